@@ -1,0 +1,58 @@
+# Quillondra: `make run` plays the game on the sample data, `make test` runs every test.
+# Both install what is missing, configure, build and generate the sample data first.
+
+BUILD_DIR ?= build
+BUILD_TYPE ?= RelWithDebInfo
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+# Debian packages the project needs to build, test and run.
+PACKAGES := cmake g++ make pkg-config \
+	libsdl2-dev libpng-dev libjpeg-dev zlib1g-dev libcairo2-dev \
+	libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev fonts-dejavu-core
+
+.PHONY: all deps configure build data run test clean
+
+all: build
+
+deps:
+	@missing=""; \
+	for p in $(PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    echo "Installing:$$missing"; \
+	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
+	  else \
+	    echo "Missing packages. Install them with:"; \
+	    echo "  sudo apt-get install$$missing"; \
+	    exit 1; \
+	  fi; \
+	fi
+
+configure: deps
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) > /dev/null
+
+build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+# The sample data is made again only when the generator has changed.
+data: build
+	@if [ ! -f $(BUILD_DIR)/data/.generated ] || \
+	    [ $(BUILD_DIR)/quillondra-datagen -nt $(BUILD_DIR)/data/.generated ]; then \
+	  echo "Generating the sample data into $(BUILD_DIR)/data"; \
+	  rm -rf $(BUILD_DIR)/data.new && \
+	  $(BUILD_DIR)/quillondra-datagen $(BUILD_DIR)/data.new && \
+	  if [ -d $(BUILD_DIR)/data/save ]; then rm -rf $(BUILD_DIR)/data.new/save && cp -a $(BUILD_DIR)/data/save $(BUILD_DIR)/data.new/save; fi && \
+	  rm -rf $(BUILD_DIR)/data && mv $(BUILD_DIR)/data.new $(BUILD_DIR)/data && \
+	  touch $(BUILD_DIR)/data/.generated; \
+	fi
+
+run: data
+	cd $(BUILD_DIR)/data && ../quillondra
+
+test: data
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD_DIR)

@@ -1,0 +1,50 @@
+// The start-up pictures and sounds, loaded once and kept for the whole run.
+#pragma once
+
+#include <cstdint>
+
+constexpr int image_table_size = 475;
+constexpr int screen_capture_slot = 246;
+extern int32_t image_table[image_table_size];
+
+// Picture slots named by other parts of the game.
+enum ImageSlot : int {
+    slot_floor_first = 1,        // gnd01..gnd03
+    slot_tree = 4,
+    slot_digit_first = 20,       // 0.png .. 9.png
+    slot_title = 209,
+    slot_title_menu = 210,
+    slot_title_start = 211,
+    slot_title_gallery = 212,
+    slot_title_ranking = 213,
+    slot_title_quit = 214,
+    slot_goal_first = 235,       // tama01..tama10
+    slot_gallery_locked = 248,
+};
+
+// The 30 sounds, in load order.
+enum SoundId : int {
+    sound_title_bgm, sound_stage_bgm, sound_gallery_bgm, sound_ranking_bgm, sound_ok,
+    sound_ready, sound_player_walk, sound_player_grab, sound_enemy_walk, sound_oni_a,
+    sound_dobon, sound_smoke, sound_fenri_k, sound_player_land, sound_roulette_a01,
+    sound_roulette_a02, sound_roulette_up, sound_goal, sound_clear, sound_start,
+    sound_held_loop_1, sound_held_loop_2, sound_held_stunned_loop_1, sound_held_stunned_loop_2,
+    sound_roulette_voice_1, sound_roulette_voice_2, sound_player_s, sound_player_seized,
+    sound_finished_loop_1, sound_finished_loop_2,
+    sound_count
+};
+
+extern const char* const sound_files[sound_count];
+extern int32_t sound_handles[sound_count];
+
+// Handle of a sound, -1 when it failed to load or the id is out of range.
+int32_t sound_handle(int id);
+
+// The file of every picture slot, or an empty string for a slot with no picture.
+// Slot 246 (the screen capture) is created, not loaded, and has no file.
+const char* image_file_of_slot(int slot);
+
+void load_images();
+void load_sounds();
+
+inline int32_t screen_capture_image() { return image_table[screen_capture_slot]; }

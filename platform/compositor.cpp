@@ -1,0 +1,553 @@
+// Our software compositor. Every draw reduces to horizontal spans of 32-bit source
+// pixels laid over a run of 5-6-5 destination pixels; one span routine per blend
+// mode (chosen once per draw, never per pixel) does the arithmetic in integers.
+//
+// Colour arithmetic: a source channel s is first scaled by the draw brightness,
+// s' = s * bright / 255, then laid over the destination d with the coverage a
+// (the picture's alpha when transparency is honoured, else 255):
+//   none      d + (s' - d) * a / 255
+//   alpha     the same with a * param / 255
+//   additive  min(255, d + s' * (a * param / 255) / 255)
+//   subtract  max(0,   d - s' * (a * param / 255) / 255)
+// Every "/ 255" rounds to nearest. A pixel whose coverage comes to 0 is left
+// exactly as it was.
+#include "platform/compositor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+inline uint16_t pack(int r, int g, int b) {
+    return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+}
+
+inline int expand5(int v) {
+    return (v << 3) | (v >> 2);
+}
+
+inline int expand6(int v) {
+    return (v << 2) | (v >> 4);
+}
+
+inline int clamp255(int v) {
+    return v < 0 ? 0 : (v > 255 ? 255 : v);
+}
+
+bool surface_ok(const Surface565& s) {
+    return s.width > 0 && s.height > 0 &&
+           s.pixels.size() >= static_cast<size_t>(s.width) * static_cast<size_t>(s.height);
+}
+
+bool picture_ok(const Picture& p) {
+    return p.width > 0 && p.height > 0 &&
+           p.pixels.size() >= static_cast<size_t>(p.width) * static_cast<size_t>(p.height);
+}
+
+uint16_t* row_of(Surface565& s, int64_t y) {
+    return s.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(s.width);
+}
+
+// Everything a span routine needs, worked out once per draw.
+struct Blend {
+    uint8_t bright_r = 255, bright_g = 255, bright_b = 255;
+    uint8_t param = 255;       // blend parameter (coverage multiplier for modes 1 to 3)
+    uint8_t opaque_cov = 255;  // coverage of every pixel when alpha is not honoured
+};
+
+using SpanFn = void (*)(uint16_t* dst, const uint32_t* src, int count, const Blend& blend);
+
+// x / 255 rounded to nearest, exact for x <= 255 * 255: (x + 128 + ((x + 128) >> 8)) >> 8.
+inline uint32_t udiv255(uint32_t x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+#if defined(__SSE2__)
+// Eight pixels at a time in 16-bit lanes: every intermediate value (a product of
+// two channels, a lerp sum, the rounding terms) stays below 65536.
+inline __m128i div255_x8(__m128i x) {
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+inline __m128i channel_x8(__m128i p0, __m128i p1, int shift) {
+    const __m128i low8 = _mm_set1_epi32(0xFF);
+    return _mm_packs_epi32(_mm_and_si128(_mm_srl_epi32(p0, _mm_cvtsi32_si128(shift)), low8),
+                           _mm_and_si128(_mm_srl_epi32(p1, _mm_cvtsi32_si128(shift)), low8));
+}
+
+inline __m128i pack_x8(__m128i r, __m128i g, __m128i b) {
+    const __m128i hi = _mm_slli_epi16(_mm_and_si128(r, _mm_set1_epi16(0xF8)), 8);
+    const __m128i mid = _mm_slli_epi16(_mm_and_si128(g, _mm_set1_epi16(0xFC)), 3);
+    return _mm_or_si128(_mm_or_si128(hi, mid), _mm_srli_epi16(b, 3));
+}
+
+inline __m128i expand5_x8(__m128i v) {
+    return _mm_or_si128(_mm_slli_epi16(v, 3), _mm_srli_epi16(v, 2));
+}
+#endif
+
+// One span routine per blend mode, with and without the picture's alpha and the
+// brightness; the mode is never looked at inside the loop. The arithmetic is
+// branch-free, so a pixel of coverage 0 would come out exactly as it was
+// (d * 255 / 255 = d, and packing an unpacked value gives it back); such pixels
+// are skipped anyway where that is cheap.
+template <int Mode, bool Transparent, bool Bright>
+void blend_span(uint16_t* d, const uint32_t* s, int n, const Blend& t) {
+    const uint32_t br = t.bright_r, bg = t.bright_g, bb = t.bright_b;
+    const uint32_t param = t.param;
+    const uint32_t opaque_cov = t.opaque_cov;
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i brv = _mm_set1_epi16(static_cast<short>(br));
+    const __m128i bgv = _mm_set1_epi16(static_cast<short>(bg));
+    const __m128i bbv = _mm_set1_epi16(static_cast<short>(bb));
+    const __m128i paramv = _mm_set1_epi16(static_cast<short>(param));
+    const __m128i opaquev = _mm_set1_epi16(static_cast<short>(opaque_cov));
+    for (; k + 8 <= n; k += 8) {
+        const __m128i p0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k));
+        const __m128i p1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k + 4));
+        __m128i c = opaquev;
+        if constexpr (Transparent) {
+            c = _mm_packs_epi32(_mm_srli_epi32(p0, 24), _mm_srli_epi32(p1, 24));
+            if constexpr (Mode != 0) c = div255_x8(_mm_mullo_epi16(c, paramv));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(c, zero)) == 0xFFFF) continue;
+        }
+        __m128i sr = channel_x8(p0, p1, 16), sg = channel_x8(p0, p1, 8), sb = channel_x8(p0, p1, 0);
+        if constexpr (Bright) {
+            sr = div255_x8(_mm_mullo_epi16(sr, brv));
+            sg = div255_x8(_mm_mullo_epi16(sg, bgv));
+            sb = div255_x8(_mm_mullo_epi16(sb, bbv));
+        }
+        __m128i* out = reinterpret_cast<__m128i*>(d + k);
+        if constexpr (Mode == 0 && !Transparent) {
+            _mm_storeu_si128(out, pack_x8(sr, sg, sb));
+            continue;
+        }
+        if constexpr (Mode <= 1 && Transparent) {
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(c, full)) == 0xFFFF) {
+                _mm_storeu_si128(out, pack_x8(sr, sg, sb));
+                continue;
+            }
+        }
+        const __m128i v = _mm_loadu_si128(out);
+        const __m128i dr = expand5_x8(_mm_srli_epi16(v, 11));
+        const __m128i g6 = _mm_and_si128(_mm_srli_epi16(v, 5), _mm_set1_epi16(63));
+        const __m128i dg = _mm_or_si128(_mm_slli_epi16(g6, 2), _mm_srli_epi16(g6, 4));
+        const __m128i db = expand5_x8(_mm_and_si128(v, _mm_set1_epi16(31)));
+        __m128i r, g, b;
+        if constexpr (Mode <= 1) {
+            const __m128i ic = _mm_sub_epi16(full, c);
+            r = div255_x8(_mm_add_epi16(_mm_mullo_epi16(sr, c), _mm_mullo_epi16(dr, ic)));
+            g = div255_x8(_mm_add_epi16(_mm_mullo_epi16(sg, c), _mm_mullo_epi16(dg, ic)));
+            b = div255_x8(_mm_add_epi16(_mm_mullo_epi16(sb, c), _mm_mullo_epi16(db, ic)));
+        } else {
+            const __m128i ar = div255_x8(_mm_mullo_epi16(sr, c));
+            const __m128i ag = div255_x8(_mm_mullo_epi16(sg, c));
+            const __m128i ab = div255_x8(_mm_mullo_epi16(sb, c));
+            if constexpr (Mode == 2) {
+                r = _mm_min_epi16(_mm_add_epi16(dr, ar), full);  // sums stay below 511
+                g = _mm_min_epi16(_mm_add_epi16(dg, ag), full);
+                b = _mm_min_epi16(_mm_add_epi16(db, ab), full);
+            } else {
+                r = _mm_subs_epu16(dr, ar);
+                g = _mm_subs_epu16(dg, ag);
+                b = _mm_subs_epu16(db, ab);
+            }
+        }
+        _mm_storeu_si128(out, pack_x8(r, g, b));
+    }
+#endif
+    for (; k < n; ++k) {
+        const uint32_t p = s[k];
+        uint32_t c = opaque_cov;
+        if constexpr (Transparent) {
+            c = p >> 24;
+            if constexpr (Mode != 0) c = udiv255(c * param);
+            if (c == 0) continue;
+        }
+        uint32_t sr = (p >> 16) & 255, sg = (p >> 8) & 255, sb = p & 255;
+        if constexpr (Bright) {
+            sr = udiv255(sr * br);
+            sg = udiv255(sg * bg);
+            sb = udiv255(sb * bb);
+        }
+        if constexpr (Mode == 0 && !Transparent) {
+            d[k] = pack(static_cast<int>(sr), static_cast<int>(sg), static_cast<int>(sb));
+            continue;
+        }
+        const uint32_t v = d[k];
+        const uint32_t r5 = v >> 11, g6 = (v >> 5) & 63, b5 = v & 31;
+        const uint32_t dr = (r5 << 3) | (r5 >> 2), dg = (g6 << 2) | (g6 >> 4), db = (b5 << 3) | (b5 >> 2);
+        uint32_t r, g, b;
+        if constexpr (Mode <= 1) {
+            const uint32_t ic = 255 - c;
+            r = udiv255(sr * c + dr * ic);
+            g = udiv255(sg * c + dg * ic);
+            b = udiv255(sb * c + db * ic);
+        } else {
+            const uint32_t ar = udiv255(sr * c), ag = udiv255(sg * c), ab = udiv255(sb * c);
+            if constexpr (Mode == 2) {
+                r = std::min<uint32_t>(dr + ar, 255);
+                g = std::min<uint32_t>(dg + ag, 255);
+                b = std::min<uint32_t>(db + ab, 255);
+            } else {
+                r = dr > ar ? dr - ar : 0;
+                g = dg > ag ? dg - ag : 0;
+                b = db > ab ? db - ab : 0;
+            }
+        }
+        d[k] = pack(static_cast<int>(r), static_cast<int>(g), static_cast<int>(b));
+    }
+}
+
+template <int Mode, bool Transparent>
+SpanFn pick_span(bool bright) {
+    return bright ? blend_span<Mode, Transparent, true> : blend_span<Mode, Transparent, false>;
+}
+
+// Works out the blend for one draw. false when the draw cannot change any pixel
+// (zero opacity).
+bool prepare_blend(const DrawParams& params, bool transparent, Blend& blend, SpanFn& fn) {
+    int mode = params.blend_mode;
+    if (mode < 0 || mode > 3) mode = 0;
+    const int param = clamp255(params.blend_param);
+    if (mode == 1 && param == 255) mode = 0;  // identical results, cheaper path
+    if (mode != 0 && param == 0) return false;
+    blend.bright_r = static_cast<uint8_t>(clamp255(params.bright_r));
+    blend.bright_g = static_cast<uint8_t>(clamp255(params.bright_g));
+    blend.bright_b = static_cast<uint8_t>(clamp255(params.bright_b));
+    blend.param = static_cast<uint8_t>(param);
+    blend.opaque_cov = static_cast<uint8_t>(mode == 0 ? 255 : param);
+    const bool bright = blend.bright_r != 255 || blend.bright_g != 255 || blend.bright_b != 255;
+    switch (mode * 2 + (transparent ? 1 : 0)) {
+    case 0: fn = pick_span<0, false>(bright); break;
+    case 1: fn = pick_span<0, true>(bright); break;
+    case 2: fn = pick_span<1, false>(bright); break;
+    case 3: fn = pick_span<1, true>(bright); break;
+    case 4: fn = pick_span<2, false>(bright); break;
+    case 5: fn = pick_span<2, true>(bright); break;
+    case 6: fn = pick_span<3, false>(bright); break;
+    default: fn = pick_span<3, true>(bright); break;
+    }
+    return true;
+}
+
+// Nearest source index for the k-th of len destination pixels stretched over src
+// source pixels, sampling at the pixel centre: floor((k + 0.5) * src / len).
+// k < len <= 2^32 and src < 2^31, so the product stays below 2^64.
+inline int64_t stretch_index(int64_t k, int64_t len, int64_t src) {
+    const uint64_t num = (2 * static_cast<uint64_t>(k) + 1) * static_cast<uint64_t>(src);
+    return static_cast<int64_t>(num / (2 * static_cast<uint64_t>(len)));
+}
+
+// Lays a span of one colour over [x0, x1) of row y (already clipped).
+void colour_span(Surface565& dst, int64_t y, int64_t x0, int64_t x1, const std::vector<uint32_t>& colour,
+                 SpanFn fn, const Blend& blend) {
+    if (x0 >= x1) return;
+    fn(row_of(dst, y) + x0, colour.data(), static_cast<int>(x1 - x0), blend);
+}
+
+// ---- lines ------------------------------------------------------------------
+// A line walks its major axis one pixel per step, i = 0 .. n-1 (the end point,
+// step n, is not drawn); the minor axis moves by round(i * m / n), a half rounding
+// toward the start, exactly as the classic Bresenham decision does.
+struct LineWalk {
+    int64_t x1, y1;
+    int64_t sx, sy;  // -1, 0 or 1
+    uint64_t n;      // major length
+    uint64_t m;      // minor length, <= n
+    bool x_major;
+};
+
+// Products of two lengths below 2^33 need more than 64 bits.
+__extension__ typedef unsigned __int128 u128;
+
+// Minor offset at step i (i < n).
+inline uint64_t minor_offset(const LineWalk& w, uint64_t i) {
+    if (w.m == 0) return 0;
+    const uint64_t q = i * w.m;  // < 2^64: i < 2^32, m < 2^32
+    const uint64_t a = q / w.n;
+    const uint64_t r = q % w.n;
+    return a + (2 * r > w.n ? 1 : 0);
+}
+
+// First step whose minor offset reaches M (n when none does).
+inline uint64_t first_step_at(const LineWalk& w, int64_t M) {
+    if (M <= 0) return 0;
+    if (w.m == 0) return w.n;
+    // offset(i) >= M  <=>  2 i m > n (2M - 1)
+    const u128 lhs = static_cast<u128>(w.n) * static_cast<u128>(2 * static_cast<uint64_t>(M) - 1);
+    const u128 i = lhs / (2 * static_cast<u128>(w.m)) + 1;
+    return i > w.n ? w.n : static_cast<uint64_t>(i);
+}
+
+}  // namespace
+
+uint16_t pack_565(int r, int g, int b) {
+    return pack(clamp255(r), clamp255(g), clamp255(b));
+}
+
+void unpack_565(uint16_t v, int& r, int& g, int& b) {
+    r = expand5(v >> 11);
+    g = expand6((v >> 5) & 63);
+    b = expand5(v & 31);
+}
+
+void fill_surface(Surface565& surface, uint16_t value) {
+    std::fill(surface.pixels.begin(), surface.pixels.end(), value);
+}
+
+void composite_image(Surface565& dst, const Picture& src, int x, int y, bool transparent, bool mirror,
+                     const DrawParams& params) {
+    if (!surface_ok(dst) || !picture_ok(src)) return;
+    const int64_t x0 = std::max<int64_t>(x, 0);
+    const int64_t x1 = std::min<int64_t>(static_cast<int64_t>(x) + src.width, dst.width);
+    const int64_t y0 = std::max<int64_t>(y, 0);
+    const int64_t y1 = std::min<int64_t>(static_cast<int64_t>(y) + src.height, dst.height);
+    if (x0 >= x1 || y0 >= y1) return;
+    Blend blend;
+    SpanFn fn;
+    if (!prepare_blend(params, transparent, blend, fn)) return;
+
+    const int n = static_cast<int>(x1 - x0);
+    std::vector<uint32_t> buffer;
+    if (mirror) buffer.resize(static_cast<size_t>(n));
+    const int64_t first = mirror ? src.width - 1 - (x0 - x) : x0 - x;
+    for (int64_t dy = y0; dy < y1; ++dy) {
+        const uint32_t* srow = src.pixels.data() + static_cast<size_t>(dy - y) * static_cast<size_t>(src.width);
+        const uint32_t* span = srow + first;
+        if (mirror) {
+            for (int k = 0; k < n; ++k) buffer[static_cast<size_t>(k)] = srow[first - k];
+            span = buffer.data();
+        }
+        fn(row_of(dst, dy) + x0, span, n, blend);
+    }
+}
+
+void composite_stretched(Surface565& dst, const Picture& src, int x1, int y1, int x2, int y2, bool transparent,
+                         const DrawParams& params) {
+    if (!surface_ok(dst) || !picture_ok(src)) return;
+    if (x1 == x2 || y1 == y2) return;
+    // A reversed edge pair mirrors the picture along that axis.
+    const bool flip_x = x2 < x1;
+    const bool flip_y = y2 < y1;
+    const int64_t left = std::min(x1, x2), right = std::max(x1, x2);
+    const int64_t top = std::min(y1, y2), bottom = std::max(y1, y2);
+    const int64_t cx0 = std::max<int64_t>(left, 0), cx1 = std::min<int64_t>(right, dst.width);
+    const int64_t cy0 = std::max<int64_t>(top, 0), cy1 = std::min<int64_t>(bottom, dst.height);
+    if (cx0 >= cx1 || cy0 >= cy1) return;
+    Blend blend;
+    SpanFn fn;
+    if (!prepare_blend(params, transparent, blend, fn)) return;
+
+    const int64_t width = right - left, height = bottom - top;
+    const int n = static_cast<int>(cx1 - cx0);
+    std::vector<uint32_t> columns(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) {
+        const int64_t off = cx0 + k - left;
+        columns[static_cast<size_t>(k)] =
+            static_cast<uint32_t>(stretch_index(flip_x ? width - 1 - off : off, width, src.width));
+    }
+    std::vector<uint32_t> buffer(static_cast<size_t>(n));
+    for (int64_t dy = cy0; dy < cy1; ++dy) {
+        const int64_t off = dy - top;
+        const int64_t sy = stretch_index(flip_y ? height - 1 - off : off, height, src.height);
+        const uint32_t* srow = src.pixels.data() + static_cast<size_t>(sy) * static_cast<size_t>(src.width);
+        for (int k = 0; k < n; ++k) buffer[static_cast<size_t>(k)] = srow[columns[static_cast<size_t>(k)]];
+        fn(row_of(dst, dy) + cx0, buffer.data(), n, blend);
+    }
+}
+
+void composite_rotated(Surface565& dst, const Picture& src, double cx, double cy, double scale, double angle,
+                       bool transparent, bool mirror, const DrawParams& params) {
+    if (!surface_ok(dst) || !picture_ok(src)) return;
+    if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(scale) || !std::isfinite(angle)) return;
+    if (!(scale > 0.0)) return;
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    const double w = src.width, h = src.height;
+    const double hw = w / 2.0, hh = h / 2.0;
+
+    // Bounding box of the turned rectangle, one pixel generous; the per-pixel
+    // test below decides.
+    const double ex = scale * (hw * std::fabs(c) + hh * std::fabs(s));
+    const double ey = scale * (hw * std::fabs(s) + hh * std::fabs(c));
+    auto to_range = [](double v, int limit) {
+        return static_cast<int64_t>(std::clamp(v, 0.0, static_cast<double>(limit)));
+    };
+    const int64_t bx0 = to_range(std::floor(cx - ex - 0.5) - 1.0, dst.width);
+    const int64_t bx1 = to_range(std::ceil(cx + ex) + 1.0, dst.width);
+    const int64_t by0 = to_range(std::floor(cy - ey - 0.5) - 1.0, dst.height);
+    const int64_t by1 = to_range(std::ceil(cy + ey) + 1.0, dst.height);
+    if (bx0 >= bx1 || by0 >= by1) return;
+    Blend blend;
+    SpanFn fn;
+    if (!prepare_blend(params, transparent, blend, fn)) return;
+
+    std::vector<uint32_t> buffer(static_cast<size_t>(bx1 - bx0));
+    const int sw = src.width, shgt = src.height;
+    for (int64_t py = by0; py < by1; ++py) {
+        uint16_t* drow = row_of(dst, py);
+        const double ry = (static_cast<double>(py) + 0.5) - cy;
+        const double ry_s = ry * s, ry_c = ry * c;
+        int64_t run_start = 0;
+        int run = 0;
+        for (int64_t px = bx0; px < bx1; ++px) {
+            const double rx = (static_cast<double>(px) + 0.5) - cx;
+            const double u = hw + (rx * c + ry_s) / scale;
+            const double v = hh + (-rx * s + ry_c) / scale;
+            if (u >= 0.0 && u < w && v >= 0.0 && v < h) {
+                int iu = static_cast<int>(u);
+                const int iv = static_cast<int>(v);
+                if (iu >= sw) iu = sw - 1;  // guards against rounding at the far edge
+                if (mirror) iu = sw - 1 - iu;
+                if (run == 0) run_start = px;
+                buffer[static_cast<size_t>(run++)] =
+                    src.pixels[static_cast<size_t>(std::min(iv, shgt - 1)) * static_cast<size_t>(sw) +
+                               static_cast<size_t>(iu)];
+            } else if (run > 0) {
+                fn(drow + run_start, buffer.data(), run, blend);
+                run = 0;
+            }
+        }
+        if (run > 0) fn(drow + run_start, buffer.data(), run, blend);
+    }
+}
+
+void composite_box(Surface565& dst, int x1, int y1, int x2, int y2, uint32_t rgb, bool fill,
+                   const DrawParams& params) {
+    if (!surface_ok(dst)) return;
+    const int64_t left = std::min(x1, x2), right = std::max(x1, x2);  // right, bottom exclusive
+    const int64_t top = std::min(y1, y2), bottom = std::max(y1, y2);
+    if (left == right || top == bottom) return;
+    const int64_t cx0 = std::max<int64_t>(left, 0), cx1 = std::min<int64_t>(right, dst.width);
+    const int64_t cy0 = std::max<int64_t>(top, 0), cy1 = std::min<int64_t>(bottom, dst.height);
+    if (cx0 >= cx1 || cy0 >= cy1) return;
+    Blend blend;
+    SpanFn fn;
+    if (!prepare_blend(params, false, blend, fn)) return;
+    const std::vector<uint32_t> colour(static_cast<size_t>(cx1 - cx0), 0xFF000000u | (rgb & 0xFFFFFFu));
+
+    if (fill) {
+        for (int64_t y = cy0; y < cy1; ++y) colour_span(dst, y, cx0, cx1, colour, fn, blend);
+        return;
+    }
+    // The one-pixel border, each pixel once even when the box is one pixel thin.
+    for (int64_t y = cy0; y < cy1; ++y) {
+        if (y == top || y == bottom - 1) {
+            colour_span(dst, y, cx0, cx1, colour, fn, blend);
+        } else {
+            if (left >= 0) colour_span(dst, y, left, left + 1, colour, fn, blend);
+            if (right - 1 != left && right - 1 < dst.width) colour_span(dst, y, right - 1, right, colour, fn, blend);
+        }
+    }
+}
+
+void composite_line(Surface565& dst, int x1, int y1, int x2, int y2, uint32_t rgb, int thickness,
+                    const DrawParams& params) {
+    if (!surface_ok(dst)) return;
+    const int64_t dx = static_cast<int64_t>(x2) - x1;
+    const int64_t dy = static_cast<int64_t>(y2) - y1;
+    if (dx == 0 && dy == 0) return;
+    LineWalk walk;
+    walk.x1 = x1;
+    walk.y1 = y1;
+    walk.sx = dx > 0 ? 1 : (dx < 0 ? -1 : 0);
+    walk.sy = dy > 0 ? 1 : (dy < 0 ? -1 : 0);
+    const uint64_t adx = static_cast<uint64_t>(dx < 0 ? -dx : dx);
+    const uint64_t ady = static_cast<uint64_t>(dy < 0 ? -dy : dy);
+    walk.x_major = adx >= ady;
+    walk.n = walk.x_major ? adx : ady;
+    walk.m = walk.x_major ? ady : adx;
+
+    // The brush: a square of t pixels, offsets -lo .. +hi around each point.
+    const int64_t t = std::max(thickness, 1);
+    const int64_t lo = (t - 1) / 2, hi = t / 2;
+
+    const uint64_t last = walk.n - 1;
+    const int64_t last_minor = static_cast<int64_t>(minor_offset(walk, last));
+    const int64_t y_last = walk.x_major ? y1 + walk.sy * last_minor : y1 + walk.sy * static_cast<int64_t>(last);
+    const int64_t row0 = std::max<int64_t>(std::min<int64_t>(y1, y_last) - lo, 0);
+    const int64_t row1 = std::min<int64_t>(std::max<int64_t>(y1, y_last) + hi, dst.height - 1);
+    if (row0 > row1) return;
+
+    Blend blend;
+    SpanFn fn;
+    if (!prepare_blend(params, false, blend, fn)) return;
+    const std::vector<uint32_t> colour(static_cast<size_t>(dst.width), 0xFF000000u | (rgb & 0xFFFFFFu));
+
+    // The points whose brush covers row r are those with y in [r - hi, r + lo]: a
+    // run of consecutive steps, since y only moves one way. x too only moves one
+    // way, so the row's pixels are the single span between that run's end points,
+    // widened by the brush. Each pixel is therefore drawn exactly once.
+    for (int64_t r = row0; r <= row1; ++r) {
+        // The steps' range along the walk, in offsets from the start point.
+        int64_t a_off, b_off;  // minor (x-major) or major (y-major) offset range
+        if (walk.sy >= 0) {
+            a_off = r - hi - y1;
+            b_off = r + lo - y1;
+        } else {
+            a_off = y1 - r - lo;
+            b_off = y1 - r + hi;
+        }
+        uint64_t a, b;
+        if (walk.x_major) {
+            a_off = std::max<int64_t>(a_off, 0);
+            b_off = std::min<int64_t>(b_off, last_minor);
+            if (a_off > b_off) continue;
+            a = first_step_at(walk, a_off);
+            const uint64_t next = first_step_at(walk, b_off + 1);
+            if (next == 0) continue;
+            b = next - 1;
+        } else {
+            a_off = std::max<int64_t>(a_off, 0);
+            b_off = std::min<int64_t>(b_off, static_cast<int64_t>(last));
+            if (a_off > b_off) continue;
+            a = static_cast<uint64_t>(a_off);
+            b = static_cast<uint64_t>(b_off);
+        }
+        if (a > b) continue;
+        int64_t xa, xb;
+        if (walk.x_major) {
+            xa = x1 + walk.sx * static_cast<int64_t>(a);
+            xb = x1 + walk.sx * static_cast<int64_t>(b);
+        } else {
+            xa = x1 + walk.sx * static_cast<int64_t>(minor_offset(walk, a));
+            xb = x1 + walk.sx * static_cast<int64_t>(minor_offset(walk, b));
+        }
+        const int64_t s0 = std::max<int64_t>(std::min(xa, xb) - lo, 0);
+        const int64_t s1 = std::min<int64_t>(std::max(xa, xb) + hi + 1, dst.width);
+        colour_span(dst, r, s0, s1, colour, fn, blend);
+    }
+}
+
+void copy_surface_rect(const Surface565& src, int x, int y, Picture& dst) {
+    const int w = std::max(dst.width, 0), h = std::max(dst.height, 0);
+    dst.width = w;
+    dst.height = h;
+    dst.pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0xFF000000u);
+    if (!surface_ok(src)) return;
+    const int64_t x0 = std::max<int64_t>(x, 0), x1 = std::min<int64_t>(static_cast<int64_t>(x) + w, src.width);
+    const int64_t y0 = std::max<int64_t>(y, 0), y1 = std::min<int64_t>(static_cast<int64_t>(y) + h, src.height);
+    for (int64_t sy = y0; sy < y1; ++sy) {
+        const uint16_t* srow = src.pixels.data() + static_cast<size_t>(sy) * static_cast<size_t>(src.width);
+        uint32_t* drow = dst.pixels.data() + static_cast<size_t>(sy - y) * static_cast<size_t>(w);
+        for (int64_t sx = x0; sx < x1; ++sx) {
+            int r, g, b;
+            unpack_565(srow[sx], r, g, b);
+            drow[sx - x] = 0xFF000000u | (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) |
+                           static_cast<uint32_t>(b);
+        }
+    }
+}

@@ -1,0 +1,47 @@
+// The data-file layer behind OpenDataFile and its companions, as seen by the
+// rest of the platform: the archive settings, the hook through which packed
+// archives serve their members, and whole-file reading for the picture and
+// sound loaders.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The most data files open at a time; handles run from 1 to this.
+constexpr int kMaxOpenDataFiles = 512;
+
+// The largest file read_whole_data_file accepts.
+constexpr uint64_t kMaxWholeDataFileBytes = 512ull * 1024 * 1024;
+
+// The longest archive extension SetArchiveExtension accepts, in bytes.
+constexpr size_t kMaxArchiveExtensionBytes = 15;
+
+// The settings made with SetUseArchive and SetArchiveExtension. Archives are
+// off and the extension is empty until the game sets them.
+bool archive_use_enabled();
+std::string archive_extension();
+
+// What the archive hook found for a path.
+enum class ArchiveLookup {
+    no_archive,  // no archive covers the path: open the plain file
+    found,       // an archive covers it and holds the file: `contents` has its bytes
+    missing,     // an archive covers it but lacks the file: the open fails
+};
+
+// Asked by every data-file open while archives are on, with the path exactly
+// as the game gave it. Fills `contents` only when it answers `found`.
+// For now no archive is ever found.
+ArchiveLookup open_from_archive(const std::string& game_path, std::vector<uint8_t>& contents);
+
+// Reads a whole data file the way OpenDataFile finds it (archive first, then
+// the plain file). On success `out` holds the bytes; on failure (missing,
+// a folder, unreadable, larger than kMaxWholeDataFileBytes) it returns false
+// and leaves `out` untouched.
+bool read_whole_data_file(const char* path, std::vector<uint8_t>& out);
+
+// Closes every open data file (at shutdown).
+void close_all_data_files();
+
+// The number of data files open now.
+int open_data_file_count();

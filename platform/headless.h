@@ -1,0 +1,38 @@
+// The headless platform: no window, no audio device, a virtual clock and
+// scripted input. Used by the headless runner (tools/headless) before it
+// starts the game.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+enum class InputEventKind { key, mouse_move, mouse_button, pad, close };
+
+struct InputEvent {
+    int64_t frame = 0;
+    InputEventKind kind = InputEventKind::key;
+    int code = 0;     // scan code (key) or button bit 1/2/4 (mouse_button)
+    bool down = false;
+    int x = 0, y = 0; // mouse_move
+    int bits = 0;     // pad
+};
+
+struct HeadlessConfig {
+    uint32_t seed = 1;
+    int64_t frames = -1;          // -1: run until the game quits
+    bool realtime = false;        // real clock and real sleeps instead of the virtual clock
+    std::vector<InputEvent> events;  // sorted by frame (stable)
+    // Called right after frame k was presented.
+    std::function<void(int64_t frame)> on_present;
+    // Called once the frame k is over (after its pacing wait), before the
+    // window messages of its end are answered.
+    std::function<void(int64_t frame)> on_frame_end;
+};
+
+// Switches the platform to headless running; call before the game starts.
+void use_headless_platform(HeadlessConfig config);
+
+// Writes the back buffer as presented last (what a 16-bit screen holds) as a PNG.
+bool save_back_buffer_png(const std::string& path);

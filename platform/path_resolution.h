@@ -1,0 +1,22 @@
+// Game paths to host paths. The game names its files relative to the working
+// directory with backslashes as stored ("gra\title.png", "save\HiScore.dat");
+// its data was made on a file system that ignores letter case, so a host that
+// does not must find "GRA\Title.PNG" as gra/title.png.
+#pragma once
+
+#include <string>
+
+// Returns the host path to open for a game path:
+// - backslashes and slashes both separate components; the result uses '/';
+//   repeated separators collapse into one, a trailing one is kept;
+// - every component that does not exist as written is looked up in its folder
+//   without regard to the case of A to Z (the bytes of a Shift-JIS pair are
+//   compared as they stand); of several such entries the first in byte order
+//   wins, an entry that exists exactly as written always wins;
+// - a component that matches nothing is kept as written, and so is everything
+//   after it (so a new file in an existing folder still gets the folder's real
+//   name);
+// - ".", "..", and absolute paths are kept working as written; there is no
+//   sandboxing.
+// An empty path stays empty.
+std::string resolve_game_path(const std::string& game_path);

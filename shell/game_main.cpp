@@ -1,0 +1,84 @@
+#include "shell/game_main.h"
+
+#include <cstdint>
+
+#include "data/asset_catalogue.h"
+#include "data/save_files.h"
+#include "platform/platform.h"
+#include "shell/fade.h"
+#include "shell/frame_pacing.h"
+#include "shell/game_state.h"
+#include "shell/key_input.h"
+#include "shell/mode_dispatch.h"
+#include "shell/screen_records.h"
+
+namespace {
+
+int quit_path() {
+    write_save_and_hiscore_files();
+    ShutdownPlatform();
+    return 0;
+}
+
+void mute_enemy_voices() {
+    const int voices[] = {sound_finished_loop_1,     sound_finished_loop_2,
+                          sound_held_loop_1,         sound_held_loop_2,
+                          sound_held_stunned_loop_1, sound_held_stunned_loop_2,
+                          sound_roulette_voice_1,    sound_roulette_voice_2};
+    for (int id : voices) SetSoundVolume(0, sound_handle(id));
+}
+
+void capture_finished_frame() {
+    if (capture_screen_request == 0) return;
+    if (GetDrawScreenGraph(0, 0, 800, 600, screen_capture_image(), 1) == 0) capture_screen_request = 0;
+}
+
+// One frame; false when the quit path must be taken.
+bool run_frame() {
+    if (ClearScreen() != 0) return false;
+    if (PollKeyboard(key_table) != 0) return false;
+    if (key_table[scan_escape] != 0) return false;
+    merge_joypad(PollPadState(1));
+    update_key_hold_frames();
+    step_fade();
+    const int brightness = 255 - fade_level;
+    SetDrawBrightness(brightness, brightness, brightness);
+    if (!run_mode()) return false;
+    capture_finished_frame();
+    PresentFrame();
+    pace_frame();
+    return PumpMessages() == 0;
+}
+
+}  // namespace
+
+int run_game() {
+    reset_game_state();
+    SetScreenMode(800, 600, 16, 60);
+    SetWindowIconResource(103);
+    SetWindowCaption("Quillondra");
+    SetLogOutput(0);
+    if (ChangeWindowMode(1) != 0) return -1;
+    if (InitPlatform() == -1) return -1;
+    SetImageColourDepth(32);
+    SetOffscreenAlpha(1);
+    SetTransparentColour(0, 255, 0);
+    SetUseArchive(1);
+    SetArchiveExtension("kpz");
+    read_settings_file();
+    game_mode = mode_title;
+    read_hiscore_file();
+    create_screen_records();
+    SetDrawTarget(-2);
+    PlayMovie("gra\\logo.mpg", 1, 1);
+    load_images();
+    load_sounds();
+    if (enemy_sounds_muted == 1) mute_enemy_voices();
+    read_save_file();
+    title_menu_state.selected_item = 0;
+    PlaySound(sound_handle(sound_title_bgm), 3, 1);
+    if (PumpMessages() != 0) return quit_path();
+    while (run_frame()) {
+    }
+    return quit_path();
+}

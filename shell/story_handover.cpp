@@ -1,0 +1,58 @@
+#include "shell/story_handover.h"
+
+#include "data/asset_catalogue.h"
+#include "data/save_files.h"
+#include "platform/platform.h"
+#include "shell/game_state.h"
+#include "shell/screen_records.h"
+#include "stage/player.h"
+#include "stage/stage_setup.h"
+#include "story/view/story_frame.h"
+
+namespace {
+
+void start_stage_play() {
+    ready_sequence.phase = 0;
+    clear_sequence.phase = 0;
+    reset_player();
+    setup_stage();
+    game_mode = mode_stage;
+    if (bgm_muted != 1) PlaySound(sound_handle(sound_stage_bgm), 3, 1);
+    // The story's last picture becomes the backdrop of the ready wipe.
+    GetDrawScreenGraph(0, 0, 800, 600, screen_capture_image(), 1);
+    ready_active = 1;
+    player.screen_x = -500;
+}
+
+void end_game_with_score() {
+    ranking_state.pending_score = score;
+    record_hiscore();
+    read_ranking_table(ranking_state);
+}
+
+}  // namespace
+
+void run_story_mode() {
+    // Each call is one whole story tick; an ended scene keeps returning its result.
+    if (run_story_frame() == 1) {
+        start_stage_play();
+        return;
+    }
+    if (run_story_frame() == 2) {
+        game_mode = mode_gallery;
+        PlaySound(sound_handle(sound_gallery_bgm), 3, 1);
+        return;
+    }
+    if (run_story_frame() == 3) {
+        game_mode = mode_game_over;
+        end_game_with_score();
+        return;
+    }
+    if (run_story_frame() == 4) {
+        StopSound(sound_handle(sound_stage_bgm));
+        PlaySound(sound_handle(sound_title_bgm), 3, 1);
+        game_mode = mode_title;
+        stage_number = 0;
+        end_game_with_score();
+    }
+}

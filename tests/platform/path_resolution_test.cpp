@@ -1,0 +1,97 @@
+#include "platform/path_resolution.h"
+
+#include <filesystem>
+#include <string>
+
+#include "platform/data_files.h"
+#include "platform/platform.h"
+#include "tests/support/scratch_folder.h"
+
+namespace {
+
+class PathResolution : public scratch::ScratchFolderTest {
+protected:
+    void SetUp() override {
+        ScratchFolderTest::SetUp();
+        put_file("gra/title.png", "title");
+        put_file("adv/set/gly/g_load7", "scene7");
+        put_file("save/HiScore.dat", "scores");
+        std::filesystem::create_directories("sound");
+    }
+    void TearDown() override {
+        close_all_data_files();
+        ScratchFolderTest::TearDown();
+    }
+};
+
+TEST_F(PathResolution, FindsEntriesWithoutRegardToCase) {
+    struct Case {
+        const char* game_path;
+        const char* host_path;
+    };
+    const Case cases[] = {
+        {"gra\\title.png", "gra/title.png"},
+        {"GRA\\TITLE.PNG", "gra/title.png"},
+        {"Gra/Title.Png", "gra/title.png"},
+        {"ADV\\Set\\GLY\\G_LOAD7", "adv/set/gly/g_load7"},
+        {"save\\hiscore.DAT", "save/HiScore.dat"},
+        {"gra\\\\title.png", "gra/title.png"},          // repeated separators collapse
+        {".\\GRA\\title.png", "./gra/title.png"},
+        {"gra\\..\\GRA\\title.png", "gra/../gra/title.png"},
+        {"SOUND\\", "sound/"},                         // a trailing separator stays
+        // a missing name is kept as written, its folder still found
+        {"GRA\\New.png", "gra/New.png"},
+        {"SAVE\\save00.dat", "save/save00.dat"},
+        // nothing is looked up below a component that is missing
+        {"nothere\\GRA\\title.png", "nothere/GRA/title.png"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(resolve_game_path(c.game_path), c.host_path) << c.game_path;
+    }
+}
+
+TEST_F(PathResolution, KeepsAbsolutePathsAndResolvesBelowThem) {
+    const std::string base = folder_.string();
+    EXPECT_EQ(resolve_game_path(base + "/GRA/TITLE.PNG"), base + "/gra/title.png");
+}
+
+TEST_F(PathResolution, ExactNameWinsThenTheFirstInByteOrder) {
+    put_file("dup/save.dat", "lower");
+    put_file("dup/Save.dat", "mixed");
+    put_file("dup/SAVE.DAT", "upper");
+    if (folder_entries("dup").size() != 3) GTEST_SKIP() << "the file system ignores case";
+
+    EXPECT_EQ(resolve_game_path("dup\\save.dat"), "dup/save.dat");
+    EXPECT_EQ(resolve_game_path("dup\\Save.dat"), "dup/Save.dat");
+    EXPECT_EQ(resolve_game_path("dup\\SAVE.DAT"), "dup/SAVE.DAT");
+    // no exact match: "SAVE.DAT" < "Save.dat" < "save.dat" byte by byte
+    EXPECT_EQ(resolve_game_path("dup\\sAVE.dat"), "dup/SAVE.DAT");
+    EXPECT_EQ(resolve_game_path("DUP\\save.DAT"), "dup/SAVE.DAT");
+}
+
+TEST_F(PathResolution, LettersInsideShiftJisPairsMustMatchExactly) {
+    // 0x82 0x61 and 0x82 0x41 are different two-byte characters
+    put_file("adv/\x82\x61.txt", "x");
+    EXPECT_EQ(resolve_game_path("ADV\\\x82\x61.TXT"), "adv/\x82\x61.txt");
+    EXPECT_EQ(resolve_game_path("adv\\\x82\x41.txt"), "adv/\x82\x41.txt");  // kept: no match
+}
+
+TEST_F(PathResolution, DataFilesOpenThroughTheLookup) {
+    const int32_t h = OpenDataFile("GRA\\TITLE.PNG", 0);
+    ASSERT_NE(h, 0);
+    char buffer[16] = {};
+    EXPECT_EQ(ReadDataFile(buffer, sizeof buffer, h), 5);
+    EXPECT_EQ(std::string(buffer), "title");
+    EXPECT_EQ(CloseDataFile(h), 0);
+
+    EXPECT_EQ(OpenDataFile("gra\\missing.png", 0), 0);
+    EXPECT_EQ(OpenDataFile("nothere\\title.png", 0), 0);
+    EXPECT_EQ(OpenDataFile("gra", 0), 0);     // a folder is not a data file
+    EXPECT_EQ(OpenDataFile("SOUND", 0), 0);
+    EXPECT_EQ(OpenDataFile("", 0), 0);
+    EXPECT_EQ(OpenDataFile(nullptr, 0), 0);
+    EXPECT_EQ(open_data_file_count(), 0);
+}
+
+}  // namespace

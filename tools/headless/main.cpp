@@ -1,0 +1,163 @@
+// quillondra-headless: runs the game with no window and no audio device, on a
+// virtual clock, with input replayed from a file; logs the game's state and
+// takes screenshots. Same data, seed and input give the same output, byte for byte.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "input_script.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "shell/game_main.h"
+#include "state_log.h"
+
+namespace {
+
+const char* const usage =
+    "usage: quillondra-headless --data DIR [--frames N] [--input FILE] [--seed N]\n"
+    "                           [--state FILE] [--screenshot N:FILE]... [--realtime]\n";
+
+int bad_use(const std::string& message) {
+    std::fprintf(stderr, "quillondra-headless: %s\n%s", message.c_str(), usage);
+    return 2;
+}
+
+bool parse_count(const std::string& text, long long max, long long& value) {
+    if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtoll(text.c_str(), &end, 10);
+    return errno == 0 && end && *end == '\0' && value <= max;
+}
+
+std::string absolute(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path p = std::filesystem::absolute(path, ec);
+    return ec ? path : p.string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string data_dir, input_file, state_file;
+    long long frames = -1, seed = 1;
+    bool realtime = false;
+    std::map<long long, std::vector<std::string>> screenshots;
+
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(usage, stdout);
+            return 0;
+        } else if (arg == "--data") {
+            if (!value(data_dir)) return bad_use("--data needs a folder");
+        } else if (arg == "--frames") {
+            if (!value(v) || !parse_count(v, INT32_MAX, frames)) {
+                return bad_use("--frames needs a count of frames (0 or more)");
+            }
+        } else if (arg == "--input") {
+            if (!value(input_file)) return bad_use("--input needs a file");
+        } else if (arg == "--seed") {
+            if (!value(v) || !parse_count(v, UINT32_MAX, seed)) {
+                return bad_use("--seed needs a number 0..4294967295");
+            }
+        } else if (arg == "--state") {
+            if (!value(state_file)) return bad_use("--state needs a file");
+        } else if (arg == "--screenshot") {
+            if (!value(v)) return bad_use("--screenshot needs N:FILE");
+            const size_t colon = v.find(':');
+            long long frame = 0;
+            if (colon == std::string::npos || colon + 1 == v.size() ||
+                !parse_count(v.substr(0, colon), INT32_MAX, frame)) {
+                return bad_use("--screenshot needs N:FILE, found \"" + v + "\"");
+            }
+            screenshots[frame].push_back(absolute(v.substr(colon + 1)));
+        } else if (arg == "--realtime") {
+            realtime = true;
+        } else {
+            return bad_use("unknown argument \"" + arg + "\"");
+        }
+    }
+    if (data_dir.empty()) return bad_use("--data DIR is required");
+
+    HeadlessConfig config;
+    config.seed = static_cast<uint32_t>(seed);
+    config.frames = frames;
+    config.realtime = realtime;
+
+    if (!input_file.empty()) {
+        std::ifstream in(input_file, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "quillondra-headless: %s: cannot read the input file\n",
+                         input_file.c_str());
+            return 2;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string error;
+        if (!parse_input_script(text.str(), input_file, config.events, error)) {
+            std::fprintf(stderr, "quillondra-headless: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
+    FILE* state_log = nullptr;
+    if (!state_file.empty()) {
+        state_log = std::fopen(absolute(state_file).c_str(), "wb");
+        if (!state_log) {
+            std::fprintf(stderr, "quillondra-headless: %s: cannot write the state log: %s\n",
+                         state_file.c_str(), std::strerror(errno));
+            return 2;
+        }
+    }
+    if (chdir(data_dir.c_str()) != 0) {
+        std::fprintf(stderr, "quillondra-headless: %s: cannot enter the data folder: %s\n",
+                     data_dir.c_str(), std::strerror(errno));
+        if (state_log) std::fclose(state_log);
+        return 2;
+    }
+
+    bool screenshot_failed = false;
+    config.on_present = [&](int64_t frame) {
+        const auto it = screenshots.find(frame);
+        if (it == screenshots.end()) return;
+        for (const std::string& file : it->second) {
+            if (!save_back_buffer_png(file)) {
+                std::fprintf(stderr, "quillondra-headless: %s: cannot write the screenshot\n",
+                             file.c_str());
+                screenshot_failed = true;
+            }
+        }
+    };
+    config.on_frame_end = [&](int64_t frame) {
+        if (!state_log) return;
+        const std::string line = state_log_line(frame, GetTickMs());
+        std::fwrite(line.data(), 1, line.size(), state_log);
+        std::fputc('\n', state_log);
+    };
+
+    use_headless_platform(std::move(config));
+    const int code = run_game();
+    if (state_log && std::fclose(state_log) != 0) {
+        std::fprintf(stderr, "quillondra-headless: %s: cannot write the state log\n",
+                     state_file.c_str());
+        return 2;
+    }
+    if (screenshot_failed) return 2;
+    return code;
+}
