@@ -18,6 +18,9 @@ enum ImageSlot : int {
     slot_title_gallery = 212,
     slot_title_ranking = 213,
     slot_title_quit = 214,
+    slot_stage_select = 224,     // stsl.jpg
+    slot_stage_cursor = 225,     // stsl01.png
+    slot_stage_cover_first = 226,  // stsl_c02 (stage 1) .. stsl_c10 (stage 9)
     slot_goal_first = 235,       // tama01..tama10
     slot_gallery_locked = 248,
 };

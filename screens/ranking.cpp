@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "data/asset_catalogue.h"
 #include "data/save_files.h"
 #include "platform/platform.h"
+#include "shell/game_state.h"
 
 void load_ranking_screen(RankingState& state) {
     state.rank_background = LoadImageFile("gra\\Rank.jpg", 0);
@@ -14,6 +16,27 @@ void load_ranking_screen(RankingState& state) {
     read_ranking_table(state);
 }
 
-// The screen's input and drawing come with the front-end screens.
-void update_ranking(RankingState&) {}
-void draw_ranking(const RankingState&) {}
+// X on the keyboard (not the pad's button 2) or the right mouse button, held
+// or freshly pressed, leaves at once.
+void update_ranking(RankingState&) {
+    if (IsKeyDown(scan_x) == 0 && (GetMouseButtons() & 2) == 0) return;
+    game_mode = mode_title;
+    StopSound(sound_handle(sound_ranking_bgm));
+    PlaySound(sound_handle(sound_title_bgm), 3, 1);
+}
+
+// Ten columns of eight digits, best score on the right; leading zeros shown,
+// only the last eight digits of a larger score.
+void draw_ranking(const RankingState& state) {
+    DrawImage(0, 0, state.rank_background, 0);
+    for (int place = 1; place <= 10; ++place) {
+        const int x = 608 - 62 * (place - 1);
+        int64_t value = state.ranking_scores[place - 1];
+        for (int k = 7; k >= 0; --k) {
+            int digit = static_cast<int>(value % 10);
+            if (digit < 0) digit = -digit;
+            DrawImage(x, 330 + 32 * k, state.rank_digits[digit], 0);
+            value /= 10;
+        }
+    }
+}

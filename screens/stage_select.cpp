@@ -1,5 +1,51 @@
 #include "screens/stage_select.h"
 
-// The stage select comes with the front-end screens.
-void update_stage_select(StageSelectState&) {}
-void draw_stage_select(const StageSelectState&) {}
+#include "data/asset_catalogue.h"
+#include "platform/platform.h"
+#include "shell/game_state.h"
+#include "story/engine/story_start.h"
+
+namespace {
+
+constexpr int stage_count = 10;
+
+// Even stages stand in the right column, odd stages in the left one.
+int stage_x(int stage) { return stage % 2 == 0 ? 670 : 540; }
+int stage_y(int stage) { return stage % 2 == 0 ? 40 + 50 * stage : 30 + 50 * stage; }
+
+}  // namespace
+
+void update_stage_select(StageSelectState& state) {
+    if (key_pressed(scan_x)) game_mode = mode_title;
+    if (key_pressed(scan_z) || key_pressed(scan_space)) {
+        start_story(state.selected_item);
+        stage_number = state.selected_item;
+        game_mode = mode_story;
+        StopSound(sound_handle(sound_title_bgm));
+    }
+    int32_t& item = state.selected_item;
+    if (key_pressed(scan_up)) {
+        if (item > 1) item -= 2;
+    } else if (key_pressed(scan_down)) {
+        if (item < 9) item += 2;
+    } else if (key_pressed(scan_left)) {
+        if (item % 2 == 0 && item < 10) item += 1;
+    } else if (key_pressed(scan_right)) {
+        if (item % 2 != 0 && item > 0) item -= 1;
+    }
+    if (item + 1 > saved_progress) item = saved_progress - 1;
+    // A progress read from a damaged file never moves the cursor off the board.
+    if (item < 0) item = 0;
+    if (item > stage_count - 1) item = stage_count - 1;
+    state.cursor_x = stage_x(item);
+    state.cursor_y = stage_y(item);
+}
+
+void draw_stage_select(const StageSelectState& state) {
+    DrawImage(0, 0, image_table[slot_stage_select], 0);
+    const int first_covered = saved_progress < 1 ? 1 : saved_progress;
+    for (int stage = first_covered; stage < stage_count; ++stage) {
+        DrawImage(stage_x(stage), stage_y(stage), image_table[slot_stage_cover_first + stage - 1], 0);
+    }
+    DrawImage(state.cursor_x, state.cursor_y, image_table[slot_stage_cursor], 1);
+}

@@ -30,6 +30,8 @@ struct LineCase {
     std::vector<std::string> lines;  // what each call returns, until -1
 };
 
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+
 class DataFileLines : public DataFileTest, public ::testing::WithParamInterface<LineCase> {};
 
 TEST_P(DataFileLines, ReadsEachLineThenReportsTheEnd) {

@@ -28,6 +28,7 @@ void append_shell_state(std::string& out, int64_t frame, int32_t ms) {
     json_int_field(out, "clear", clear_active);
     json_int_field(out, "options", options_open);
     json_int_field(out, "title_item", title_menu_state.selected_item);
+    json_int_field(out, "select_item", stage_select_state.selected_item);
     json_key(out, "hi_scores");
     out += "[";
     for (int k = 0; k < 10; ++k) {
