@@ -8,7 +8,11 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Debian packages the project needs to build, test and run.
 PACKAGES := cmake g++ make pkg-config \
 	libsdl2-dev libpng-dev libjpeg-dev zlib1g-dev libcairo2-dev \
-	libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev fonts-dejavu-core
+	libvorbis-dev libogg-dev libfluidsynth-dev timgm6mb-soundfont \
+	libfreetype-dev libfontconfig-dev fonts-ipafont-gothic \
+	libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev \
+	vorbis-tools ffmpeg \
+	libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev fonts-dejavu-core clang libclang-rt-14-dev
 
 .PHONY: all deps configure build data run test clean
 

@@ -310,8 +310,3 @@ int open_data_file_count() {
     return static_cast<int>(std::count_if(g_files.begin(), g_files.end(),
                                           [](const DataFileRecord& r) { return r.in_use; }));
 }
-
-// No packed archive is read yet: every path is a plain file.
-ArchiveLookup open_from_archive(const std::string&, std::vector<uint8_t>&) {
-    return ArchiveLookup::no_archive;
-}

@@ -31,7 +31,7 @@ enum class ArchiveLookup {
 
 // Asked by every data-file open while archives are on, with the path exactly
 // as the game gave it. Fills `contents` only when it answers `found`.
-// For now no archive is ever found.
+// Defined with the archive reader (archive_files.cpp).
 ArchiveLookup open_from_archive(const std::string& game_path, std::vector<uint8_t>& contents);
 
 // Reads a whole data file the way OpenDataFile finds it (archive first, then

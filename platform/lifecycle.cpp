@@ -4,6 +4,7 @@
 #include <ctime>
 #include <thread>
 
+#include "platform/archive_files.h"
 #include "platform/data_files.h"
 #include "platform/image_codec.h"
 #include "platform/platform.h"
@@ -84,6 +85,7 @@ int ShutdownPlatform() {
     if (!p.initialised) return -1;
     if (!p.headless) sdl_close_window();
     close_all_data_files();
+    reset_archive_cache();
     p.initialised = false;
     return 0;
 }

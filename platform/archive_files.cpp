@@ -1,0 +1,192 @@
+// Packed archives on disk, and the archive side of the data-file layer.
+#include "platform/archive_files.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <map>
+#include <utility>
+
+#include "platform/data_files.h"
+#include "platform/path_resolution.h"
+
+namespace {
+
+// An archive kept open, with what identified its file when it was opened: a
+// file replaced or rewritten since is opened anew.
+struct KeptArchive {
+    ArchiveFile archive;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    struct timespec modified {};
+};
+
+std::map<std::string, KeptArchive> g_archives;  // by absolute host path
+
+bool same_file(const KeptArchive& kept, const struct stat& st) {
+    return kept.device == st.st_dev && kept.inode == st.st_ino && kept.size == st.st_size &&
+           kept.modified.tv_sec == st.st_mtim.tv_sec && kept.modified.tv_nsec == st.st_mtim.tv_nsec;
+}
+
+bool read_at(FILE* f, uint64_t offset, uint8_t* out, size_t count) {
+    if (count == 0) return true;
+    if (::fseeko(f, static_cast<off_t>(offset), SEEK_SET) != 0) return false;
+    return std::fread(out, 1, count, f) == count;
+}
+
+enum class KeptResult { open, absent, full };
+
+// The archive at `host_path` (a regular file, `st` its status), kept open
+// from an earlier call or opened now with the default key.
+KeptResult kept_archive(const std::string& host_path, const struct stat& st, ArchiveFile*& out) {
+    auto it = g_archives.find(host_path);
+    if (it != g_archives.end()) {
+        if (same_file(it->second, st)) {
+            out = &it->second.archive;
+            return KeptResult::open;
+        }
+        close_archive_file(it->second.archive);
+        g_archives.erase(it);
+    }
+    KeptArchive kept;
+    if (!open_archive_file(host_path, default_archive_key(), kept.archive)) return KeptResult::absent;
+    if (g_archives.size() >= kMaxOpenArchives) {
+        close_archive_file(kept.archive);
+        return KeptResult::full;
+    }
+    struct stat opened;
+    if (::fstat(::fileno(kept.archive.file), &opened) != 0) {
+        close_archive_file(kept.archive);
+        return KeptResult::absent;
+    }
+    kept.device = opened.st_dev;
+    kept.inode = opened.st_ino;
+    kept.size = opened.st_size;
+    kept.modified = opened.st_mtim;
+    ArchiveFile& placed = g_archives.emplace(host_path, std::move(kept)).first->second.archive;
+    out = &placed;
+    return KeptResult::open;
+}
+
+// The components of a game path made absolute against the working directory,
+// with empty components and "." dropped and ".." taking one away.
+bool absolute_components(const std::string& game_path, std::vector<std::string>& parts) {
+    const bool absolute = !game_path.empty() && (game_path[0] == '/' || game_path[0] == '\\');
+    if (!absolute) {
+        std::vector<char> cwd(4096);
+        if (!::getcwd(cwd.data(), cwd.size())) return false;
+        const std::string here(cwd.data());
+        size_t start = 0;
+        while (start <= here.size()) {
+            size_t end = here.find('/', start);
+            if (end == std::string::npos) end = here.size();
+            if (end > start) parts.emplace_back(here.substr(start, end - start));
+            start = end + 1;
+        }
+    }
+    for (const std::string_view part : split_archive_path(game_path)) {
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+            continue;
+        }
+        parts.emplace_back(part);
+    }
+    return true;
+}
+
+bool is_regular_file(const std::string& host_path, struct stat& st) {
+    return ::stat(host_path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool is_folder(const std::string& host_path) {
+    struct stat st;
+    return ::stat(host_path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+bool open_archive_file(const std::string& host_path, const ArchiveKey& key, ArchiveFile& out) {
+    close_archive_file(out);
+    FILE* f = std::fopen(host_path.c_str(), "rb");
+    if (!f) return false;
+    ArchiveFile archive;
+    archive.file = f;
+    struct stat st;
+    uint8_t head[kArchiveHeaderBytes];
+    if (::fstat(::fileno(f), &st) != 0 || !S_ISREG(st.st_mode) || !read_at(f, 0, head, sizeof head) ||
+        !open_archive_header(head, sizeof head, static_cast<uint64_t>(st.st_size), key, archive.index)) {
+        close_archive_file(archive);
+        return false;
+    }
+    std::vector<uint8_t> table(archive.index.header.table_size);
+    if (!read_at(f, archive.index.header.table_offset, table.data(), table.size()) ||
+        !load_archive_table(archive.index, std::move(table))) {
+        close_archive_file(archive);
+        return false;
+    }
+    out = std::move(archive);
+    return true;
+}
+
+bool read_archive_member(ArchiveFile& archive, const ArchiveEntry& entry, std::vector<uint8_t>& out) {
+    if (!archive.file) return false;
+    uint64_t at = 0, size = 0;
+    if (!archive_member_span(archive.index, entry, at, size)) return false;
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    if (!read_at(archive.file, at, bytes.data(), bytes.size())) return false;
+    return extract_archive_member(archive.index, entry, std::move(bytes), out);
+}
+
+void close_archive_file(ArchiveFile& archive) {
+    if (archive.file) std::fclose(archive.file);
+    archive = ArchiveFile{};
+}
+
+void reset_archive_cache() {
+    for (auto& [path, kept] : g_archives) close_archive_file(kept.archive);
+    g_archives.clear();
+}
+
+size_t archive_cache_size() { return g_archives.size(); }
+
+ArchiveLookup open_from_archive(const std::string& game_path, std::vector<uint8_t>& contents) {
+    if (!archive_use_enabled()) return ArchiveLookup::no_archive;
+    const std::string extension = archive_extension();
+    if (extension.empty()) return ArchiveLookup::no_archive;
+    std::vector<std::string> parts;
+    if (!absolute_components(game_path, parts)) return ArchiveLookup::no_archive;
+
+    std::string prefix;
+    for (size_t i = 0; i + 1 < parts.size(); ++i) {
+        prefix += '/';
+        prefix += parts[i];
+        const std::string candidate = resolve_game_path(prefix + "." + extension);
+        struct stat st;
+        if (is_regular_file(candidate, st)) {
+            ArchiveFile* archive = nullptr;
+            switch (kept_archive(candidate, st, archive)) {
+                case KeptResult::full:
+                    return ArchiveLookup::missing;
+                case KeptResult::absent:
+                    break;
+                case KeptResult::open: {
+                    std::string rest = parts[i + 1];
+                    for (size_t k = i + 2; k < parts.size(); ++k) rest += '/' + parts[k];
+                    ArchiveEntry entry;
+                    std::vector<uint8_t> bytes;
+                    if (!find_archive_file(archive->index, rest, entry) ||
+                        !read_archive_member(*archive, entry, bytes)) {
+                        return ArchiveLookup::missing;
+                    }
+                    contents = std::move(bytes);
+                    return ArchiveLookup::found;
+                }
+            }
+        }
+        // a folder that is not there holds no archive further down
+        if (!is_folder(resolve_game_path(prefix))) return ArchiveLookup::no_archive;
+    }
+    return ArchiveLookup::no_archive;
+}

@@ -1,0 +1,240 @@
+// kpz: makes, lists, unpacks and checks packed data archives.
+//
+//   kpz [--key STRING] pack DIR OUT.kpz
+//   kpz [--key STRING] list ARCHIVE
+//   kpz [--key STRING] unpack ARCHIVE DIR
+//   kpz [--key STRING] check ARCHIVE
+//
+// Exit status: 0 done, 1 failed (the message names the path), 2 bad use.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/archive_files.h"
+#include "platform/archive_format.h"
+#include "tools/kpz/archive_walk.h"
+#include "tools/kpz/archive_writer.h"
+#include "tools/kpz/folder_scan.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kDone = 0;
+constexpr int kFailed = 1;
+constexpr int kBadUse = 2;
+
+const char* const kUsage =
+    "usage: kpz [--key STRING] pack DIR OUT.kpz    pack the folder DIR into OUT.kpz\n"
+    "       kpz [--key STRING] list ARCHIVE        list the entries: size, packed size, path\n"
+    "       kpz [--key STRING] unpack ARCHIVE DIR  write every entry under DIR\n"
+    "       kpz [--key STRING] check ARCHIVE       read every entry back\n"
+    "The key string defaults to the game's own; an archive made with another key\n"
+    "is read only with that key (or an unscrambled one with any).\n";
+
+int bad_use(const std::string& message) {
+    std::fprintf(stderr, "kpz: %s\n%s", message.c_str(), kUsage);
+    return kBadUse;
+}
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "kpz: %s\n", message.c_str());
+    return kFailed;
+}
+
+bool open_for_reading(const std::string& path, const ArchiveKey& key, ArchiveFile& archive, std::string& error) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) {
+        error = path + ": no such file";
+        return false;
+    }
+    if (!fs::is_regular_file(path, ec)) {
+        error = path + ": not a regular file";
+        return false;
+    }
+    if (!open_archive_file(path, key, archive)) {
+        error = path + ": not a packed archive, broken, or made with another key";
+        return false;
+    }
+    return true;
+}
+
+void count_files(const PackEntry& entry, size_t& files, uint64_t& bytes) {
+    for (const PackEntry& c : entry.children) {
+        if (c.directory) {
+            count_files(c, files, bytes);
+        } else {
+            std::error_code ec;
+            ++files;
+            const uintmax_t size = fs::file_size(c.source_path, ec);
+            if (!ec) bytes += size;
+        }
+    }
+}
+
+int pack(const std::string& folder, const std::string& out_path, const ArchiveKey& key) {
+    PackEntry root;
+    std::string error;
+    std::vector<std::string> warnings;
+    if (!scan_folder(folder, root, error, warnings)) return fail(error);
+    for (const std::string& w : warnings) std::fprintf(stderr, "kpz: warning: %s\n", w.c_str());
+
+    // written beside the target and renamed, so a failed run leaves no half archive
+    const std::string part_path = out_path + ".part";
+    FILE* f = std::fopen(part_path.c_str(), "wb");
+    if (!f) return fail(part_path + ": cannot be created");
+    PackOptions options;
+    options.key = key;
+    ArchiveSink sink;
+    sink.file = f;
+    const bool written = write_archive(root, options, sink, error);
+    const bool closed = std::fclose(f) == 0;
+    std::error_code ec;
+    if (!written || !closed) {
+        fs::remove(part_path, ec);
+        return fail(written ? part_path + ": cannot be written" : error);
+    }
+    fs::rename(part_path, out_path, ec);
+    if (ec) {
+        fs::remove(part_path, ec);
+        return fail(out_path + ": cannot be written");
+    }
+    size_t files = 0;
+    uint64_t bytes = 0;
+    count_files(root, files, bytes);
+    std::printf("%s: %zu files, %llu bytes packed into %llu\n", out_path.c_str(), files,
+                static_cast<unsigned long long>(bytes), static_cast<unsigned long long>(fs::file_size(out_path, ec)));
+    return kDone;
+}
+
+int list(const std::string& path, const ArchiveKey& key) {
+    ArchiveFile archive;
+    std::string error;
+    if (!open_for_reading(path, key, archive, error)) return fail(error);
+    std::vector<WalkedEntry> entries;
+    std::vector<std::string> problems;
+    walk_archive(archive.index, entries, problems);
+    for (const WalkedEntry& w : entries) {
+        if (w.entry.is_directory()) {
+            std::printf("%10s %10s  %s/\n", "-", "-", w.path.c_str());
+        } else if (archive.index.header.version >= 2 && w.entry.is_compressed()) {
+            std::printf("%10u %10u  %s\n", w.entry.data_size, w.entry.compressed_size, w.path.c_str());
+        } else {
+            std::printf("%10u %10s  %s\n", w.entry.data_size, "stored", w.path.c_str());
+        }
+    }
+    close_archive_file(archive);
+    for (const std::string& p : problems) std::fprintf(stderr, "kpz: %s: %s\n", path.c_str(), p.c_str());
+    return problems.empty() ? kDone : kFailed;
+}
+
+int unpack(const std::string& path, const std::string& folder, const ArchiveKey& key) {
+    ArchiveFile archive;
+    std::string error;
+    if (!open_for_reading(path, key, archive, error)) return fail(error);
+    std::vector<WalkedEntry> entries;
+    std::vector<std::string> problems;
+    walk_archive(archive.index, entries, problems);
+    int status = kDone;
+    for (const std::string& p : problems) status = fail(path + ": " + p);
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) return fail(folder + ": cannot be created");
+    for (const WalkedEntry& w : entries) {
+        // every name on the way must stay inside the folder
+        bool safe = true;
+        for (const std::string_view part : split_archive_path(w.path)) {
+            if (pack_name_problem(std::string(part))) safe = false;
+        }
+        if (!safe) {
+            status = fail(path + ": " + w.path + ": a name that cannot be unpacked safely");
+            continue;
+        }
+        const fs::path target = fs::path(folder) / w.path;
+        if (w.entry.is_directory()) {
+            fs::create_directories(target, ec);
+            if (ec) status = fail(target.string() + ": cannot be created");
+            continue;
+        }
+        std::vector<uint8_t> bytes;
+        if (!read_archive_member(archive, w.entry, bytes)) {
+            status = fail(path + ": " + w.path + ": broken entry");
+            continue;
+        }
+        fs::create_directories(target.parent_path(), ec);
+        FILE* f = std::fopen(target.c_str(), "wb");
+        const bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+        if (f && std::fclose(f) != 0) status = fail(target.string() + ": cannot be written");
+        if (!ok) status = fail(target.string() + ": cannot be written");
+    }
+    close_archive_file(archive);
+    return status;
+}
+
+int check(const std::string& path, const ArchiveKey& key) {
+    ArchiveFile archive;
+    std::string error;
+    if (!open_for_reading(path, key, archive, error)) return fail(error);
+    std::vector<WalkedEntry> entries;
+    std::vector<std::string> problems;
+    walk_archive(archive.index, entries, problems);
+    int status = kDone;
+    for (const std::string& p : problems) status = fail(path + ": " + p);
+    size_t files = 0, folders = 0;
+    for (const WalkedEntry& w : entries) {
+        if (w.entry.is_directory()) {
+            ++folders;
+            continue;
+        }
+        ++files;
+        std::vector<uint8_t> bytes;
+        if (!read_archive_member(archive, w.entry, bytes)) status = fail(path + ": " + w.path + ": broken entry");
+    }
+    close_archive_file(archive);
+    if (status == kDone) std::printf("%s: %zu files in %zu folders, every one reads back\n", path.c_str(), files, folders);
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args;
+    ArchiveKey key = default_archive_key();
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--key") {
+            if (i + 1 == argc) return bad_use("--key needs a key string");
+            const std::string s = argv[++i];
+            if (s.empty()) return bad_use("--key needs a key string of at least one byte");
+            key = make_archive_key(s);
+        } else if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return kDone;
+        } else if (a.size() > 1 && a[0] == '-') {
+            return bad_use("unknown option " + a);
+        } else {
+            args.push_back(a);
+        }
+    }
+    if (args.empty()) return bad_use("no command given");
+    const std::string& command = args[0];
+    const size_t operands = args.size() - 1;
+    if (command == "pack") {
+        if (operands != 2) return bad_use("pack takes a folder and an archive path");
+        return pack(args[1], args[2], key);
+    }
+    if (command == "list") {
+        if (operands != 1) return bad_use("list takes an archive path");
+        return list(args[1], key);
+    }
+    if (command == "unpack") {
+        if (operands != 2) return bad_use("unpack takes an archive path and a folder");
+        return unpack(args[1], args[2], key);
+    }
+    if (command == "check") {
+        if (operands != 1) return bad_use("check takes an archive path");
+        return check(args[1], key);
+    }
+    return bad_use("unknown command " + command);
+}
