@@ -532,6 +532,36 @@ void composite_line(Surface565& dst, int x1, int y1, int x2, int y2, uint32_t rg
     }
 }
 
+void composite_mask(Surface565& dst, const std::vector<uint8_t>& coverage, int width, int height, int x, int y,
+                    uint32_t rgb, const DrawParams& params) {
+    if (!surface_ok(dst) || width <= 0 || height <= 0) return;
+    if (coverage.size() < static_cast<size_t>(width) * static_cast<size_t>(height)) return;
+    const int64_t x0 = std::max<int64_t>(x, 0);
+    const int64_t x1 = std::min<int64_t>(static_cast<int64_t>(x) + width, dst.width);
+    const int64_t y0 = std::max<int64_t>(y, 0);
+    const int64_t y1 = std::min<int64_t>(static_cast<int64_t>(y) + height, dst.height);
+    if (x0 >= x1 || y0 >= y1) return;
+    Blend blend;
+    SpanFn fn;
+    if (!prepare_blend(params, true, blend, fn)) return;
+
+    // The picture is built a piece of a row at a time: the colour with the
+    // mask's value as its alpha.
+    constexpr int64_t piece = 64;
+    uint32_t buffer[piece];
+    const uint32_t colour = rgb & 0xFFFFFFu;
+    for (int64_t dy = y0; dy < y1; ++dy) {
+        const uint8_t* mrow = coverage.data() + static_cast<size_t>(dy - y) * static_cast<size_t>(width);
+        uint16_t* drow = row_of(dst, dy);
+        for (int64_t px = x0; px < x1; px += piece) {
+            const int n = static_cast<int>(std::min(piece, x1 - px));
+            const uint8_t* m = mrow + (px - x);
+            for (int k = 0; k < n; ++k) buffer[k] = static_cast<uint32_t>(m[k]) << 24 | colour;
+            fn(drow + px, buffer, n, blend);
+        }
+    }
+}
+
 void copy_surface_rect(const Surface565& src, int x, int y, Picture& dst) {
     const int w = std::max(dst.width, 0), h = std::max(dst.height, 0);
     dst.width = w;

@@ -45,5 +45,11 @@ void composite_box(Surface565& dst, int x1, int y1, int x2, int y2, uint32_t rgb
                    const DrawParams& params);
 void composite_line(Surface565& dst, int x1, int y1, int x2, int y2, uint32_t rgb, int thickness,
                     const DrawParams& params);
+// Lays one colour over the surface through an 8-bit coverage mask (width x
+// height values, row-major) with its top-left at x, y: exactly what
+// composite_image draws, transparency honoured, for a picture of that colour
+// whose alpha is the mask. A mask shorter than width x height draws nothing.
+void composite_mask(Surface565& dst, const std::vector<uint8_t>& coverage, int width, int height, int x, int y,
+                    uint32_t rgb, const DrawParams& params);
 // Copies a rectangle of the surface into a picture (alpha 255).
 void copy_surface_rect(const Surface565& src, int x, int y, Picture& dst);

@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "platform/platform_state.h"
 #include "platform/random.h"
+#include "platform/text_draw.h"
 #include "platform/window_sdl.h"
 
 PlatformState& platform_state() {
@@ -86,6 +87,7 @@ int ShutdownPlatform() {
     if (!p.headless) sdl_close_window();
     close_all_data_files();
     reset_archive_cache();
+    delete_all_fonts();
     p.initialised = false;
     return 0;
 }

@@ -608,3 +608,53 @@ TEST(CompositorCopy, CopiesUnpackedPixelsAndBlackOutside) {
     fill_surface(s, 0xBEEF);
     for (uint16_t v : s.pixels) EXPECT_EQ(v, 0xBEEF);
 }
+
+// ---- coverage masks -------------------------------------------------------------
+
+TEST(CompositorMask, DrawsExactlyAsThePictureOfItsCoverage) {
+    // The mask in a colour must give the very pixels of a picture of that colour
+    // whose alpha is the mask, in every mode, with brightness, across the
+    // many-pixels-at-once path and clipped at every edge.
+    uint32_t seed = 4242;
+    auto rnd = [&]() {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    const int w = 75, h = 6;  // wider than the mask's pieces of a row
+    std::vector<uint8_t> mask;
+    for (int i = 0; i < w * h; i += 8) {
+        const uint32_t kind = rnd() % 3;  // runs of clear, full and mixed coverage
+        for (int k = i; k < std::min(i + 8, w * h); ++k)
+            mask.push_back(static_cast<uint8_t>(kind == 0 ? 0 : kind == 1 ? 255 : rnd() & 255));
+    }
+    const uint32_t rgb = 0x3FC871;
+    Picture pic = make_picture(w, h, {});
+    for (uint8_t m : mask) pic.pixels.push_back(static_cast<uint32_t>(m) << 24 | rgb);
+
+    struct Place { int x, y; };
+    const Place places[] = {{3, 2}, {-9, -2}, {40, 7}, {INT_MIN, 0}, {INT_MAX, INT_MAX}};
+    const int brights[][3] = {{255, 255, 255}, {30, 255, 140}};
+    for (int mode = 0; mode < 4; ++mode)
+        for (int param : {90, 255})
+            for (const auto& bright : brights)
+                for (const Place& at_place : places) {
+                    Surface565 a = make_surface(90, 10, 0);
+                    for (uint16_t& v : a.pixels) v = static_cast<uint16_t>(rnd());
+                    Surface565 b = a;
+                    DrawParams p = blend(mode, param);
+                    p.bright_r = bright[0];
+                    p.bright_g = bright[1];
+                    p.bright_b = bright[2];
+                    composite_mask(a, mask, w, h, at_place.x, at_place.y, rgb | 0xAB000000u, p);
+                    composite_image(b, pic, at_place.x, at_place.y, true, false, p);
+                    ASSERT_EQ(a.pixels, b.pixels) << "mode " << mode << " param " << param << " bright "
+                                                  << bright[0] << " at " << at_place.x << "," << at_place.y;
+                }
+
+    // A mask shorter than its size says, or of no size, draws nothing.
+    Surface565 s = make_surface(8, 8, kBackground);
+    composite_mask(s, std::vector<uint8_t>(15, 255), 4, 4, 0, 0, 0xFFFFFF, DrawParams{});
+    composite_mask(s, std::vector<uint8_t>(16, 255), 0, 4, 0, 0, 0xFFFFFF, DrawParams{});
+    composite_mask(s, std::vector<uint8_t>(16, 255), -4, -4, 0, 0, 0xFFFFFF, DrawParams{});
+    for (uint16_t v : s.pixels) EXPECT_EQ(v, kBackground);
+}

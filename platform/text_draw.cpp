@@ -1,0 +1,157 @@
+// The text operations: Shift-JIS text drawn with a font handle or the default
+// font into the draw target, through the compositor (the draw brightness and
+// the blend mode apply).
+//
+// A text's position is the top-left of its line box; characters follow one
+// another by their advances, and a line feed starts a new line one font size
+// lower. Edge colour: 0 means no edge, as every caller that wants plain text
+// passes 0; any other colour draws a one-pixel outline of the characters in
+// that colour behind the whole text (so a black edge cannot be asked for; a
+// near-black such as MakeColour(0, 0, 1) can).
+#include <algorithm>
+#include <climits>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "platform/compositor.h"
+#include "platform/platform.h"
+#include "platform/platform_state.h"
+#include "platform/text_draw.h"
+#include "platform/text_encoding.h"
+#include "platform/text_fonts.h"
+
+namespace {
+
+// The font of DrawText and DrawFormattedText.
+const FontSpec default_font_spec{"", 16, 5, true};
+
+// Handles are 1-based indices; a deleted handle's place is reused.
+std::vector<FontPtr> fonts;
+std::vector<int> free_handles;
+
+Font* font_of(int handle) {
+    if (handle <= 0 || handle > static_cast<int>(fonts.size())) return nullptr;
+    return fonts[static_cast<size_t>(handle) - 1].get();
+}
+
+// Opened on first use.
+FontPtr default_font_record;
+bool default_font_tried = false;
+
+Font* default_font() {
+    if (!default_font_tried) {
+        default_font_tried = true;
+        default_font_record = open_font(default_font_spec);
+    }
+    return default_font_record.get();
+}
+
+Surface565* draw_target() {
+    PlatformState& p = platform_state();
+    return p.back_buffer.pixels.empty() ? nullptr : &p.back_buffer;
+}
+
+// Lays out the text and draws every character's outline (outline true) or its
+// coverage. Pen positions far off the surface are not drawn.
+void draw_pass(Surface565& dst, Font& font, int x, int y, std::string_view text, Colour colour, bool outline,
+               const DrawParams& params) {
+    const int64_t line_height = font_line_height(font);
+    int64_t pen_x = x, line_y = y;
+    constexpr int64_t far = INT_MAX / 2;
+    for (size_t pos = 0; pos < text.size();) {
+        const DecodedCharacter c = decode_sjis_character(text, pos);
+        pos += c.length;
+        if (c.code == '\n') {
+            pen_x = x;
+            line_y += line_height;
+            continue;
+        }
+        if (c.code < 0x20 || c.code == 0x7F) continue;  // other control characters take no room
+        const Glyph& glyph = outline ? font_glyph_with_outline(font, c.code) : font_glyph(font, c.code);
+        if (pen_x > -far && pen_x < far && line_y > -far && line_y < far) {
+            const int gx = static_cast<int>(pen_x) + glyph.left, gy = static_cast<int>(line_y) + glyph.top;
+            if (outline) {
+                composite_mask(dst, glyph.outline, glyph.width + 2, glyph.height + 2, gx - 1, gy - 1, colour, params);
+            } else {
+                composite_mask(dst, glyph.coverage, glyph.width, glyph.height, gx, gy, colour, params);
+            }
+        }
+        pen_x += glyph.advance;
+    }
+}
+
+int draw_with(Font* font, int x, int y, const char* text, Colour colour, Colour edge_colour) {
+    if (!font || !text) return -1;
+    Surface565* dst = draw_target();
+    if (!dst) return -1;
+    const std::string_view view(text);
+    const DrawParams params = platform_state().draw;
+    if ((edge_colour & 0xFFFFFFu) != 0) draw_pass(*dst, *font, x, y, view, edge_colour, true, params);
+    draw_pass(*dst, *font, x, y, view, colour, false, params);
+    return 0;
+}
+
+}  // namespace
+
+int DrawText(int x, int y, const char* text, Colour colour, Colour edge_colour) {
+    return draw_with(default_font(), x, y, text, colour, edge_colour);
+}
+
+int DrawFormattedText(int x, int y, Colour colour, const char* format, ...) {
+    if (!format) return -1;
+    // The format is Shift-JIS; printf only looks for "%", which is never the
+    // second byte of a Shift-JIS character.
+    char small[512];
+    va_list args;
+    va_start(args, format);
+    const int needed = std::vsnprintf(small, sizeof small, format, args);
+    va_end(args);
+    if (needed < 0) return -1;
+    if (static_cast<size_t>(needed) < sizeof small) return DrawText(x, y, small, colour, 0);
+    std::vector<char> large(static_cast<size_t>(std::min(needed, 1 << 20)) + 1);
+    va_start(args, format);
+    std::vsnprintf(large.data(), large.size(), format, args);
+    va_end(args);
+    return DrawText(x, y, large.data(), colour, 0);
+}
+
+// name: null or empty for the default face; size: line height in pixels (-1 or
+// 0: 16); thickness 0..9 (-1: 5); type bit 1 (value 2): anti-aliased.
+int CreateFontToHandle(const char* name, int size, int thickness, int type) {
+    FontSpec spec;
+    spec.name = name ? name : "";
+    spec.size = size <= 0 ? default_font_spec.size : size;
+    spec.thickness = thickness < 0 ? default_font_spec.thickness : thickness;
+    spec.anti_aliased = (type & 2) != 0;
+    FontPtr font = open_font(spec);
+    if (!font) return -1;
+    if (!free_handles.empty()) {
+        const int handle = free_handles.back();
+        free_handles.pop_back();
+        fonts[static_cast<size_t>(handle) - 1] = std::move(font);
+        return handle;
+    }
+    fonts.push_back(std::move(font));
+    return static_cast<int>(fonts.size());
+}
+
+int DeleteFontHandle(int handle) {
+    if (!font_of(handle)) return -1;
+    fonts[static_cast<size_t>(handle) - 1].reset();
+    free_handles.push_back(handle);
+    return 0;
+}
+
+void delete_all_fonts() {
+    fonts.clear();
+    free_handles.clear();
+    default_font_record.reset();
+    default_font_tried = false;
+}
+
+int DrawTextWithFont(int x, int y, const char* text, Colour colour, int font, Colour edge_colour) {
+    return draw_with(font_of(font), x, y, text, colour, edge_colour);
+}

@@ -1,0 +1,107 @@
+// Shift-JIS to Unicode through iconv's code page 932 tables. Each character is
+// converted on its own the first time it is seen and remembered, so a page of
+// text costs table look-ups only.
+#include "platform/text_encoding.h"
+
+#include <iconv.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+constexpr char32_t not_yet_known = 0xFFFFFFFFu;
+
+bool is_lead_byte(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+bool is_trail_byte(uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
+
+struct Converter {
+    iconv_t cd = reinterpret_cast<iconv_t>(-1);
+    std::vector<char32_t> singles = std::vector<char32_t>(256, not_yet_known);
+    std::vector<char32_t> pairs = std::vector<char32_t>(65536, not_yet_known);
+
+    Converter() {
+        // The same code page under the names different iconv builds know it by.
+        for (const char* name : {"CP932", "WINDOWS-31J", "SHIFT_JIS"}) {
+            cd = iconv_open("UTF-32LE", name);
+            if (cd != reinterpret_cast<iconv_t>(-1)) break;
+        }
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+    // Lives until the program ends.
+};
+
+Converter& converter() {
+    static Converter c;
+    return c;
+}
+
+// One character's bytes through iconv: the code point, or the replacement when
+// the bytes are not exactly one character.
+char32_t convert_bytes(Converter& c, const uint8_t* bytes, size_t count) {
+    if (c.cd == reinterpret_cast<iconv_t>(-1)) return replacement_character;
+    iconv(c.cd, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+    char in[2] = {static_cast<char>(bytes[0]), count > 1 ? static_cast<char>(bytes[1]) : '\0'};
+    unsigned char out[16] = {};
+    char* in_ptr = in;
+    size_t in_left = count;
+    char* out_ptr = reinterpret_cast<char*>(out);
+    size_t out_left = sizeof out;
+    const size_t result = iconv(c.cd, &in_ptr, &in_left, &out_ptr, &out_left);
+    if (result == static_cast<size_t>(-1) || in_left != 0 || sizeof out - out_left != 4) {
+        return replacement_character;
+    }
+    const char32_t code = static_cast<char32_t>(out[0]) | static_cast<char32_t>(out[1]) << 8 |
+                          static_cast<char32_t>(out[2]) << 16 | static_cast<char32_t>(out[3]) << 24;
+    if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return replacement_character;
+    return code;
+}
+
+char32_t single_byte(uint8_t b) {
+    if (b < 0x80) return b;
+    Converter& c = converter();
+    char32_t& slot = c.singles[b];
+    if (slot == not_yet_known) slot = convert_bytes(c, &b, 1);
+    return slot;
+}
+
+char32_t byte_pair(uint8_t lead, uint8_t trail) {
+    Converter& c = converter();
+    char32_t& slot = c.pairs[static_cast<size_t>(lead) << 8 | trail];
+    if (slot == not_yet_known) {
+        const uint8_t bytes[2] = {lead, trail};
+        slot = convert_bytes(c, bytes, 2);
+    }
+    return slot;
+}
+
+}  // namespace
+
+DecodedCharacter decode_sjis_character(std::string_view text, size_t pos) {
+    DecodedCharacter out;
+    if (pos >= text.size()) return out;
+    const uint8_t b = static_cast<uint8_t>(text[pos]);
+    if (!is_lead_byte(b)) {
+        out.code = single_byte(b);
+        return out;
+    }
+    if (pos + 1 >= text.size()) return out;  // a lead byte at the end
+    const uint8_t trail = static_cast<uint8_t>(text[pos + 1]);
+    if (!is_trail_byte(trail)) return out;   // the next byte starts a character of its own
+    out.code = byte_pair(b, trail);
+    out.length = 2;
+    return out;
+}
+
+std::u32string sjis_to_unicode(std::string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    for (size_t pos = 0; pos < text.size();) {
+        const DecodedCharacter c = decode_sjis_character(text, pos);
+        out.push_back(c.code);
+        pos += c.length;
+    }
+    return out;
+}

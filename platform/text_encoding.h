@@ -1,0 +1,27 @@
+// Shift-JIS (code page 932) text to Unicode code points, one character at a time.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Shown in place of a byte sequence that is no character of code page 932.
+inline constexpr char32_t replacement_character = 0xFFFD;
+
+struct DecodedCharacter {
+    char32_t code = replacement_character;
+    size_t length = 1;  // bytes taken from the text, 1 or 2, never past its end
+};
+
+// Decodes the character that starts at text[pos] (pos < text.size()).
+// ASCII and half-width katakana (0xA1..0xDF) are one byte; a lead byte
+// (0x81..0x9F, 0xE0..0xFC) takes the next byte when that is a trail byte
+// (0x40..0x7E, 0x80..0xFC). A lead byte at the end or before a byte that
+// cannot follow it becomes one replacement character and only the lead byte
+// is taken, so the next byte is read again as a character of its own. A
+// well-formed pair that code page 932 leaves unassigned is one replacement
+// character of two bytes.
+DecodedCharacter decode_sjis_character(std::string_view text, size_t pos);
+
+// The whole text, character by character.
+std::u32string sjis_to_unicode(std::string_view text);
