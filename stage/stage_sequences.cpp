@@ -1,6 +1,7 @@
 #include "stage/stage_sequences.h"
 
-// The sequences come with stage play; until then these frames do nothing.
+// The game-over screen and the stage advance come with the stage sequences'
+// own piece of work; until then these frames do nothing.
 void update_game_over() {}
 void draw_game_over() {}
 void advance_stage() {}

@@ -1,0 +1,133 @@
+#include "stage/enemy_draw.h"
+
+#include "data/asset_catalogue.h"
+#include "platform/platform.h"
+#include "stage/enemy.h"
+#include "stage/player.h"
+#include "stage/stage_sounds.h"
+#include "stage/stage_state.h"
+
+namespace {
+
+// Slots of the first kind; every picture of the second kind sits 300 slots higher.
+constexpr int32_t second_kind_offset = 300;
+constexpr int32_t slot_held_first = 38;               // er_at01_01..06, er_at02_01..06
+constexpr int32_t slot_held_stunned_first = 56;       // er_cat01_01..06, er_cat02_01..06
+constexpr int32_t slot_idle_first = 98;               // em01_n0D_0F, 6 frames
+constexpr int32_t slot_walking_first = 110;           // em01_w0D_0F, 8 frames
+constexpr int32_t slot_capture_first = 126;           // em01_at0S_0F, 8 sets of 4 frames
+constexpr int32_t slot_finished_first = 158;          // em01_f0D_0F, 6 frames
+constexpr int32_t slot_wind_up = 170;                 // em01_at
+constexpr int32_t slot_stunned_facing_back = 173;     // er_cat01_00
+constexpr int32_t slot_stunned_facing_forward = 174;  // er_cat02_00
+constexpr int32_t slot_gauge_frame = 198;
+constexpr int32_t slot_gauge_bar = 199;
+
+// The frame within a set of `count` pictures.
+int32_t frame_in(const Enemy& enemy, int32_t count) {
+    const int32_t frame = enemy.anim_frame < 0 ? 0 : enemy.anim_frame;
+    return frame % count;
+}
+
+int32_t animation_limit(int32_t state) {
+    switch (state) {
+        case enemy_walking:
+            return 7;
+        case enemy_capturing:
+            return 3;
+        default:
+            return 5;
+    }
+}
+
+void advance_animation(Enemy& enemy) {
+    enemy.anim_tick += 1;
+    if (enemy.anim_tick > 4) {
+        enemy.anim_frame += 1;
+        if (enemy.anim_frame > animation_limit(enemy.state)) enemy.anim_frame = 0;
+        enemy.anim_tick = 0;
+    }
+}
+
+void draw_at(int x, int y, int32_t slot, bool mirrored) {
+    if (slot < 0 || slot >= image_table_size) return;
+    if (mirrored) {
+        DrawImageMirrored(x, y, image_table[slot], 1);
+    } else {
+        DrawImage(x, y, image_table[slot], 1);
+    }
+}
+
+}  // namespace
+
+int32_t gauge_bar_height(double gauge) { return truncate_to_int32(gauge) / 2; }
+
+int32_t enemy_image_slot(const Enemy& enemy) {
+    const int32_t set = (enemy.direction == 0 || enemy.direction == 1) ? 0 : 1;
+    int32_t slot = -1;
+    switch (enemy.state) {
+        case enemy_idle:
+            slot = slot_idle_first + set * 6 + frame_in(enemy, 6);
+            break;
+        case enemy_walking:
+            slot = slot_walking_first + set * 8 + frame_in(enemy, 8);
+            break;
+        case enemy_capturing: {
+            const int32_t capture_set =
+                enemy.capture_set >= 1 && enemy.capture_set <= 8 ? enemy.capture_set : 1;
+            slot = slot_capture_first + (capture_set - 1) * 4 + frame_in(enemy, 4);
+            break;
+        }
+        case enemy_wind_up:
+            slot = slot_wind_up;
+            break;
+        case enemy_stunned:
+            slot = set == 0 ? slot_stunned_facing_forward : slot_stunned_facing_back;
+            break;
+        case enemy_held:
+            slot = slot_held_first + set * 6 + frame_in(enemy, 6);
+            break;
+        case enemy_held_stunned:
+            // Facing 0 or 1 shows the second set (er_cat02), 2 or 3 the first.
+            slot = slot_held_stunned_first + (1 - set) * 6 + frame_in(enemy, 6);
+            break;
+        case enemy_finished:
+            slot = slot_finished_first + set * 6 + frame_in(enemy, 6);
+            break;
+        default:
+            return -1;
+    }
+    return enemy.kind == kind_em02 ? slot + second_kind_offset : slot;
+}
+
+void draw_enemy(Enemy& enemy) {
+    if (player.state == player_walked) {
+        // Walking away from a held enemy silences it.
+        const int held_loops[4] = {sound_held_loop_1, sound_held_loop_2, sound_held_stunned_loop_1,
+                                   sound_held_stunned_loop_2};
+        for (int id : held_loops) {
+            if (stage_sound_playing(id)) stop_stage_sound(id);
+        }
+    }
+    update_enemy_anchor(enemy);
+    if (player.wading_counter == 0) advance_animation(enemy);
+
+    const int32_t slot = enemy_image_slot(enemy);
+    if (slot < 0) return;
+    if (enemy.state == enemy_wind_up) {
+        draw_at(enemy.screen_x - 102, enemy.screen_y - 175, slot, false);
+    } else if (enemy.state == enemy_capturing) {
+        draw_at(player.screen_x - 51, player.screen_y - 175, slot,
+                !(player.facing == 1 || player.facing == 3));
+    } else {
+        draw_at(enemy.screen_x - 51, enemy.screen_y - 175, slot,
+                !(enemy.direction == 1 || enemy.direction == 3));
+    }
+
+    if (enemy.state == enemy_held || enemy.state == enemy_held_stunned) {
+        DrawImage(enemy.screen_x + 32, enemy.screen_y - 166, image_table[slot_gauge_frame], 1);
+        const int32_t h = gauge_bar_height(enemy.gauge);
+        DrawImageStretched(enemy.screen_x + 33, enemy.screen_y - 115 - h, enemy.screen_x + 41,
+                           enemy.screen_y - 115, image_table[slot_gauge_bar], 1);
+    }
+}

@@ -1,0 +1,93 @@
+#include "stage/enemy_operations.h"
+
+#include "shell/game_state.h"
+#include "stage/enemy.h"
+#include "stage/stage_sounds.h"
+#include "stage/stage_state.h"
+
+namespace {
+
+int kind_sound(const Enemy& enemy, int em01_sound, int em02_sound) {
+    return enemy.kind == kind_em02 ? em02_sound : em01_sound;
+}
+
+}  // namespace
+
+bool add_to_gauge(Enemy& enemy, double amount) {
+    if (enemy.state != enemy_held && enemy.state != enemy_held_stunned) return false;
+    enemy.gauge += amount;
+    if (enemy.gauge >= 100.0) {
+        enemy.gauge = 100.0;
+        return true;
+    }
+    if (enemy.gauge < 0.0) {
+        enemy.gauge = 0.0;
+        enemy.state = enemy_gone;
+        restart_enemy_animation(enemy);
+        if (score_chain > 0)
+            score_chain -= 1;
+        else
+            score_chain = 0;
+    }
+    return false;
+}
+
+void hold_enemy(Enemy& enemy, int32_t x, int32_t y, bool stunned) {
+    enemy.state = stunned ? enemy_held_stunned : enemy_held;
+    if (!stage_sound_playing(sound_held_loop_1) && !stage_sound_playing(sound_held_loop_2)) {
+        play_voice_loop(
+            stunned ? kind_sound(enemy, sound_held_stunned_loop_1, sound_held_stunned_loop_2)
+                    : kind_sound(enemy, sound_held_loop_1, sound_held_loop_2));
+    }
+    enemy.x = x;
+    enemy.y = y;
+    update_enemy_anchor(enemy);
+    restart_enemy_animation(enemy);
+    enemy.timer = 0;
+}
+
+void finish_enemy(Enemy& enemy, int32_t x, int32_t y, int32_t direction) {
+    stop_held_loops();
+    play_voice_loop(kind_sound(enemy, sound_finished_loop_1, sound_finished_loop_2));
+    enemies_finished += 1;
+    finished_this_frame += 1;
+    enemy.state = enemy_finished;
+    enemy.x = x;
+    enemy.y = y;
+    enemy.direction = direction;
+    restart_enemy_animation(enemy);
+    enemy.timer = 0;
+}
+
+void knock_back_enemy(Enemy& enemy) {
+    enemy.state = enemy_stunned;
+    const int32_t back = opposite_direction(enemy.direction);
+    const int32_t column = cell_of(enemy.x) + direction_step_x(back);
+    const int32_t row = cell_of(enemy.y) + direction_step_y(back);
+    if (cell_has_code(column, row, cell_ground) || cell_has_code(column, row, cell_ground_2)) {
+        enemy.x = cell_centre(column);
+        enemy.y = cell_centre(row);
+    } else {
+        enemy.x = cell_centre(cell_of(enemy.home_x));
+        enemy.y = cell_centre(cell_of(enemy.home_y));
+    }
+    enemy.home_x = enemy.x;
+    enemy.home_y = enemy.y;
+    update_enemy_anchor(enemy);
+    restart_enemy_animation(enemy);
+    enemy.timer = 180;
+}
+
+void release_enemy(Enemy& enemy) {
+    enemy.state = enemy_walking;
+    enemy.direction = opposite_direction(enemy.direction);
+    enemy.x = enemy.home_x;
+    enemy.y = enemy.home_y;
+    update_enemy_anchor(enemy);
+    if (at_cell_centre(enemy.home_x, enemy.home_y)) {
+        enemy.state = enemy_idle;
+        enemy.think_delay = 50;
+    }
+    restart_enemy_animation(enemy);
+    enemy.timer = 0;
+}

@@ -1,0 +1,70 @@
+#include "shell/game_state.h"
+#include "stage/enemy.h"
+#include "stage/enemy_operations.h"
+#include "stage/field_geometry.h"
+#include "stage/player.h"
+#include "stage/player_update.h"
+#include "stage/scoring.h"
+#include "stage/stage_state.h"
+
+namespace {
+
+constexpr int32_t grab_reach = 50;
+
+bool grabbable(const Enemy& enemy, int32_t probe_x, int32_t probe_y) {
+    if (enemy.state != enemy_idle && enemy.state != enemy_walking && enemy.state != enemy_stunned) {
+        return false;
+    }
+    // A free enemy is grabbed from behind, a stunned one from the front.
+    const int32_t facing =
+        enemy.state == enemy_stunned ? opposite_direction(enemy.direction) : enemy.direction;
+    if (facing != player.facing) return false;
+    const int32_t off_x = enemy.x - probe_x;
+    const int32_t off_y = enemy.y - probe_y;
+    return off_x >= -25 && off_x <= 26 && off_y >= -25 && off_y <= 26;
+}
+
+}  // namespace
+
+bool try_grab() {
+    const int32_t probe_x = player.x + grab_reach * direction_step_x(player.facing);
+    const int32_t probe_y = player.y + grab_reach * direction_step_y(player.facing);
+    int32_t slot = 0;
+    Enemy* enemy = nullptr;
+    for (; slot < enemy_slot_count; ++slot) {
+        enemy = enemy_in_slot(slot);
+        if (enemy && grabbable(*enemy, probe_x, probe_y)) break;
+        enemy = nullptr;
+    }
+    if (!enemy) return false;
+
+    const bool stunned = enemy->state == enemy_stunned;
+    player.state = stunned ? player_holding_stunned : player_holding;
+    player.enemy_slot = slot;
+    // The pair stands at the centre of the enemy's cell, or of the player's own
+    // cell when the enemy's cell is the goal.
+    int32_t column = cell_of(enemy->x), row = cell_of(enemy->y);
+    if (column == goal_col && row == goal_row) {
+        column = cell_of(player.x);
+        row = cell_of(player.y);
+    }
+    const int32_t grab_x = cell_centre(column), grab_y = cell_centre(row);
+    player.x = grab_x;
+    player.y = grab_y;
+
+    enemies_remaining -= 1;
+    if (enemies_remaining <= 0) {
+        // The stage's last enemy: finished at once, the stage is won 30 frames later.
+        player.state = player_finished;
+        finish_enemy(*enemy, grab_x, grab_y, player.facing);
+        add_last_grab_score();
+        player.timer = 30;
+    } else {
+        hold_enemy(*enemy, grab_x, grab_y, stunned);
+    }
+
+    add_grab_score(stunned);
+    fill_rate = setting_value(stunned ? setting_fill_on_grab_stunned : setting_fill_on_grab);
+    score_chain += 1;
+    return true;
+}

@@ -1,0 +1,29 @@
+#include "stage/stage_sounds.h"
+
+#include "platform/platform.h"
+#include "shell/game_state.h"
+
+void play_effect(int sound_id) {
+    if (se_muted == 0) PlaySound(sound_handle(sound_id), 1, 1);
+}
+
+void play_voice_loop(int sound_id) { PlaySound(sound_handle(sound_id), 3, 1); }
+
+void play_voice_once(int sound_id) { PlaySound(sound_handle(sound_id), 1, 1); }
+
+void stop_stage_sound(int sound_id) { StopSound(sound_handle(sound_id)); }
+
+bool stage_sound_playing(int sound_id) { return IsSoundPlaying(sound_handle(sound_id)) == 1; }
+
+void stop_held_loops() {
+    stop_stage_sound(sound_held_loop_1);
+    stop_stage_sound(sound_held_loop_2);
+    stop_stage_sound(sound_held_stunned_loop_1);
+    stop_stage_sound(sound_held_stunned_loop_2);
+}
+
+void stop_stage_loops() {
+    stop_held_loops();
+    stop_stage_sound(sound_finished_loop_1);
+    stop_stage_sound(sound_finished_loop_2);
+}

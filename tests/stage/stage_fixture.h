@@ -1,0 +1,142 @@
+// A stage set up from small map and settings files written by the test into a
+// scratch working folder, with every stage variable back at its start value.
+#pragma once
+
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "data/asset_catalogue.h"
+#include "platform/platform.h"
+#include "platform/random.h"
+#include "platform/sound_events.h"
+#include "shell/game_state.h"
+#include "shell/key_input.h"
+#include "stage/enemy.h"
+#include "stage/player.h"
+#include "stage/roulette.h"
+#include "stage/stage_frame.h"
+#include "stage/stage_setup.h"
+#include "stage/stage_state.h"
+#include "tests/support/headless_run.h"
+#include "tests/support/scratch_folder.h"
+
+namespace stage_test {
+
+// Settings in file order: walk_chance, capture_chance, the six scores and the
+// all-finished bonus, then the six fill rates.
+struct Settings {
+    double values[15] = {0, 1e9, 10, 20, 30, 40, 50, 60, 70, 5, 6, 7, 8, 9, 0.5};
+    std::string text() const {
+        std::string out;
+        for (double v : values) {
+            char line[32];
+            std::snprintf(line, sizeof line, "%g\r\n", v);
+            out += line;
+        }
+        return out;
+    }
+};
+
+class StageTest : public scratch::ScratchFolderTest {
+protected:
+    void SetUp() override {
+        ScratchFolderTest::SetUp();
+        reset_game_state();
+        reset_stage_state();
+        clear_enemy_slots();
+        player = Player{};
+        reset_player();
+        seed_random(1);
+        take_sound_events();
+        game_mode = mode_stage;
+    }
+
+    void TearDown() override {
+        clear_enemy_slots();
+        discard_roulette();
+        std::memset(sound_handles, 0, sizeof sound_handles);
+        ScratchFolderTest::TearDown();
+    }
+
+    // One map row per string, one digit per cell (column 0 first).
+    static std::string map_text(const std::vector<std::string>& rows) {
+        std::string out;
+        for (const std::string& row : rows) {
+            for (size_t k = 0; k < row.size(); ++k) {
+                if (k) out += ',';
+                out += row[k];
+            }
+            out += "\r\n";
+        }
+        return out;
+    }
+
+    // Writes the stage files of stage_number and sets the stage up as the
+    // story's hand-over does (player reset first).
+    void set_up_stage(const std::vector<std::string>& rows, const Settings& settings = Settings{}) {
+        put_stage_files(map_text(rows), settings.text());
+        reset_player();
+        setup_stage();
+    }
+
+    void put_stage_files(const std::string& map, const std::string& settings) {
+        put_file("map/MAP" + std::to_string(stage_number) + ".txt", map);
+        put_file("map/setting/setting" + std::to_string(stage_number) + ".txt", settings);
+    }
+
+    // Loads every stage sound from a tiny stand-in sound (once per test run)
+    // so that plays and stops are recorded.
+    void load_stage_sounds() {
+        static bool loaded = false;
+        static int32_t handles[sound_count] = {};
+        if (!loaded) {
+            for (int id = 0; id < sound_count; ++id) {
+                std::string path = sound_files[id];
+                for (char& c : path) {
+                    if (c == '\\') c = '/';
+                }
+                put_file(path, tiny_wave());
+            }
+            load_sounds();
+            std::memcpy(handles, sound_handles, sizeof handles);
+            loaded = true;
+        }
+        std::memcpy(sound_handles, handles, sizeof handles);
+        for (int id = 0; id < sound_count; ++id) StopSound(sound_handles[id]);
+        take_sound_events();
+    }
+
+    static int count_sound(const std::vector<SoundEvent>& events, const std::string& file,
+                           const std::string& event) {
+        int n = 0;
+        for (const SoundEvent& e : events) n += (e.file == file && e.event == event) ? 1 : 0;
+        return n;
+    }
+
+    // The keys held in this frame, as the shell fills them in.
+    static void hold_keys(std::initializer_list<int> keys) {
+        std::memset(key_table, 0, sizeof key_table);
+        for (int k : keys) key_table[k] = 1;
+        update_key_hold_frames();
+    }
+
+    static Enemy& enemy(int slot) {
+        Enemy* e = enemy_in_slot(slot);
+        EXPECT_NE(e, nullptr) << "slot " << slot;
+        static Enemy none;
+        return e ? *e : none;
+    }
+
+    // Puts the player at a world position with its anchor.
+    static void place_player(int x, int y) {
+        player.x = x;
+        player.y = y;
+        update_player_anchor();
+    }
+};
+
+}  // namespace stage_test
