@@ -1,4 +1,17 @@
 #include "story/view/story_frame.h"
 
-// The story presentation comes with the story engine; until then a scene never ends.
-int run_story_frame() { return 0; }
+#include "platform/platform.h"
+#include "story/engine/interpreter.h"
+#include "story/engine/script_state.h"
+#include "story/view/story_input.h"
+#include "story/view/story_scene.h"
+#include "story/view/text_window.h"
+
+int run_story_frame() {
+    ClearScreen();
+    poll_story_input();
+    draw_story_scene();
+    run_script();
+    if (bar_mode == 0) draw_story_text();
+    return script_state.story_result;
+}

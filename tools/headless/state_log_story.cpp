@@ -1,7 +1,79 @@
-// The story's part of the state log.
+// The story's part of the state log: the scene, its revealed page as UTF-8
+// text, and the script variables.
+#include <iconv.h>
+
+#include <string>
+#include <vector>
+
 #include "json_text.h"
 #include "state_log.h"
+#include "story/engine/scene_records.h"
+#include "story/engine/script_state.h"
+#include "story/engine/script_variables.h"
 #include "story/engine/story_start.h"
+
+namespace {
+
+// One shown character (one or two Shift-JIS bytes, code page 932) as UTF-8;
+// bytes that form no character become U+FFFD.
+void append_cp932_character(std::string& out, const char* bytes, size_t count) {
+    static const iconv_t converter = iconv_open("UTF-8", "CP932");
+    if (converter != reinterpret_cast<iconv_t>(-1)) {
+        char buffer[16];
+        char* in = const_cast<char*>(bytes);
+        size_t in_left = count;
+        char* to = buffer;
+        size_t to_left = sizeof buffer;
+        iconv(converter, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(converter, &in, &in_left, &to, &to_left) != static_cast<size_t>(-1) && in_left == 0) {
+            out.append(buffer, static_cast<size_t>(to - buffer));
+            return;
+        }
+        // Keep what converted before the bad byte, then mark it.
+        out.append(buffer, static_cast<size_t>(to - buffer));
+        out += "\xEF\xBF\xBD";
+        return;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            out += "\xEF\xBF\xBD";
+        }
+    }
+}
+
+// The revealed page as lines of text, laid out as the window draws it; lines
+// are joined by "\n" and empty characters are left out.
+std::string revealed_page_text() {
+    std::vector<std::string> lines;
+    for (int32_t n = 0; n < page_character_count; ++n) {
+        const TextCell& first = text_page.text_cells[2 * n];
+        if (first.code == 0) continue;
+        const size_t line = static_cast<size_t>(n / characters_per_line(first.size));
+        if (lines.size() <= line) lines.resize(line + 1);
+        const char bytes[2] = {static_cast<char>(first.code), static_cast<char>(text_page.text_cells[2 * n + 1].code)};
+        append_cp932_character(lines[line], bytes, bytes[1] == 0 ? 1 : 2);
+    }
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i) text += '\n';
+        text += lines[i];
+    }
+    return text;
+}
+
+void append_variables(std::string& out, const char* key, const int32_t* values) {
+    json_key(out, key);
+    out += "{";
+    for (int32_t i = 0; i < script_variable_count; ++i) {
+        if (values[i] != 0) json_int_field(out, std::to_string(i).c_str(), values[i]);
+    }
+    out += "}";
+}
+
+}  // namespace
 
 void append_story_state(std::string& out) {
     json_key(out, "story");
@@ -9,22 +81,20 @@ void append_story_state(std::string& out) {
     json_int_field(out, "number", story_number);
     json_key(out, "replay");
     out += gallery_replay ? "true" : "false";
-    json_int_field(out, "result", 0);
-    json_int_field(out, "pos", 0);
-    json_int_field(out, "length", 0);
-    json_int_field(out, "cursor", 0);
-    json_int_field(out, "font_size", 0);
-    json_int_field(out, "bar_mode", 0);
-    json_int_field(out, "click_wait", 0);
-    json_int_field(out, "brightness", 0);
+    json_int_field(out, "result", script_state.story_result);
+    json_int_field(out, "pos", script_state.script_pos);
+    json_int_field(out, "length", script_state.script_length);
+    json_int_field(out, "cursor", text_page.text_cursor);
+    json_int_field(out, "font_size", text_page.font_size);
+    json_int_field(out, "bar_mode", bar_mode);
+    json_int_field(out, "click_wait", click_wait ? 1 : 0);
+    json_int_field(out, "brightness", screen_effects.screen_brightness);
     json_key(out, "text");
-    json_append_string(out, "");
+    json_append_string(out, revealed_page_text());
     out += "}";
 }
 
 void append_script_variables(std::string& out) {
-    json_key(out, "script_flags");
-    out += "{}";
-    json_key(out, "script_data");
-    out += "{}";
+    append_variables(out, "script_flags", script_flags);
+    append_variables(out, "script_data", script_data);
 }

@@ -1,0 +1,65 @@
+// "mn": up to ten choice lines, shown each step until one is clicked.
+#include "story/engine/choices.h"
+
+#include "platform/platform.h"
+#include "story/engine/command_handlers.h"
+#include "story/engine/script_state.h"
+#include "story/view/story_input.h"
+#include "story/view/story_presentation.h"
+
+int32_t parse_choices(int32_t pos, Choice (&choices)[max_choices]) {
+    int32_t count = 0;
+    if (script_byte(pos) == ';') return 0;  // a menu without choices
+    while (count < max_choices) {
+        Choice& choice = choices[count];
+        choice = Choice{};
+        while (pos < script_capacity && script_byte(pos) != ',') {
+            if (choice.text_length < choice_text_limit) choice.text[choice.text_length++] = static_cast<char>(script_byte(pos));
+            ++pos;
+        }
+        if (pos >= script_capacity) break;  // no "," left: not a choice
+        ++pos;
+        choice.label_pos = pos;
+        while (pos < script_capacity && script_byte(pos) != ';') ++pos;
+        if (pos >= script_capacity) break;  // no ";" left: not a choice
+        ++pos;
+        ++count;
+        if (script_byte(pos) == ';') break;  // the menu's closing ";"
+        ++pos;                               // the byte between two choices
+    }
+    return count;
+}
+
+bool choice_hovered(int32_t index, int mouse_x, int mouse_y) {
+    const int y = 160 + 16 * index;
+    return mouse_x >= 161 && mouse_x <= 479 && mouse_y > y && mouse_y < y + 16;
+}
+
+void show_choices(ScriptStep& step, int32_t) {
+    Choice choices[max_choices];
+    const int32_t count = parse_choices(script_state.script_pos, choices);
+    bool taken = false;
+    for (int32_t i = 0; i < count; ++i) {
+        const int y = 160 + 16 * i;
+        if (choice_hovered(i, story_input.story_mouse_x, story_input.story_mouse_y)) {
+            SetBlendMode(1, 96);
+            if (story_input.left_click && !taken) {
+                taken = true;
+                script_state.script_pos = choices[i].label_pos;
+                goto_label(step);
+            }
+        } else {
+            SetBlendMode(1, 128);
+        }
+        DrawImage(160, y, story_presentation.choice_plate, 1);
+        SetBlendMode(0, 0);
+        const Colour colour = MakeColour(text_page.text_red, text_page.text_green, text_page.text_blue);
+        for (int32_t k = 0; 2 * k < choices[i].text_length; ++k) {
+            const char character[3] = {choices[i].text[2 * k], choices[i].text[2 * k + 1], 0};
+            DrawText(160 + 16 * k, y, character, colour, 0);
+        }
+    }
+    if (!taken) script_state.script_pos = step.command_start;  // the menu stays
+    step.kind = StepKind::ends_step;
+    step.fast_forward = false;
+}

@@ -1,0 +1,20 @@
+// The choice menu of the "mn" command.
+#pragma once
+
+#include <cstdint>
+
+constexpr int32_t max_choices = 10;
+constexpr int32_t choice_text_limit = 40;  // bytes: 20 double-byte characters
+
+struct Choice {
+    char text[choice_text_limit + 1];  // a longer text is cut
+    int32_t text_length;
+    int32_t label_pos;                 // where the choice's label name starts
+};
+
+// Reads the choices written from pos on ("text,label;" separated by one byte,
+// closed by one more ";"); returns how many (0..10).
+int32_t parse_choices(int32_t pos, Choice (&choices)[max_choices]);
+
+// True when the mouse lies on choice line `index` (top-left 160, 160 + 16 index).
+bool choice_hovered(int32_t index, int mouse_x, int mouse_y);

@@ -1,0 +1,105 @@
+#include "story/engine/interpreter.h"
+
+#include <limits>
+
+#include "story/engine/command_handlers.h"
+#include "story/engine/keyword_table.h"
+#include "story/engine/script_state.h"
+#include "story/view/story_input.h"
+
+namespace {
+
+bool at_command_marker(int32_t pos) { return script_byte(pos) == '@' && script_byte(pos + 1) == '@'; }
+
+// Runs the commands that start at script_pos ("@@" is there) until the text
+// goes on or the step ends. Returns false once the call's budget is spent.
+bool run_command_loop(ScriptStep& step, int32_t& rounds_left) {
+    int32_t& pos = script_state.script_pos;
+    do {
+        if (rounds_left <= 0 || step.jumps_left <= 0 || step.loads_left <= 0) return false;
+        --rounds_left;
+        step.command_start = pos;
+        pos += 2;
+        // Every keyword is tested once, in table order, at the position the
+        // commands before it left: a later keyword written right after a
+        // command (without "@@") runs in the same pass.
+        for (const KeywordEntry& entry : keyword_table()) {
+            if (keyword_at(entry.keyword, pos)) {
+                pos += entry.skip;
+                entry.run(step, entry.param);
+            }
+        }
+        if (script_byte(pos) == '*') {
+            ++pos;
+            goto_label(step);
+            step.kind = StepKind::instant;
+        }
+        if (script_byte(pos) == '}') {
+            ++pos;
+            step.kind = StepKind::instant;
+        }
+    } while (at_command_marker(pos) && step.kind != StepKind::ends_step);
+    return true;
+}
+
+void reveal_or_wait(const ScriptStep& step) {
+    int32_t& pos = script_state.script_pos;
+    TextPage& page = text_page;
+    if (step.kind == StepKind::instant && page.text_delay <= 0) {
+        const int32_t cursor = page.text_cursor;
+        // Cells past the table (reachable only by many line breaks in one step)
+        // are not written; the character still counts as revealed.
+        if (cursor >= 0 && cursor + 1 < text_cell_count) {
+            for (int32_t k = 0; k < 2; ++k) {
+                TextCell& cell = page.text_cells[cursor + k];
+                cell.code = script_byte(pos + k);
+                cell.size = static_cast<int8_t>(page.font_size);
+                cell.red = static_cast<uint8_t>(page.text_red);
+                cell.green = static_cast<uint8_t>(page.text_green);
+                cell.blue = static_cast<uint8_t>(page.text_blue);
+            }
+        }
+        pos += 2;
+        page.text_cursor += 2;
+        page.text_delay = page.text_speed;
+    } else if (page.text_delay > std::numeric_limits<int32_t>::min()) {
+        page.text_delay -= 1;
+    }
+}
+
+void wait_for_reader(const ScriptStep& step) {
+    if (bar_mode == 0 && !step.fast_forward && script_state.script_pos < script_state.script_length &&
+        advance_input()) {
+        clear_text_page();
+        text_page.text_cursor = 0;
+    }
+    click_wait = true;
+}
+
+}  // namespace
+
+bool advance_input() { return story_input.left_click != 0 || story_input.pad_click != 0; }
+
+void run_script() {
+    ScriptStep step;
+    step.fast_forward = story_input.double_click != 0 && bar_mode == 0;
+    step.jumps_left = max_jumps_per_call;
+    step.loads_left = max_script_loads_per_call;
+    int32_t rounds_left = max_command_rounds_per_call;
+    for (int32_t steps = 0; steps < max_steps_per_call; ++steps) {
+        // Each step starts as instant, so repeated steps under fast-forward
+        // keep revealing after a command that used its turn ("ls").
+        step.kind = StepKind::instant;
+        if (text_page.text_cursor >= page_limit(text_page.font_size) ||
+            script_state.script_pos >= script_state.script_length) {
+            wait_for_reader(step);
+            return;
+        }
+        click_wait = false;
+        if (at_command_marker(script_state.script_pos) && !run_command_loop(step, rounds_left)) {
+            return;  // budget spent: the next tick goes on from here
+        }
+        reveal_or_wait(step);
+        if (step.call_over || !step.fast_forward) return;
+    }
+}

@@ -1,0 +1,44 @@
+// Labels: "*" + name + one byte, searched for in the script buffer at each jump.
+#include <cstring>
+
+#include "story/engine/command_handlers.h"
+#include "story/engine/script_state.h"
+
+namespace {
+
+constexpr int32_t label_name_limit = 100;
+
+}  // namespace
+
+void goto_label(ScriptStep& step) {
+    int32_t& pos = script_state.script_pos;
+    --step.jumps_left;
+    const int32_t name_start = pos;
+    int32_t length = 0;
+    while (length < label_name_limit && name_start + length < script_capacity &&
+           script_byte(name_start + length) != ';') {
+        ++length;
+    }
+    // The search covers the whole buffer (a label left behind by a longer,
+    // earlier script counts), from index 1, and compares only as many bytes as
+    // the name has: a label whose name begins with the searched one matches.
+    const uint8_t* text = script_state.script_text;
+    for (int32_t j = 1; j < script_capacity;) {
+        const void* star = std::memchr(text + j, '*', static_cast<size_t>(script_capacity - j));
+        if (!star) break;
+        j = static_cast<int32_t>(static_cast<const uint8_t*>(star) - text);
+        int32_t k = 0;
+        while (k < length && script_byte(j + 1 + k) == script_byte(name_start + k)) ++k;
+        if (k == length && j + 1 + length <= script_capacity) {
+            pos = j + length + 2;
+            return;
+        }
+        ++j;
+    }
+    pos = name_start;  // no such label: the name is read on as text
+}
+
+void go_to_label(ScriptStep& step, int32_t) {
+    goto_label(step);
+    step.kind = StepKind::instant;
+}

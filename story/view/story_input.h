@@ -1,0 +1,47 @@
+// The story's own mouse, pad and keyboard input, read once per story tick.
+#pragma once
+
+#include <cstdint>
+
+struct StoryInput {
+    int story_mouse_x;
+    int story_mouse_y;
+    int left_down;            // 0/1
+    int left_was_down;
+    int right_down;           // 0/2
+    int right_was_down;
+    int pad_button_down;      // 0/16
+    int pad_button_was_down;
+    int left_click;           // nonzero for one tick after the left button was released
+    int pad_click;            // nonzero for one tick after pad button 1 was released
+    int double_click;         // a left click less than double_click_ms after the previous one
+    int last_click_ms;        // tick of the last left click that did not complete a pair; 0 = none
+    int double_click_ms;
+};
+
+extern StoryInput story_input;
+
+// The story's own hold counters by scan code (the pad is not merged in).
+extern int32_t story_key_hold[256];
+
+// First step of a story tick: reads the mouse and the pad and makes the click
+// events. Does nothing while a timed wait of the script runs.
+void poll_story_input();
+
+// The same from given readings (mouse position, button bits 1 left 2 right,
+// pad bits with 0x10 = button 1) at the millisecond tick now_ms.
+void apply_story_input(int mouse_x, int mouse_y, int mouse_buttons, int pad_bits, int32_t now_ms);
+
+// Counts the story's hold counters from a keyboard state (1 = down, by scan
+// code): up by 1 for a key that is down, 0 for one that is up.
+void count_story_keys(const uint8_t (&keys)[256]);
+
+// Polls the keyboard and counts the hold counters.
+void poll_story_keys();
+
+// What the keys pressed in this tick do: Z or Space click, either Ctrl shows
+// or hides the window, Enter abandons the scene.
+void act_on_story_keys();
+
+// The story keys of a tick: polls and acts, unless a timed wait runs.
+void handle_story_keys();

@@ -1,0 +1,102 @@
+#include "story/view/story_presentation.h"
+
+#include "platform/platform.h"
+#include "story/engine/scene_records.h"
+#include "story/engine/script_state.h"
+#include "story/view/story_input.h"
+
+StoryPresentation story_presentation{};
+
+namespace {
+
+void reload_picture(int32_t& handle, const char* path) {
+    if (handle != 0) FreeImage(handle, 0);
+    handle = LoadImageFile(path, 0);
+}
+
+void recreate_font(int32_t& font, int size) {
+    if (font > 0) DeleteFontHandle(font);
+    font = CreateFontToHandle(nullptr, size, 5, 2);
+}
+
+}  // namespace
+
+void reset_story_presentation() {
+    StoryPresentation& view = story_presentation;
+    TextPage& page = text_page;
+
+    // 1. The window's pictures, with the colour key still as it was.
+    reload_picture(story_background.window_picture, "adv\\bar\\parts00.png");
+    reload_picture(view.choice_plate, "adv\\bar\\defaut01.bmp");
+    reload_picture(view.wait_icon_a, "adv\\bar\\skip01.png");
+    reload_picture(view.wait_icon_b, "adv\\bar\\skip02.png");
+
+    // 2. Slots and background emptied, music at full volume, white size-16 text.
+    for (CharacterSlot& slot : character_slots) {
+        slot.picture_path[0] = 0;
+        slot.alpha = 0;
+    }
+    story_background.bg_path[0] = 0;
+    story_sound.bgm_volume = 255;
+    page.text_red = 255;
+    page.text_green = 255;
+    page.text_blue = 255;
+    page.font_size = 16;
+
+    // 3. Fonts: size 16 text uses the size-18 font; sizes 12 and 28 have
+    // fonts two pixels larger than their size.
+    recreate_font(view.text_font, 18);
+    recreate_font(view.small_text_font, 14);
+    recreate_font(view.large_text_font, 30);
+
+    // 4. Waits, positions, offsets and slot movement back to zero.
+    click_wait = false;
+    page.text_speed = 0;
+    page.text_delay = 0;
+    timed_wait_start = 0;
+    timed_wait_active = false;
+    script_state.script_pos = 0;
+    page.text_cursor = 0;
+    story_background.bg_offset_x = 0;
+    story_background.bg_offset_y = 0;
+    view.story_tick = 0;
+    for (CharacterSlot& slot : character_slots) {
+        slot.x = 0;
+        slot.y = 0;
+        slot.target_x = 0;
+        slot.target_y = 0;
+        slot.move_speed = 0;
+        slot.moving = false;
+        slot.cross_fading = false;
+    }
+
+    // 5. Input.
+    story_input.last_click_ms = 0;
+    story_input.double_click_ms = 500;
+    story_input.left_down = 0;
+    story_input.left_was_down = 0;
+
+    // 6. Window shown, scene running.
+    bar_mode = 0;
+    script_state.story_result = 0;
+
+    // 7. Black until the shell sets the brightness from its fade next frame.
+    SetDrawBrightness(0, 0, 0);
+    screen_effects.screen_brightness = 0;
+    screen_effects.effect_kind = 0;
+    screen_effects.effect_value = 0;
+    screen_effects.effect_step = 0;
+
+    // 8. Effects and flip-books off.
+    screen_effects.rain_active = false;
+    screen_effects.star_active = false;
+    story_background.bg_anime_active = false;
+    story_background.bg_anime_cycles_done = 0;
+    story_background.bg_anime_file = 0;
+    character_anime.char_anime_active = false;
+    character_anime.char_anime_number = 0;
+
+    // 9. Black is the colour key of every story picture loaded from now on;
+    // it stays black after the story.
+    SetTransparentColour(0, 0, 0);
+}

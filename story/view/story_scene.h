@@ -1,0 +1,6 @@
+// The drawing of a story scene, once per story tick.
+#pragma once
+
+// Counts the tick, handles the story keys, draws the scene's layers and ends
+// with the text window frame and the wait icon.
+void draw_story_scene();

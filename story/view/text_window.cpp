@@ -1,0 +1,44 @@
+#include "story/view/text_window.h"
+
+#include "platform/platform.h"
+#include "story/engine/scene_records.h"
+#include "story/engine/script_state.h"
+#include "story/view/story_presentation.h"
+
+TextPlace text_place(int32_t n, int32_t size) {
+    // Size 16 lays out 35 characters a line with 17-pixel advance and 20-pixel
+    // lines; sizes 12 and 28 keep the line lengths the page was filled with.
+    if (size != 12 && size != 28) size = 16;
+    const int32_t per_line = characters_per_line(size);
+    return TextPlace{110 + (n % per_line) * (size + 1), 551 + (n / per_line) * (size + 4)};
+}
+
+void draw_text_window() {
+    if (bar_mode != 0) return;
+    DrawImage(story_background.bg_offset_x, story_background.bg_offset_y + 540,
+              story_background.window_picture, 1);
+    if (click_wait) {
+        // One blink is 30 ticks: 14 of the first picture, 16 of the second.
+        SetBlendMode(1, 255);
+        const int32_t icon = story_presentation.story_tick % 30 < 14 ? story_presentation.wait_icon_a
+                                                                     : story_presentation.wait_icon_b;
+        DrawImage(758, 558, icon, 1);
+        SetBlendMode(0, 0);
+    }
+}
+
+void draw_story_text() {
+    if (bar_mode != 0) return;
+    for (int32_t n = 0; n < page_character_count; ++n) {
+        const TextCell& first = text_page.text_cells[2 * n];
+        if (first.code == 0) continue;  // an empty character draws nothing
+        const char character[3] = {static_cast<char>(first.code),
+                                   static_cast<char>(text_page.text_cells[2 * n + 1].code), 0};
+        const TextPlace place = text_place(n, first.size);
+        const int32_t font = first.size == 12   ? story_presentation.small_text_font
+                             : first.size == 28 ? story_presentation.large_text_font
+                                                : story_presentation.text_font;
+        DrawTextWithFont(place.x, place.y, character, MakeColour(first.red, first.green, first.blue), font,
+                         0);
+    }
+}
