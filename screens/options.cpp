@@ -1,5 +1,88 @@
 #include "screens/options.h"
 
-// The options panel comes with the front-end screens.
-void update_options(OptionsState&) {}
-void draw_options(const OptionsState&) {}
+#include "data/asset_catalogue.h"
+#include "data/save_files.h"
+#include "platform/platform.h"
+#include "shell/game_state.h"
+#include "stage/stage_sounds.h"
+#include "story/engine/story_start.h"
+
+namespace {
+
+constexpr int slot_panel = 221;   // gra\opt_base.png
+constexpr int slot_cursor = 222;  // gra\opt_s01.png
+constexpr int slot_mark = 223;    // gra\opt_s02.png
+
+constexpr int32_t panel_y = 440;
+
+void carry_out(int32_t item) {
+    switch (item) {
+        case options_to_title:
+            stop_stage_loops();
+            options_open = 0;
+            stop_stage_sound(sound_stage_bgm);
+            PlaySound(sound_handle(sound_title_bgm), 3, 1);
+            game_mode = mode_title;
+            break;
+        case options_resume:
+            options_open = 0;
+            break;
+        case options_retry:
+            stop_stage_loops();
+            score = stage_start_score;
+            options_open = 0;
+            start_story(stage_number);
+            game_mode = mode_story;
+            stop_stage_sound(sound_stage_bgm);
+            break;
+        case options_enemy_voices:
+            if (enemy_sounds_muted == 1) {
+                enemy_sounds_muted = 0;
+                set_enemy_voice_volume(255);
+            } else {
+                enemy_sounds_muted = 1;
+                set_enemy_voice_volume(0);
+            }
+            break;
+        case options_effects:
+            se_muted = se_muted == 1 ? 0 : 1;
+            break;
+        case options_music:
+            stop_stage_sound(sound_stage_bgm);
+            if (bgm_muted == 1) {
+                bgm_muted = 0;
+                PlaySound(sound_handle(sound_stage_bgm), 3, 1);
+            } else {
+                bgm_muted = 1;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+int32_t options_item_x(int32_t item) { return 508 + 40 * item; }
+
+int32_t options_mark_y(uint8_t flag) { return flag == 1 ? 559 : 527; }
+
+void update_options(OptionsState& state) {
+    if (key_pressed(scan_left)) {
+        if (state.selected_item > options_to_title) state.selected_item -= 1;
+    } else if (key_pressed(scan_right)) {
+        if (state.selected_item < options_music) state.selected_item += 1;
+    }
+    if (!key_pressed(scan_z) && !key_pressed(scan_space)) return;
+    carry_out(state.selected_item);
+    write_settings_file();
+}
+
+void draw_options(const OptionsState& state) {
+    DrawImage(480, panel_y, image_table[slot_panel], 0);
+    DrawImage(options_item_x(state.selected_item), panel_y, image_table[slot_cursor], 1);
+    DrawImage(options_item_x(options_enemy_voices), options_mark_y(enemy_sounds_muted),
+              image_table[slot_mark], 1);
+    DrawImage(options_item_x(options_effects), options_mark_y(se_muted), image_table[slot_mark], 1);
+    DrawImage(options_item_x(options_music), options_mark_y(bgm_muted), image_table[slot_mark], 1);
+}

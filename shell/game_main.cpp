@@ -11,6 +11,7 @@
 #include "shell/key_input.h"
 #include "shell/mode_dispatch.h"
 #include "shell/screen_records.h"
+#include "stage/stage_sounds.h"
 
 namespace {
 
@@ -18,14 +19,6 @@ int quit_path() {
     write_save_and_hiscore_files();
     ShutdownPlatform();
     return 0;
-}
-
-void mute_enemy_voices() {
-    const int voices[] = {sound_finished_loop_1,     sound_finished_loop_2,
-                          sound_held_loop_1,         sound_held_loop_2,
-                          sound_held_stunned_loop_1, sound_held_stunned_loop_2,
-                          sound_roulette_voice_1,    sound_roulette_voice_2};
-    for (int id : voices) SetSoundVolume(0, sound_handle(id));
 }
 
 void capture_finished_frame() {
@@ -73,7 +66,7 @@ int run_game() {
     PlayMovie("gra\\logo.mpg", 1, 1);
     load_images();
     load_sounds();
-    if (enemy_sounds_muted == 1) mute_enemy_voices();
+    if (enemy_sounds_muted == 1) set_enemy_voice_volume(0);
     read_save_file();
     title_menu_state.selected_item = 0;
     PlaySound(sound_handle(sound_title_bgm), 3, 1);

@@ -1,7 +1,75 @@
+#include "data/asset_catalogue.h"
+#include "platform/platform.h"
+#include "shell/game_state.h"
 #include "stage/stage_sequences.h"
+#include "stage/stage_sounds.h"
 
-// The clear sequence and the stage advance come with the stage sequences' own
-// piece of work; until then a won stage stays on the field.
-void step_clear_sequence(ClearSequence&) {}
+namespace {
 
-void draw_clear_sequence(const ClearSequence&) {}
+constexpr int slot_wipe_left = 207;   // gra\wipe01.png
+constexpr int slot_wipe_right = 208;  // gra\wipe02.png
+constexpr int slot_clear = 217;       // gra\clear.png
+
+constexpr int32_t wipe_speed = 20;
+constexpr int32_t drop_speed = 60;
+constexpr int32_t clear_wait = 60;
+constexpr int32_t fade_speed = 20;
+
+}  // namespace
+
+void step_clear_sequence(ClearSequence& s) {
+    switch (s.phase) {
+        case 0:
+            stop_stage_loops();
+            s.wipe_left_x = -400;
+            s.wipe_right_x = 800;
+            s.clear_y = -600;
+            s.alpha = 255;
+            s.phase = 1;
+            break;
+        case 1:  // "clear" drops in (10 frames)
+            s.clear_y += drop_speed;
+            if (s.clear_y >= 0) {
+                s.phase = 2;
+                s.wait = clear_wait;
+            }
+            break;
+        case 2:  // and stays (60 frames)
+            s.wait -= 1;
+            if (s.wait <= 0) s.phase = 3;
+            break;
+        case 3:  // the wipes close (20 frames)
+            s.wipe_left_x += wipe_speed;
+            s.wipe_right_x -= wipe_speed;
+            if (s.wipe_left_x >= 0) {
+                s.phase = 4;
+                s.clear_y = -600;
+            }
+            break;
+        case 4:  // the closed wipes fade to black (13 frames)
+            s.alpha -= fade_speed;
+            if (s.alpha <= 0) {
+                s.alpha = 0;
+                s.phase = 255;
+            }
+            break;
+        default:  // 255: on to the stage advance
+            s.phase = 255;
+            clear_active = 0;
+            game_mode = mode_stage_advance;
+            break;
+    }
+}
+
+void draw_clear_sequence(const ClearSequence& s) {
+    const bool fading = s.phase >= 4;
+    if (fading) {
+        // The field disappears; only the closing wipes remain, fading out.
+        ClearScreen();
+        SetBlendMode(1, s.alpha);
+    }
+    DrawImage(272, s.clear_y, image_table[slot_clear], 1);
+    DrawImage(s.wipe_left_x, 0, image_table[slot_wipe_left], 0);
+    DrawImage(s.wipe_right_x, 0, image_table[slot_wipe_right], 0);
+    SetBlendMode(0, 0);
+}

@@ -1,12 +1,68 @@
+#include "data/asset_catalogue.h"
+#include "platform/platform.h"
 #include "shell/game_state.h"
 #include "stage/stage_sequences.h"
+#include "stage/stage_sounds.h"
 
-// The wipes and the ready/go pictures come with the stage sequences' own piece
-// of work; until then the sequence ends in its first frame and the stage starts
-// moving in the next one.
-void step_ready_sequence(ReadySequence& sequence) {
-    sequence.phase = 255;
-    ready_active = 0;
+namespace {
+
+constexpr int slot_wipe_left = 207;   // gra\wipe01.png
+constexpr int slot_wipe_right = 208;  // gra\wipe02.png
+constexpr int slot_ready = 215;       // gra\ready.png
+constexpr int slot_go = 216;          // gra\go.png
+
+constexpr int32_t wipe_speed = 20;
+constexpr int32_t drop_speed = 60;
+constexpr int32_t ready_wait = 30;
+
+}  // namespace
+
+void step_ready_sequence(ReadySequence& s) {
+    switch (s.phase) {
+        case 0:
+            s.wipe_left_x = -400;
+            s.wipe_right_x = 800;
+            s.ready_y = -600;
+            play_effect(sound_ready);
+            s.phase = 1;
+            break;
+        case 1:  // the wipes close over the story's last picture (20 frames)
+            s.wipe_left_x += wipe_speed;
+            s.wipe_right_x -= wipe_speed;
+            if (s.wipe_left_x >= 0) s.phase = 2;
+            break;
+        case 2:  // "ready" drops in (10 frames)
+            s.ready_y += drop_speed;
+            if (s.ready_y >= 0) {
+                s.phase = 3;
+                s.wait = ready_wait;
+            }
+            break;
+        case 3:  // and stays (30 frames)
+            s.wait -= 1;
+            if (s.wait <= 0) s.phase = 4;
+            break;
+        case 4:  // and drops out (10 frames)
+            s.ready_y += drop_speed;
+            if (s.ready_y >= 600) s.phase = 5;
+            break;
+        case 5:  // the wipes open over "go" (20 frames)
+            s.wipe_left_x -= wipe_speed;
+            s.wipe_right_x += wipe_speed;
+            if (s.wipe_left_x <= -400) s.phase = 255;
+            break;
+        default:  // 255: the stage starts moving in the next frame
+            s.phase = 255;
+            ready_active = 0;
+            play_effect(sound_start);
+            break;
+    }
 }
 
-void draw_ready_sequence(const ReadySequence&) {}
+void draw_ready_sequence(const ReadySequence& s) {
+    if (s.phase == 1) DrawImage(0, 0, screen_capture_image(), 0);
+    if (s.phase == 5) DrawImage(272, 0, image_table[slot_go], 1);
+    DrawImage(s.wipe_left_x, 0, image_table[slot_wipe_left], 0);
+    DrawImage(s.wipe_right_x, 0, image_table[slot_wipe_right], 0);
+    DrawImage(272, s.ready_y, image_table[slot_ready], 1);
+}

@@ -12,6 +12,8 @@ enum RouletteOutcome : int32_t {
     outcome_defeat = 2,
 };
 
+constexpr int32_t roulette_slot_count = 6;
+
 struct Roulette {
     int32_t kind = 0;      // kind of the captor; chooses the voices
     int32_t phase = 0;     // 0 start, 1 spinning, 2 slowing, 3 showing the result, 255 done
@@ -32,7 +34,9 @@ extern std::optional<Roulette> roulette;
 bool start_roulette(int32_t captor_slot);
 
 // Once per frame while the player is in the roulette state: roulette_running
-// or the outcome.
+// or the outcome (slot mod 3). The action key is read only while it spins, so
+// a press in the frame of its start or of its first step does nothing; after
+// the press the highlight makes four more steps, then blinks for 31 frames.
 int32_t step_roulette();
 
 // Applies an outcome to the player and the captor, then discards the roulette.
@@ -40,5 +44,12 @@ void apply_roulette_outcome(int32_t outcome);
 
 void discard_roulette();
 
-// Drawn by the stage frame while a roulette exists.
+// Drawn by the stage frame while a roulette exists: the board with its six
+// slots, and the highlight while visible.
 void draw_roulette();
+
+// Screen y of the board's top-left corner for a roulette started at anchor y:
+// above the player on the lower half of the screen, below it otherwise.
+int32_t roulette_board_y(int32_t anchor_y);
+// The image_table slot of a roulette slot's mark (escape, smoke, defeat).
+int32_t roulette_slot_image(int32_t slot);

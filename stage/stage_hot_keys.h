@@ -2,8 +2,13 @@
 // stage-clear shortcut near its end.
 #pragma once
 
-// Returns true when the player update ends here (the options overlay is open).
+// P opens and closes the options overlay; B, V and C switch the stage music,
+// the enemy voices and the sound effects; R retries the stage from its story
+// scene with the score it began with; T returns to the title. Returns true
+// when the player update ends here: the overlay has just opened or stays open.
+// After R or T the update goes on; the new mode takes effect next frame.
 bool run_stage_hot_keys();
 
-// Both Ctrl keys: the stage is won at once.
+// One Ctrl key held and the other pressed in this frame: the stage is won at
+// once (without the all-finished bonus, the enemies still moving).
 void run_stage_clear_shortcut();

@@ -16,3 +16,7 @@ bool stage_sound_playing(int sound_id);
 void stop_stage_loops();
 // The four held loops (held and held stunned, both kinds).
 void stop_held_loops();
+
+// The volume of the eight enemy voices: the six loops and the two roulette
+// voices (0 silences them, 255 is normal).
+void set_enemy_voice_volume(int volume);

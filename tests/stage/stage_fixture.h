@@ -11,10 +11,12 @@
 
 #include "data/asset_catalogue.h"
 #include "platform/platform.h"
+#include "platform/platform_state.h"
 #include "platform/random.h"
 #include "platform/sound_events.h"
 #include "shell/game_state.h"
 #include "shell/key_input.h"
+#include "shell/screen_records.h"
 #include "stage/enemy.h"
 #include "stage/player.h"
 #include "stage/roulette.h"
@@ -53,14 +55,27 @@ protected:
         seed_random(1);
         take_sound_events();
         game_mode = mode_stage;
+        ready_sequence = ReadySequence{};
+        clear_sequence = ClearSequence{};
+        result_screen = ResultScreen{};
+        options_state = OptionsState{};
+        colour_key_ = platform_state().colour_key;
+        draw_ = platform_state().draw;
     }
 
     void TearDown() override {
         clear_enemy_slots();
         discard_roulette();
         std::memset(sound_handles, 0, sizeof sound_handles);
+        std::memset(platform_state().keys, 0, sizeof platform_state().keys);
+        // Starting a story scene changes the colour key; later tests load pictures as before.
+        platform_state().colour_key = colour_key_;
+        platform_state().draw = draw_;
         ScratchFolderTest::TearDown();
     }
+
+    int32_t colour_key_ = -1;
+    DrawParams draw_;
 
     // One map row per string, one digit per cell (column 0 first).
     static std::string map_text(const std::vector<std::string>& rows) {
@@ -117,10 +132,12 @@ protected:
         return n;
     }
 
-    // The keys held in this frame, as the shell fills them in.
+    // The keys held in this frame, as the shell fills them in (and as
+    // IsKeyDown sees them).
     static void hold_keys(std::initializer_list<int> keys) {
         std::memset(key_table, 0, sizeof key_table);
-        for (int k : keys) key_table[k] = 1;
+        std::memset(platform_state().keys, 0, sizeof platform_state().keys);
+        for (int k : keys) key_table[k] = platform_state().keys[k] = 1;
         update_key_hold_frames();
     }
 

@@ -4,6 +4,7 @@
 #include "json_text.h"
 #include "stage/enemy.h"
 #include "stage/player.h"
+#include "stage/roulette.h"
 #include "state_log.h"
 
 namespace {
@@ -46,4 +47,13 @@ void append_stage_state(std::string& out) {
         out += "}";
     }
     out += "]";
+    json_key(out, "roulette");
+    if (roulette) {
+        out += "{";
+        json_int_field(out, "phase", roulette->phase);
+        json_int_field(out, "slot", roulette->slot);
+        out += "}";
+    } else {
+        out += "null";
+    }
 }
