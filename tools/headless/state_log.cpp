@@ -29,6 +29,8 @@ void append_shell_state(std::string& out, int64_t frame, int32_t ms) {
     json_int_field(out, "options", options_open);
     json_int_field(out, "title_item", title_menu_state.selected_item);
     json_int_field(out, "select_item", stage_select_state.selected_item);
+    json_int_field(out, "gallery_page", gallery_state.page);
+    json_int_field(out, "gallery_item", gallery_state.hover_item);
     json_key(out, "hi_scores");
     out += "[";
     for (int k = 0; k < 10; ++k) {
