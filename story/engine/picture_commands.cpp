@@ -1,13 +1,14 @@
-// The background, text window and free picture commands. So far only their
-// arguments and their place in the flow of a script are here, with the free
-// picture records that decide how "fdr" reads; loading the pictures is still
-// to come.
+// The background, text window and free picture commands.
+#include <cstdint>
+
+#include "platform/platform.h"
 #include "story/engine/command_handlers.h"
 #include "story/engine/scene_records.h"
 #include "story/engine/script_loader.h"
 #include "story/engine/script_readers.h"
 #include "story/engine/script_state.h"
 #include "story/engine/script_variables.h"
+#include "story/engine/story_pictures.h"
 
 namespace {
 
@@ -23,35 +24,73 @@ int32_t read_picture_value() {
     return read_number();
 }
 
+// 32-bit addition that wraps as the machine does instead of overflowing.
+int32_t wrapping_add(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+void copy_text(const char* text, char (&to)[path_capacity]) {
+    int32_t i = 0;
+    for (; i < path_capacity - 1 && text[i] != 0; ++i) to[i] = text[i];
+    to[i] = 0;
+}
+
 }  // namespace
 
 void load_background(ScriptStep& step, int32_t) {
-    read_name();
     step.kind = StepKind::uses_turn;
     step.fast_forward = false;
+    StoryBackground& bg = story_background;
+    bg.bg_anime_active = false;
+    const AssetName name = read_name();
+    release_story_picture(bg.bg_picture);
+    make_asset_path(name.text, bg.bg_path);
+    copy_text(bg.bg_path, bg.bg_picture_path);
+    bg.bg_picture = load_story_picture(bg.bg_path);
 }
 
 void load_window_picture(ScriptStep& step, int32_t) {
-    read_name();
     step.kind = StepKind::instant;
+    StoryBackground& bg = story_background;
+    const AssetName name = read_name();
+    // The picture it replaces, the scene's default frame included, is shown no more.
+    release_story_picture(bg.window_picture);
+    make_asset_path(name.text, bg.window_path);
+    bg.window_picture = load_story_picture(bg.window_path);
 }
 
 void start_bg_anime(ScriptStep& step, int32_t) {
-    read_name();  // read from the separator byte on
-    read_integer_token();
-    read_integer_token();
-    read_integer_token();
     step.kind = StepKind::instant;
+    StoryBackground& bg = story_background;
+    // The name token starts at the separator byte, which is then dropped.
+    const AssetName name = read_name();
+    const int32_t interval = read_integer_token();
+    const int32_t cycles = read_integer_token();
+    const AssetName format = read_name();
+    bg.bg_anime_active = true;
+    bg.bg_anime_cycles_done = 0;
+    bg.bg_anime_file = 0;
+    copy_text(name.length > 0 ? name.text + 1 : name.text, bg.bg_anime_name);
+    // Frames change when the tick is a multiple of the interval: 0 or less is
+    // taken as every tick.
+    bg.bg_anime_interval = interval > 0 ? interval : 1;
+    bg.bg_anime_cycles = cycles;
+    bg.bg_anime_png = integer_value(format.text) != 1;
+    // The background counts as present, so the frames show without an "lb".
+    copy_text(format.text, bg.bg_path);
 }
 
 void load_foreground(ScriptStep& step, int32_t) {
+    step.kind = StepKind::instant;
     const int32_t index = read_number();
     read_number();  // read and ignored
     const AssetName name = read_name();
-    step.kind = StepKind::instant;
     if (!free_picture_index(index)) return;
     ForegroundPicture& picture = foreground_pictures[index];
+    // A picture already held at the index is replaced and shown no more.
+    release_story_picture(picture.picture);
     make_asset_path(name.text, picture.picture_path);
+    picture.picture = load_story_picture(picture.picture_path);
     picture.state = 1;
 }
 
@@ -76,12 +115,22 @@ void set_foreground(ScriptStep& step, int32_t) {
     picture.blend_param = values[5];
     picture.state = plain != 0 ? 3 : 2;
     picture.blend_mode = blend_mode;
+    if (picture.state == 2) {
+        // Drawn about its centre: the given x, y stay the top-left corner of
+        // the unturned picture at its own size.
+        int width = 0;
+        int height = 0;
+        if (GetImageSize(picture.picture, &width, &height) != 0) width = height = 0;
+        picture.x = wrapping_add(picture.x, width / 2);
+        picture.y = wrapping_add(picture.y, height / 2);
+    }
 }
 
 void delete_foreground(ScriptStep& step, int32_t) {
-    const int32_t index = read_number();
     step.kind = StepKind::instant;
+    const int32_t index = read_number();
     if (!free_picture_index(index)) return;
     ForegroundPicture& picture = foreground_pictures[index];
+    release_story_picture(picture.picture);
     picture = ForegroundPicture{};
 }

@@ -10,7 +10,7 @@ constexpr int32_t path_capacity = 100;  // asset paths and names, with their ter
 // "bc", "bl", "br", "fc", "fl", "fr", and a later slot covers an earlier one.
 struct CharacterSlot {
     int32_t picture;
-    int32_t next_picture;               // picture being cross-faded in
+    int32_t next_picture;               // picture being cross-faded in; 0 when none is
     char picture_path[path_capacity];   // empty: nothing loaded, the slot is not drawn
     float x;
     float y;
@@ -30,7 +30,7 @@ struct CharacterAnime {
     bool char_anime_active;
     int32_t char_anime_slot;
     char char_anime_name[path_capacity];
-    int32_t char_anime_interval;  // ticks between frames
+    int32_t char_anime_interval;  // ticks between frames, at least 1
     int32_t char_anime_number;    // number of the next frame file
 };
 
@@ -40,6 +40,7 @@ extern CharacterAnime character_anime;
 struct StoryBackground {
     int32_t bg_picture;
     char bg_path[path_capacity];       // empty: no background
+    char bg_picture_path[path_capacity];  // the file bg_picture was loaded from (a flip-book frame too)
     int32_t bg_offset_x;               // shift of the background and the text window
     int32_t bg_offset_y;
     int32_t window_picture;            // the text window frame
@@ -47,8 +48,8 @@ struct StoryBackground {
 
     bool bg_anime_active;
     char bg_anime_name[path_capacity];
-    int32_t bg_anime_interval;
-    int32_t bg_anime_cycles;
+    int32_t bg_anime_interval;         // at least 1
+    int32_t bg_anime_cycles;           // passes to play; 0 none, negative endless
     bool bg_anime_png;                 // frame files end in ".png", else ".jpg"
     int32_t bg_anime_cycles_done;
     int32_t bg_anime_file;

@@ -35,16 +35,17 @@ AssetName read_name() {
     return name;
 }
 
-int32_t read_integer_token() {
-    const AssetName token = read_name();
+int32_t read_integer_token() { return integer_value(read_name().text); }
+
+int32_t integer_value(const char* text) {
     int64_t value = 0;
     int i = 0;
-    while (token.text[i] == ' ' || token.text[i] == '\t') ++i;
+    while (text[i] == ' ' || text[i] == '\t') ++i;
     bool negative = false;
-    if (token.text[i] == '+' || token.text[i] == '-') negative = token.text[i++] == '-';
+    if (text[i] == '+' || text[i] == '-') negative = text[i++] == '-';
     constexpr int64_t limit = int64_t{std::numeric_limits<int32_t>::max()} + 1;
-    while (is_digit(static_cast<uint8_t>(token.text[i]))) {
-        value = value * 10 + (token.text[i++] - '0');
+    while (is_digit(static_cast<uint8_t>(text[i]))) {
+        value = value * 10 + (text[i++] - '0');
         if (value > limit) value = limit;
     }
     if (negative) value = -value;

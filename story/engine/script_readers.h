@@ -19,6 +19,9 @@ AssetName read_name();
 // Values beyond 32 bits are held at the nearest limit.
 int32_t read_integer_token();
 
+// A token's text converted by the same rule.
+int32_t integer_value(const char* text);
+
 // The same token as a decimal number with an optional fraction and exponent.
 float read_decimal_token();
 

@@ -1,22 +1,42 @@
-// The music and sound commands. So far only their arguments and their place
-// in the flow of a script are here ("bgm_stop" completes at once); playing the
-// music and the sounds is still to come.
+// The music and sound commands: one looping music track that a fade stops,
+// and the one-slot sound player.
+#include "platform/platform.h"
 #include "story/engine/command_handlers.h"
+#include "story/engine/scene_records.h"
+#include "story/engine/script_loader.h"
 #include "story/engine/script_readers.h"
+#include "story/engine/script_state.h"
 
 void start_bgm(ScriptStep& step, int32_t) {
-    read_name();
     step.kind = StepKind::uses_turn;
     step.fast_forward = false;
+    const AssetName name = read_name();
+    // A track that still plays is never replaced.
+    if (IsMusicPlaying() != 0) return;
+    char path[path_capacity];
+    make_asset_path(name.text, path);
+    PlayMusicFile(path, 3);
 }
 
 void stop_bgm(ScriptStep& step, int32_t) {
     step.kind = StepKind::ends_step;
     step.fast_forward = false;
+    int32_t& volume = story_sound.bgm_volume;
+    volume -= 8;  // from 255: 32 steps, the last volume set being 7
+    if (volume > 0) {
+        SetMusicVolume(volume);
+        script_state.script_pos = step.command_start;  // again at the next step
+        return;
+    }
+    StopMusic();
+    volume = 255;
 }
 
-void play_sound(ScriptStep& step, int32_t) {
-    read_name();
+void play_sound(ScriptStep& step, int32_t mode) {
     step.kind = StepKind::uses_turn;
     step.fast_forward = false;
+    const AssetName name = read_name();
+    char path[path_capacity];
+    make_asset_path(name.text, path);
+    PlaySoundFile(path, mode);
 }

@@ -3,6 +3,8 @@
 #include "platform/platform.h"
 #include "story/engine/scene_records.h"
 #include "story/engine/script_state.h"
+#include "story/engine/story_pictures.h"
+#include "story/view/star_effect.h"
 #include "story/view/story_input.h"
 
 StoryPresentation story_presentation{};
@@ -10,8 +12,8 @@ StoryPresentation story_presentation{};
 namespace {
 
 void reload_picture(int32_t& handle, const char* path) {
-    if (handle != 0) FreeImage(handle, 0);
-    handle = LoadImageFile(path, 0);
+    release_story_picture(handle);
+    handle = load_story_picture(path);
 }
 
 void recreate_font(int32_t& font, int size) {
@@ -32,11 +34,17 @@ void reset_story_presentation() {
     reload_picture(view.wait_icon_b, "adv\\bar\\skip02.png");
 
     // 2. Slots and background emptied, music at full volume, white size-16 text.
+    // The previous scene's slot and background pictures are shown no more and
+    // are released; the free pictures stay, as they are still drawn.
     for (CharacterSlot& slot : character_slots) {
         slot.picture_path[0] = 0;
         slot.alpha = 0;
+        release_story_picture(slot.picture);
+        release_story_picture(slot.next_picture);
     }
     story_background.bg_path[0] = 0;
+    story_background.bg_picture_path[0] = 0;
+    release_story_picture(story_background.bg_picture);
     story_sound.bgm_volume = 255;
     page.text_red = 255;
     page.text_green = 255;
@@ -93,10 +101,17 @@ void reset_story_presentation() {
     story_background.bg_anime_active = false;
     story_background.bg_anime_cycles_done = 0;
     story_background.bg_anime_file = 0;
-    character_anime.char_anime_active = false;
-    character_anime.char_anime_number = 0;
+    character_anime = CharacterAnime{};
+    story_background.bg_anime_name[0] = 0;
+    story_background.bg_anime_interval = 1;
+    story_background.bg_anime_cycles = 0;
+    story_background.bg_anime_png = true;
+    star_effect.star_next = 0;
+    star_effect.star_spawn_countdown = 0;
 
-    // 9. Black is the colour key of every story picture loaded from now on;
-    // it stays black after the story.
+    // 9. Black is the colour key of every story picture loaded from now on,
+    // the star pictures first; it stays black after the story.
+    SetTransparentColour(0, 0, 0);
+    load_star_pictures();
     SetTransparentColour(0, 0, 0);
 }

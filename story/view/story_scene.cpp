@@ -4,6 +4,12 @@
 #include <limits>
 
 #include "platform/platform.h"
+#include "story/engine/scene_records.h"
+#include "story/view/flip_books.h"
+#include "story/view/picture_layers.h"
+#include "story/view/rain_effect.h"
+#include "story/view/slot_motion.h"
+#include "story/view/star_effect.h"
 #include "story/view/story_input.h"
 #include "story/view/story_presentation.h"
 #include "story/view/text_window.h"
@@ -13,8 +19,21 @@ void draw_story_scene() {
     tick = tick < std::numeric_limits<int32_t>::max() ? tick + 1 : 0;
     handle_story_keys();
     SetBlendMode(0, 0);
-    // The background, the free pictures, the character slots and the rain and
-    // star effects, with their per-tick animations, are still to come here.
+
+    // The layers, back to front.
+    draw_background();
+    draw_free_pictures(0, 4);
+    if (screen_effects.star_active) draw_stars();
+    draw_character_slots();
+    draw_free_pictures(5, 9);
+    if (screen_effects.rain_active) draw_rain();
+
+    // What changes after the drawing shows at the next tick.
+    if (story_background.bg_anime_active) step_bg_anime();
+    if (character_anime.char_anime_active) step_char_anime();
+    step_slot_moves();
+    step_cross_fades();
+
     draw_text_window();
     SetBlendMode(0, 0);
 }

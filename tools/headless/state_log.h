@@ -8,6 +8,6 @@
 std::string state_log_line(int64_t frame, int32_t ms);
 
 // The sections of the line written by the parts of the game they describe.
-void append_story_state(std::string& out);       // "story"
+void append_story_state(std::string& out);       // "story", "story_slots", "story_background", "story_pictures"
 void append_stage_state(std::string& out);       // "player", "enemies"
 void append_script_variables(std::string& out);  // "script_flags", "script_data"

@@ -1,7 +1,10 @@
 // The story's part of the state log: the scene, its revealed page as UTF-8
-// text, and the script variables.
+// text, the character slots and the background as the scene shows them, the
+// pictures the story holds, and the script variables.
 #include <iconv.h>
 
+#include <charconv>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,7 @@
 #include "story/engine/scene_records.h"
 #include "story/engine/script_state.h"
 #include "story/engine/script_variables.h"
+#include "story/engine/story_pictures.h"
 #include "story/engine/story_start.h"
 
 namespace {
@@ -64,6 +68,57 @@ std::string revealed_page_text() {
     return text;
 }
 
+// An asset path (Shift-JIS bytes, backslashes as stored) as a JSON string in
+// UTF-8, or null when it is empty.
+void append_path(std::string& out, const char* path) {
+    if (path[0] == 0) {
+        out += "null";
+        return;
+    }
+    std::string text;
+    for (size_t i = 0; path[i] != 0;) {
+        const unsigned char c = static_cast<unsigned char>(path[i]);
+        const bool pair = ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) && path[i + 1] != 0;
+        append_cp932_character(text, path + i, pair ? 2 : 1);
+        i += pair ? 2 : 1;
+    }
+    json_append_string(out, text);
+}
+
+// A float as the shortest JSON number that reads back as the same float.
+void json_float_field(std::string& out, const char* name, float value) {
+    json_key(out, name);
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    out.append(text, result.ptr);
+}
+
+// The six character slots and the background picture as the scene shows them.
+void append_scene_pictures(std::string& out) {
+    json_key(out, "story_slots");
+    out += "[";
+    for (int32_t k = 0; k < character_slot_count; ++k) {
+        const CharacterSlot& slot = character_slots[k];
+        if (k) out += ",";
+        out += "{";
+        json_int_field(out, "slot", k);
+        json_key(out, "path");
+        append_path(out, slot.picture_path);
+        json_int_field(out, "alpha", slot.alpha);
+        json_float_field(out, "x", slot.x);
+        json_float_field(out, "y", slot.y);
+        out += "}";
+    }
+    out += "]";
+    json_key(out, "story_background");
+    append_path(out, story_background.bg_path[0] != 0 ? story_background.bg_picture_path : "");
+    json_int_field(out, "story_pictures", story_pictures_held());
+}
+
 void append_variables(std::string& out, const char* key, const int32_t* values) {
     json_key(out, key);
     out += "{";
@@ -92,6 +147,7 @@ void append_story_state(std::string& out) {
     json_key(out, "text");
     json_append_string(out, revealed_page_text());
     out += "}";
+    append_scene_pictures(out);
 }
 
 void append_script_variables(std::string& out) {
