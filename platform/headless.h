@@ -29,6 +29,10 @@ struct HeadlessConfig {
     // Called once the frame k is over (after its pacing wait), before the
     // window messages of its end are answered.
     std::function<void(int64_t frame)> on_frame_end;
+    // Called right after picture k (counted from 0) of a movie was put into the
+    // back buffer. Movie pictures are not game frames: they leave the frame
+    // count, on_present and on_frame_end alone.
+    std::function<void(int64_t movie_frame)> on_movie_frame;
 };
 
 // Switches the platform to headless running; call before the game starts.

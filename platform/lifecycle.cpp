@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/archive_files.h"
+#include "platform/audio_system.h"
 #include "platform/data_files.h"
 #include "platform/image_codec.h"
 #include "platform/platform.h"
@@ -77,6 +78,7 @@ int InitPlatform() {
         if (!sdl_open_window(p)) return -1;
         seed_random(static_cast<uint64_t>(std::time(nullptr)));
     }
+    open_audio(!p.headless);  // the headless runner never opens an audio device
     p.initialised = true;
     return 0;
 }
@@ -84,6 +86,7 @@ int InitPlatform() {
 int ShutdownPlatform() {
     PlatformState& p = platform_state();
     if (!p.initialised) return -1;
+    close_audio();
     if (!p.headless) sdl_close_window();
     close_all_data_files();
     reset_archive_cache();
@@ -144,6 +147,7 @@ void SleepMs(int32_t ms) {
     PlatformState& p = platform_state();
     if (p.headless && !p.headless_config.realtime) {
         p.virtual_ms += ms;
+        advance_audio_to_clock();  // the mixer plays exactly the frames of that time
     } else if (p.headless) {
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     } else {

@@ -1,36 +1,73 @@
-// Sounds and music by handle. Sounds are registered by file and every play,
-// stop and volume change is recorded; the audio output itself is not built yet,
-// so nothing is heard and a sound played once is over at once.
+// Sounds by handle and the one-slot sound player. A sound is decoded whole
+// when it is loaded and gets its own playback buffers (voices of the mixer),
+// used in turn, so the same sound can sound several times at once. Every play,
+// stop and volume change is recorded for the headless runner's state log.
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "platform/audio_system.h"
 #include "platform/platform.h"
+#include "platform/sound_decode.h"
 #include "platform/sound_events.h"
+#include "platform/sound_files.h"
 
 namespace {
 
-struct SoundSlot {
+constexpr int kMaxBuffers = 8;
+// Bounds on what loaded sounds may hold.
+constexpr int kMaxSounds = 4096;
+constexpr uint64_t kMaxLoadedBytes = 768ull * 1024 * 1024;
+
+struct LoadedSound {
     std::string path;
-    bool looping = false;
+    std::shared_ptr<const Pcm> pcm;
+    std::vector<int> voices;  // the playback buffers
+    size_t next_voice = 0;    // the buffer the next play uses
     int volume = 255;
 };
 
-std::vector<SoundSlot> sounds;  // handle = index + 1
+std::vector<LoadedSound> sounds;  // handle = index + 1
+uint64_t loaded_bytes = 0;
+LoadedSound file_sound;           // the one-slot player's sound (path empty: none)
 std::vector<SoundEvent> events;
-std::string music_path;
-std::string file_sound_path;
-bool music_looping = false;
 
-SoundSlot* sound_of(int handle) {
+LoadedSound* sound_of(int handle) {
     if (handle <= 0 || handle > static_cast<int>(sounds.size())) return nullptr;
     return &sounds[handle - 1];
 }
 
-bool data_file_exists(const char* path) {
-    const int32_t file = OpenDataFile(path, 0);
-    if (file == 0) return false;
-    CloseDataFile(file);
-    return true;
+std::shared_ptr<const Pcm> load_pcm(const char* path) {
+    const auto bytes = read_sound_file(path);
+    if (!bytes) return nullptr;
+    auto pcm = std::make_shared<Pcm>();
+    if (!decode_sound(bytes, *pcm)) return nullptr;
+    return pcm;
+}
+
+uint64_t pcm_bytes(const Pcm& pcm) { return pcm.samples.size() * sizeof(int16_t); }
+
+// Starts the sound's next buffer; mode 3 loops, 0 waits for the end.
+void play_next_voice(LoadedSound& sound, int mode) {
+    if (sound.voices.empty()) return;
+    const int voice = sound.voices[sound.next_voice];
+    sound.next_voice = (sound.next_voice + 1) % sound.voices.size();
+    {
+        MixerAccess access = access_mixer();
+        mixer_start_voice(access.mixer, voice, sound.pcm, mode == 3);
+        access.mixer.voices[voice].volume = sound.volume;
+    }
+    if (mode == 0) {
+        wait_for_sound_end([voice](const Mixer& mixer) {
+            const int64_t left = mixer_voice_remaining(mixer, voice);
+            return left < 0 ? 0 : left;
+        });
+    }
+}
+
+void release_voices(Mixer& mixer, LoadedSound& sound) {
+    for (int voice : sound.voices) mixer_release_voice(mixer, voice);
+    sound.voices.clear();
 }
 
 }  // namespace
@@ -41,66 +78,88 @@ std::vector<SoundEvent> take_sound_events() {
     return taken;
 }
 
-std::string current_music_path() { return music_looping ? music_path : std::string(); }
+void release_sounds() {
+    {
+        MixerAccess access = access_mixer();
+        for (LoadedSound& sound : sounds) release_voices(access.mixer, sound);
+        release_voices(access.mixer, file_sound);
+    }
+    sounds.clear();
+    file_sound = LoadedSound{};
+    loaded_bytes = 0;
+}
 
-int LoadSoundFile(const char* path, int, int) {
-    if (!path || !data_file_exists(path)) return -1;
-    sounds.push_back(SoundSlot{path, false, 255});
+int LoadSoundFile(const char* path, int buffers, int) {
+    if (!path || static_cast<int>(sounds.size()) >= kMaxSounds) return -1;
+    std::shared_ptr<const Pcm> pcm = load_pcm(path);
+    if (!pcm || loaded_bytes + pcm_bytes(*pcm) > kMaxLoadedBytes) return -1;
+    LoadedSound sound;
+    sound.path = path;
+    sound.pcm = std::move(pcm);
+    {
+        MixerAccess access = access_mixer();
+        for (int i = 0; i < std::clamp(buffers, 1, kMaxBuffers); ++i) {
+            sound.voices.push_back(mixer_claim_voice(access.mixer));
+        }
+    }
+    loaded_bytes += pcm_bytes(*sound.pcm);
+    sounds.push_back(std::move(sound));
     return static_cast<int>(sounds.size());
 }
 
 int PlaySound(int handle, int mode, int) {
-    SoundSlot* sound = sound_of(handle);
+    LoadedSound* sound = sound_of(handle);
     if (!sound) return -1;
-    sound->looping = (mode == 3);
-    events.push_back({sound->path, sound->looping ? "loop" : "play", 0});
+    events.push_back({sound->path, mode == 3 ? "loop" : "play", 0});
+    play_next_voice(*sound, mode);
     return 0;
 }
 
 int StopSound(int handle) {
-    SoundSlot* sound = sound_of(handle);
+    LoadedSound* sound = sound_of(handle);
     if (!sound) return -1;
-    sound->looping = false;
     events.push_back({sound->path, "stop", 0});
+    MixerAccess access = access_mixer();
+    for (int voice : sound->voices) access.mixer.voices[voice].playing = false;
     return 0;
 }
 
 int IsSoundPlaying(int handle) {
-    SoundSlot* sound = sound_of(handle);
-    return sound && sound->looping ? 1 : 0;
+    LoadedSound* sound = sound_of(handle);
+    if (!sound) return 0;
+    MixerAccess access = access_mixer();
+    for (int voice : sound->voices) {
+        if (access.mixer.voices[voice].playing) return 1;
+    }
+    return 0;
 }
 
 int SetSoundVolume(int volume, int handle) {
-    SoundSlot* sound = sound_of(handle);
+    LoadedSound* sound = sound_of(handle);
     if (!sound) return -1;
-    sound->volume = volume < 0 ? 0 : (volume > 255 ? 255 : volume);
+    sound->volume = std::clamp(volume, 0, 255);
     events.push_back({sound->path, "volume", sound->volume});
+    MixerAccess access = access_mixer();
+    for (int voice : sound->voices) access.mixer.voices[voice].volume = sound->volume;
     return 0;
 }
 
 int PlaySoundFile(const char* path, int mode) {
-    if (!file_sound_path.empty()) events.push_back({file_sound_path, "stop", 0});
-    file_sound_path.clear();
-    if (!path || !data_file_exists(path)) return -1;
-    file_sound_path = path;
-    events.push_back({file_sound_path, mode == 3 ? "loop" : "play", 0});
+    if (!file_sound.path.empty()) {
+        events.push_back({file_sound.path, "stop", 0});
+        MixerAccess access = access_mixer();
+        release_voices(access.mixer, file_sound);
+    }
+    file_sound = LoadedSound{};
+    std::shared_ptr<const Pcm> pcm = path ? load_pcm(path) : nullptr;
+    if (!pcm) return -1;
+    file_sound.path = path;
+    file_sound.pcm = std::move(pcm);
+    {
+        MixerAccess access = access_mixer();
+        file_sound.voices.push_back(mixer_claim_voice(access.mixer));
+    }
+    events.push_back({file_sound.path, mode == 3 ? "loop" : "play", 0});
+    play_next_voice(file_sound, mode);
     return 0;
 }
-
-int PlayMusicFile(const char* path, int mode) {
-    StopMusic();
-    if (!path || !data_file_exists(path)) return -1;
-    music_path = path;
-    music_looping = (mode == 3);
-    return 0;
-}
-
-int SetMusicVolume(int) { return 0; }
-
-int StopMusic() {
-    music_path.clear();
-    music_looping = false;
-    return 0;
-}
-
-int IsMusicPlaying() { return music_looping ? 1 : 0; }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "input_script.h"
+#include "platform/audio_system.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "shell/game_main.h"
@@ -24,7 +25,8 @@ namespace {
 
 const char* const usage =
     "usage: quillondra-headless --data DIR [--frames N] [--input FILE] [--seed N]\n"
-    "                           [--state FILE] [--screenshot N:FILE]... [--realtime]\n";
+    "                           [--state FILE] [--screenshot N:FILE]... [--realtime]\n"
+    "                           [--movie-screenshot N:FILE]... [--audio-out FILE.wav]\n";
 
 int bad_use(const std::string& message) {
     std::fprintf(stderr, "quillondra-headless: %s\n%s", message.c_str(), usage);
@@ -48,10 +50,10 @@ std::string absolute(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string data_dir, input_file, state_file;
+    std::string data_dir, input_file, state_file, audio_file;
     long long frames = -1, seed = 1;
     bool realtime = false;
-    std::map<long long, std::vector<std::string>> screenshots;
+    std::map<long long, std::vector<std::string>> screenshots, movie_screenshots;
 
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -78,15 +80,18 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--state") {
             if (!value(state_file)) return bad_use("--state needs a file");
-        } else if (arg == "--screenshot") {
-            if (!value(v)) return bad_use("--screenshot needs N:FILE");
+        } else if (arg == "--screenshot" || arg == "--movie-screenshot") {
+            if (!value(v)) return bad_use(arg + " needs N:FILE");
             const size_t colon = v.find(':');
             long long frame = 0;
             if (colon == std::string::npos || colon + 1 == v.size() ||
                 !parse_count(v.substr(0, colon), INT32_MAX, frame)) {
-                return bad_use("--screenshot needs N:FILE, found \"" + v + "\"");
+                return bad_use(arg + " needs N:FILE, found \"" + v + "\"");
             }
-            screenshots[frame].push_back(absolute(v.substr(colon + 1)));
+            (arg == "--screenshot" ? screenshots : movie_screenshots)[frame].push_back(
+                absolute(v.substr(colon + 1)));
+        } else if (arg == "--audio-out") {
+            if (!value(audio_file)) return bad_use("--audio-out needs a file");
         } else if (arg == "--realtime") {
             realtime = true;
         } else {
@@ -125,6 +130,12 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (!audio_file.empty() && !start_audio_capture(absolute(audio_file))) {
+        std::fprintf(stderr, "quillondra-headless: %s: cannot write the audio output\n",
+                     audio_file.c_str());
+        if (state_log) std::fclose(state_log);
+        return 2;
+    }
     if (chdir(data_dir.c_str()) != 0) {
         std::fprintf(stderr, "quillondra-headless: %s: cannot enter the data folder: %s\n",
                      data_dir.c_str(), std::strerror(errno));
@@ -133,9 +144,10 @@ int main(int argc, char** argv) {
     }
 
     bool screenshot_failed = false;
-    config.on_present = [&](int64_t frame) {
-        const auto it = screenshots.find(frame);
-        if (it == screenshots.end()) return;
+    auto take_screenshots = [&](const std::map<long long, std::vector<std::string>>& shots,
+                                int64_t frame) {
+        const auto it = shots.find(frame);
+        if (it == shots.end()) return;
         for (const std::string& file : it->second) {
             if (!save_back_buffer_png(file)) {
                 std::fprintf(stderr, "quillondra-headless: %s: cannot write the screenshot\n",
@@ -144,6 +156,9 @@ int main(int argc, char** argv) {
             }
         }
     };
+    config.on_present = [&](int64_t frame) { take_screenshots(screenshots, frame); };
+    // Pictures of the opening movie, counted from 0 (they are not game frames).
+    config.on_movie_frame = [&](int64_t frame) { take_screenshots(movie_screenshots, frame); };
     config.on_frame_end = [&](int64_t frame) {
         if (!state_log) return;
         const std::string line = state_log_line(frame, GetTickMs());
@@ -156,6 +171,11 @@ int main(int argc, char** argv) {
     if (state_log && std::fclose(state_log) != 0) {
         std::fprintf(stderr, "quillondra-headless: %s: cannot write the state log\n",
                      state_file.c_str());
+        return 2;
+    }
+    if (!finish_audio_capture()) {
+        std::fprintf(stderr, "quillondra-headless: %s: cannot write the audio output\n",
+                     audio_file.c_str());
         return 2;
     }
     if (screenshot_failed) return 2;

@@ -1,0 +1,208 @@
+#include "platform/audio_system.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <thread>
+#include <vector>
+
+#include "platform/audio_sdl.h"
+#include "platform/platform.h"
+#include "platform/platform_state.h"
+#include "platform/wave_writer.h"
+
+namespace {
+
+enum class ClockKind { stopped, device, real, virtual_clock };
+
+// The silent clock ticks this often when there is no device.
+constexpr auto kSilentTick = std::chrono::milliseconds(10);
+// Frames mixed per step when catching up with the clock.
+constexpr int kCatchUpBlock = 4096;
+
+struct AudioSystem {
+    std::mutex mutex;
+    Mixer mixer;
+    ClockKind clock = ClockKind::stopped;
+    int64_t base_frames = 0;  // the mixer's position when the clock started
+    // the virtual clock
+    int64_t last_virtual_ms = 0;
+    int64_t elapsed_virtual_ms = 0;
+    // the real clock
+    std::chrono::steady_clock::time_point origin;
+    // the silent clock's thread
+    std::thread ticker;
+    std::condition_variable ticker_wake;
+    bool ticker_stop = false;
+    // the mixed output as a file
+    WaveWriter capture;
+    bool capturing = false;
+    std::vector<int16_t> block;
+};
+
+// Never destroyed: the device's thread may still look at it while the program exits.
+AudioSystem& audio() {
+    static AudioSystem* const system = new AudioSystem;
+    return *system;
+}
+
+bool platform_on_virtual_clock() {
+    const PlatformState& p = platform_state();
+    return p.headless && !p.headless_config.realtime;
+}
+
+void start_clock(AudioSystem& a, ClockKind kind) {
+    a.clock = kind;
+    a.base_frames = a.mixer.frames_mixed;
+    a.last_virtual_ms = platform_state().virtual_ms;
+    a.elapsed_virtual_ms = 0;
+    a.origin = std::chrono::steady_clock::now();
+}
+
+// Mixes `frames` frames; they go to the capture file when one is open.
+void render(AudioSystem& a, int64_t frames) {
+    while (frames > 0) {
+        const int n = static_cast<int>(std::min<int64_t>(frames, kCatchUpBlock));
+        if (a.capturing) {
+            a.block.resize(static_cast<size_t>(n) * kMixChannels);
+            mixer_render(a.mixer, a.block.data(), n);
+            wave_writer_append(a.capture, a.block.data(), static_cast<size_t>(n));
+        } else {
+            mixer_render(a.mixer, nullptr, n);
+        }
+        frames -= n;
+    }
+}
+
+// Brings the mixer up to the clock (the lock is held).
+void catch_up(AudioSystem& a) {
+    int64_t target = a.mixer.frames_mixed;
+    if (a.clock == ClockKind::virtual_clock) {
+        const int64_t now = platform_state().virtual_ms;
+        if (now > a.last_virtual_ms) a.elapsed_virtual_ms += now - a.last_virtual_ms;
+        a.last_virtual_ms = now;
+        target = a.base_frames + a.elapsed_virtual_ms * kMixRate / 1000;
+    } else if (a.clock == ClockKind::real) {
+        const int64_t us = std::chrono::duration_cast<std::chrono::microseconds>(
+                               std::chrono::steady_clock::now() - a.origin)
+                               .count();
+        target = a.base_frames + us * (kMixRate / 100) / 10000;
+    }
+    if (target > a.mixer.frames_mixed) render(a, target - a.mixer.frames_mixed);
+}
+
+void ensure_started(AudioSystem& a) {
+    if (a.clock == ClockKind::stopped) {
+        start_clock(a, platform_on_virtual_clock() ? ClockKind::virtual_clock : ClockKind::real);
+    }
+}
+
+void device_fill(int16_t* out, int frames) {
+    AudioSystem& a = audio();
+    std::lock_guard<std::mutex> lock(a.mutex);
+    if (a.clock != ClockKind::device) {
+        std::fill(out, out + static_cast<size_t>(frames) * kMixChannels, int16_t{0});
+        return;
+    }
+    mixer_render(a.mixer, out, frames);
+    if (a.capturing) wave_writer_append(a.capture, out, static_cast<size_t>(frames));
+}
+
+void silent_clock(AudioSystem* a) {
+    std::unique_lock<std::mutex> lock(a->mutex);
+    while (!a->ticker_stop) {
+        a->ticker_wake.wait_for(lock, kSilentTick, [a] { return a->ticker_stop; });
+        if (a->clock == ClockKind::real) catch_up(*a);
+    }
+}
+
+}  // namespace
+
+void open_audio(bool with_device) {
+    AudioSystem& a = audio();
+    if (with_device && sdl_open_audio(device_fill)) {
+        std::lock_guard<std::mutex> lock(a.mutex);
+        start_clock(a, ClockKind::device);
+        return;
+    }
+    std::lock_guard<std::mutex> lock(a.mutex);
+    if (platform_on_virtual_clock()) {
+        start_clock(a, ClockKind::virtual_clock);
+        return;
+    }
+    start_clock(a, ClockKind::real);
+    if (!a.ticker.joinable()) {
+        a.ticker_stop = false;
+        a.ticker = std::thread(silent_clock, &a);
+    }
+}
+
+void close_audio() {
+    AudioSystem& a = audio();
+    {
+        std::lock_guard<std::mutex> lock(a.mutex);
+        a.ticker_stop = true;
+    }
+    a.ticker_wake.notify_all();
+    if (a.ticker.joinable()) a.ticker.join();
+    sdl_close_audio();
+    release_music();
+    release_sounds();
+    std::lock_guard<std::mutex> lock(a.mutex);
+    a.mixer = Mixer{};
+    a.clock = ClockKind::stopped;
+    a.ticker_stop = false;
+}
+
+void advance_audio_to_clock() {
+    AudioSystem& a = audio();
+    std::lock_guard<std::mutex> lock(a.mutex);
+    if (a.clock == ClockKind::virtual_clock) catch_up(a);
+}
+
+MixerAccess access_mixer() {
+    AudioSystem& a = audio();
+    std::unique_lock<std::mutex> lock(a.mutex);
+    ensure_started(a);
+    catch_up(a);
+    return MixerAccess{std::move(lock), a.mixer};
+}
+
+bool audio_on_virtual_clock() {
+    AudioSystem& a = audio();
+    std::lock_guard<std::mutex> lock(a.mutex);
+    ensure_started(a);
+    return a.clock == ClockKind::virtual_clock;
+}
+
+void wait_for_sound_end(const std::function<int64_t(const Mixer&)>& remaining_frames) {
+    const bool virtual_clock = audio_on_virtual_clock();
+    for (;;) {
+        int64_t left = 0;
+        {
+            MixerAccess access = access_mixer();
+            left = remaining_frames(access.mixer);
+        }
+        if (left <= 0) return;
+        if (PumpMessages() != 0) return;
+        int64_t ms = (left * 1000 + kMixRate - 1) / kMixRate;
+        if (!virtual_clock) ms = std::min<int64_t>(ms, 10);
+        SleepMs(static_cast<int32_t>(std::min<int64_t>(ms, INT32_MAX)));
+    }
+}
+
+bool start_audio_capture(const std::string& path) {
+    AudioSystem& a = audio();
+    std::lock_guard<std::mutex> lock(a.mutex);
+    if (a.capturing) wave_writer_close(a.capture);
+    a.capturing = wave_writer_open(a.capture, path);
+    return a.capturing;
+}
+
+bool finish_audio_capture() {
+    AudioSystem& a = audio();
+    std::lock_guard<std::mutex> lock(a.mutex);
+    if (!a.capturing) return true;
+    a.capturing = false;
+    return wave_writer_close(a.capture);
+}

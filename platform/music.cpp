@@ -1,0 +1,110 @@
+// The music slot: one track at a time, decoded while it plays. Ogg Vorbis and
+// WAVE files are decoded a piece at a time as the mixer pulls them; MIDI files
+// are rendered by the synthesiser (midi_synth.h). The track is read into memory
+// when it starts, so pulling it never touches the disk.
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "platform/audio_system.h"
+#include "platform/midi_synth.h"
+#include "platform/platform.h"
+#include "platform/sound_decode.h"
+#include "platform/sound_events.h"
+#include "platform/sound_files.h"
+
+namespace {
+
+struct MusicTrack {
+    std::string path;
+    bool looping = false;
+    SoundStream stream;           // Ogg Vorbis or WAVE
+    MidiTrack* midi = nullptr;    // or MIDI
+};
+
+std::unique_ptr<MusicTrack> current;  // the track in the slot (main thread)
+
+// Runs on whichever thread mixes, under the audio lock.
+int pull_music(void* context, int16_t* out, int frames) {
+    auto* track = static_cast<MusicTrack*>(context);
+    if (track->midi) return midi_render(track->midi, out, frames);
+    int made = 0;
+    bool just_rewound = false;
+    while (made < frames) {
+        const int got = sound_stream_read(track->stream, out + static_cast<size_t>(made) * kMixChannels,
+                                          frames - made);
+        made += got;
+        if (made == frames || !track->looping) break;
+        // A track that gives nothing right after a rewind holds no sound: it ends.
+        if (got == 0 && just_rewound) break;
+        if (!sound_stream_rewind(track->stream)) break;
+        just_rewound = true;
+    }
+    return made;
+}
+
+bool attached(const Mixer& mixer) {
+    return current && mixer.stream.context == current.get() && mixer.stream.pull == pull_music;
+}
+
+void free_track(std::unique_ptr<MusicTrack> track) {
+    if (track && track->midi) midi_close(track->midi);
+}
+
+}  // namespace
+
+std::string current_music_path() { return IsMusicPlaying() ? current->path : std::string(); }
+
+void release_music() {
+    StopMusic();
+    release_midi_synth();
+}
+
+int PlayMusicFile(const char* path, int mode) {
+    StopMusic();
+    const auto bytes = read_sound_file(path);
+    if (!bytes) return -1;
+    auto track = std::make_unique<MusicTrack>();
+    track->path = path;
+    track->looping = (mode == 3);
+    if (sniff_sound_format(bytes->data(), bytes->size()) == SoundFormat::midi) {
+        track->midi = midi_open(bytes->data(), bytes->size(), track->looping);
+        if (!track->midi) return -1;
+    } else if (!sound_stream_open(track->stream, bytes)) {
+        return -1;
+    }
+    {
+        MixerAccess access = access_mixer();
+        current = std::move(track);
+        access.mixer.stream = PulledStream{pull_music, current.get(), true, 255};
+    }
+    if (mode == 0) {
+        wait_for_sound_end([](const Mixer& mixer) -> int64_t {
+            return attached(mixer) && mixer.stream.playing ? kMixRate / 100 : 0;
+        });
+    }
+    return 0;
+}
+
+int SetMusicVolume(int volume) {
+    MixerAccess access = access_mixer();
+    if (attached(access.mixer)) access.mixer.stream.volume = std::clamp(volume, 0, 255);
+    return 0;
+}
+
+int StopMusic() {
+    std::unique_ptr<MusicTrack> old;
+    {
+        MixerAccess access = access_mixer();
+        if (attached(access.mixer)) access.mixer.stream = PulledStream{};
+        old = std::move(current);
+    }
+    // Freed outside the lock: the mixer no longer knows it.
+    free_track(std::move(old));
+    return 0;
+}
+
+int IsMusicPlaying() {
+    MixerAccess access = access_mixer();
+    return attached(access.mixer) && access.mixer.stream.playing ? 1 : 0;
+}

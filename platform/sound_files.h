@@ -1,0 +1,11 @@
+// Reading a sound file whole through the data-file layer (so it may come from
+// a packed archive), with a bound on its size.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// The file's bytes, or null when it is missing, unreadable or larger than
+// kMaxSoundFileBytes (sound_decode.h).
+std::shared_ptr<const std::vector<uint8_t>> read_sound_file(const char* path);
