@@ -3,7 +3,14 @@
 #include <cstdio>
 
 #include "data_set.h"
+#include "movie_logo.h"
 #include "pictures.h"
+#include "sound_families.h"
+#include "stage_maps.h"
+#include "story_audio.h"
+#include "story_files.h"
+#include "story_pictures.h"
+#include "story_scripts.h"
 
 int main(int argc, char** argv) {
     if (argc != 2 || argv[1][0] == '\0') {
@@ -17,6 +24,12 @@ int main(int argc, char** argv) {
         static const Family families[] = {
             write_field_pictures,    write_player_pictures, write_imp_pictures,
             write_stage_ui_pictures, write_title_pictures,  write_menu_pictures,
+            write_stage_files,       write_story_scripts,   make_story_folders,
+            write_story_backgrounds, write_story_characters, write_story_props,
+            write_story_window_pictures, write_gallery_pictures, write_story_music,
+            write_story_sounds,      write_music_tracks,    write_sound_effects,
+            write_voice_sounds,
+            write_logo_movie,
         };
         for (Family family : families) {
             if (!data_set_ok(data)) break;
