@@ -45,7 +45,7 @@ struct FontCloser {
 };
 using FontPtr = std::unique_ptr<Font, FontCloser>;
 
-// Null when no usable face is found or the spec is out of range.
+// Null when no usable face is found or the requested size is out of range.
 FontPtr open_font(const FontSpec& spec);
 
 int font_line_height(const Font& font);
