@@ -4,8 +4,8 @@
 #include "data/save_files.h"
 #include "platform/platform.h"
 #include "shell/game_state.h"
+#include "stage/stage_hot_keys.h"
 #include "stage/stage_sounds.h"
-#include "story/engine/story_start.h"
 
 namespace {
 
@@ -18,22 +18,13 @@ constexpr int32_t panel_y = 440;
 void carry_out(int32_t item) {
     switch (item) {
         case options_to_title:
-            stop_stage_loops();
-            options_open = 0;
-            stop_stage_sound(sound_stage_bgm);
-            PlaySound(sound_handle(sound_title_bgm), 3, 1);
-            game_mode = mode_title;
+            leave_stage_for_title();
             break;
         case options_resume:
             options_open = 0;
             break;
         case options_retry:
-            stop_stage_loops();
-            score = stage_start_score;
-            options_open = 0;
-            start_story(stage_number);
-            game_mode = mode_story;
-            stop_stage_sound(sound_stage_bgm);
+            retry_stage();
             break;
         case options_enemy_voices:
             if (enemy_sounds_muted == 1) {

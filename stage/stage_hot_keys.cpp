@@ -6,6 +6,23 @@
 #include "stage/stage_sounds.h"
 #include "story/engine/story_start.h"
 
+void retry_stage() {
+    stop_stage_loops();
+    score = stage_start_score;
+    options_open = 0;
+    start_story(stage_number);
+    game_mode = mode_story;
+    stop_stage_sound(sound_stage_bgm);
+}
+
+void leave_stage_for_title() {
+    stop_stage_loops();
+    options_open = 0;
+    stop_stage_sound(sound_stage_bgm);
+    PlaySound(sound_handle(sound_title_bgm), 3, 1);
+    game_mode = mode_title;
+}
+
 bool run_stage_hot_keys() {
     if (key_pressed(scan_p)) {
         if (options_open == 1) {
@@ -37,21 +54,8 @@ bool run_stage_hot_keys() {
         }
     }
     if (key_pressed(scan_c)) se_muted = se_muted != 0 ? 0 : 1;
-    if (key_pressed(scan_r)) {
-        stop_stage_loops();
-        score = stage_start_score;
-        options_open = 0;
-        start_story(stage_number);
-        game_mode = mode_story;
-        stop_stage_sound(sound_stage_bgm);
-    }
-    if (key_pressed(scan_t)) {
-        stop_stage_loops();
-        options_open = 0;
-        stop_stage_sound(sound_stage_bgm);
-        PlaySound(sound_handle(sound_title_bgm), 3, 1);
-        game_mode = mode_title;
-    }
+    if (key_pressed(scan_r)) retry_stage();
+    if (key_pressed(scan_t)) leave_stage_for_title();
     return false;
 }
 
