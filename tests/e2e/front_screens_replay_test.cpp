@@ -14,10 +14,6 @@ namespace {
 // frame 52, fully dark, and the fade-in ends at frame 103.
 constexpr int select_frame = 52;
 
-std::string at(int frame, const std::string& event) {
-    return std::to_string(frame) + " " + event + "\n";
-}
-
 TEST(StageSelectReplay, MovesAreClampedToTheReachedStages) {
     struct Case {
         int progress;

@@ -14,8 +14,6 @@ namespace {
 
 using nlohmann::json;
 
-std::string at(int frame, const std::string& event) { return std::to_string(frame) + " " + event + "\n"; }
-
 // A left click at (x, y): pressed at `frame`, released `held` frames later.
 std::string click(int frame, int x, int y, int held = 1) {
     return at(frame, "mouse " + std::to_string(x) + " " + std::to_string(y)) +

@@ -25,10 +25,6 @@ const char* const stage_map =
 const char* const stage_settings =
     "1000000000\r\n1000000000\r\n100\r\n0\r\n0\r\n400\r\n0\r\n0\r\n700\r\n5\r\n0\r\n0\r\n0\r\n0\r\n0\r\n";
 
-std::string at(int frame, const std::string& event) {
-    return std::to_string(frame) + " " + event + "\n";
-}
-
 bool played(const nlohmann::json& frame, const std::string& file, const std::string& event) {
     for (const auto& e : frame["sounds"]) {
         if (e["file"] == file && e["event"] == event) return true;

@@ -16,17 +16,6 @@ namespace {
 
 using nlohmann::json;
 
-std::string at(int frame, const std::string& event) {
-    return std::to_string(frame) + " " + event + "\n";
-}
-
-int32_t first_int32(const std::string& bytes) {
-    if (bytes.size() < 4) return -1;
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(bytes[i]);
-    return static_cast<int32_t>(v);
-}
-
 // The first frame after `from` where the player has to act: a scene that has
 // just started (act: Enter), a stage that has just started moving (act: the Ctrl
 // shortcut, when winning), the game-over screen (act: retry). -1 when none.
@@ -106,7 +95,9 @@ TEST(SampleGameReplay, ALostStageEndsOnTheGameOverScreenAndCanBeRetried) {
         ASSERT_GE(m.frame, 0) << "nothing happened after frame " << handled;
         handled = m.frame;
         if (m.mode == 5) {
-            if (run.frames[m.frame]["story"]["number"] == 100) EXPECT_EQ(run.frames[m.frame - 1]["mode"], 2);
+            if (run.frames[m.frame]["story"]["number"] == 100) {
+                EXPECT_EQ(run.frames[m.frame - 1]["mode"], 2);
+            }
             input += at(m.frame + 1, "tap ENTER") + at(m.frame + 3, "tap ENTER");
         } else if (m.mode == 3) {
             game_over = m.frame;

@@ -40,10 +40,6 @@ int first_moving_frame(const HeadlessRun& run) {
     return -1;
 }
 
-std::string at(int frame, const std::string& event) {
-    return std::to_string(frame) + " " + event + "\n";
-}
-
 TEST(StagePlayReplay, ThePlayerWalksRoundAnImpGrabsItFromBehindAndWins) {
     DataFolder data;
     put_small_stage(data);

@@ -64,10 +64,6 @@ bool put_game(const DataFolder& data, bool imps_walk) {
     return true;
 }
 
-std::string at(int frame, const std::string& event) {
-    return std::to_string(frame) + " " + event + "\n";
-}
-
 // The first frame in which the given stage moves: the frame after the one that
 // ended its ready sequence (searching from `from` on).
 int moving_frame(const HeadlessRun& run, int stage, int from) {
@@ -92,13 +88,6 @@ bool played(const nlohmann::json& frame, const std::string& file, const std::str
         if (e["file"] == file && e["event"] == event) return true;
     }
     return false;
-}
-
-int32_t first_int32(const std::string& bytes) {
-    if (bytes.size() < 4) return -1;
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(bytes[i]);
-    return static_cast<int32_t>(v);
 }
 
 // Whether a screenshot is black outside the top-left corner, where the

@@ -121,3 +121,14 @@ std::string int32_bytes(const std::vector<int32_t>& values) {
     }
     return out;
 }
+
+std::string at(int frame, const std::string& event) {
+    return std::to_string(frame) + " " + event + "\n";
+}
+
+int32_t first_int32(const std::string& bytes) {
+    if (bytes.size() < 4) return -1;
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(bytes[i]);
+    return static_cast<int32_t>(v);
+}

@@ -36,6 +36,12 @@ struct DataFolder {
     std::filesystem::path path;
 };
 
+// One line of an input file: "FRAME EVENT\n".
+std::string at(int frame, const std::string& event);
+
+// The first little-endian int32 of a save file's bytes, -1 when shorter.
+int32_t first_int32(const std::string& bytes);
+
 // A tiny valid sound file (a RIFF WAVE of a few samples).
 std::string tiny_wave();
 

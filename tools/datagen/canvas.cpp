@@ -349,3 +349,23 @@ std::string write_bmp(const Canvas& canvas, const std::string& path) {
     std::fwrite(out.data(), 1, out.size(), file.f);
     return close_file(file);
 }
+
+void paint_name_lettering(cairo_t* cr, const char* text, double x, double y, double top,
+                          double bottom, double outline, double rim) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, x, y);
+    cairo_text_path(cr, text);
+    set_colour(cr, rgb(60, 36, 16));
+    cairo_set_line_width(cr, outline);
+    cairo_stroke_preserve(cr);
+    set_colour(cr, rgb(255, 255, 240));
+    cairo_set_line_width(cr, rim);
+    cairo_stroke_preserve(cr);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, top, 0, bottom);
+    cairo_pattern_add_color_stop_rgb(p, 0, 1.0, 0.88, 0.35);
+    cairo_pattern_add_color_stop_rgb(p, 0.55, 0.55, 0.85, 0.35);
+    cairo_pattern_add_color_stop_rgb(p, 1, 0.25, 0.6, 0.3);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}

@@ -59,6 +59,12 @@ void draw_text_stacked(cairo_t* cr, const char* text, double cx, double cy, doub
 // PNG: RGB when every pixel is opaque, else RGBA whose fully transparent pixels are
 // the colour key (0, 255, 0). Pure key green inside the picture is nudged to (0, 254, 0)
 // so that a colour-keyed loader never punches holes into it.
+// The game's name lettering: `text` set at (x, y) in the current font, a dark
+// outline `outline` wide, a light rim `rim` wide and a warm gradient running
+// from `top` to `bottom`.
+void paint_name_lettering(cairo_t* cr, const char* text, double x, double y, double top,
+                          double bottom, double outline, double rim);
+
 std::string write_png(const Canvas& canvas, const std::string& path);
 // JPEG, quality 90, composited over black.
 std::string write_jpeg(const Canvas& canvas, const std::string& path);

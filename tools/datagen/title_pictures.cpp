@@ -113,22 +113,7 @@ void draw_logo(cairo_t* cr, double cx, double cy, double size) {
     cairo_set_line_width(cr, 12);
     cairo_stroke_preserve(cr);
     cairo_fill(cr);
-    cairo_new_path(cr);
-    cairo_move_to(cr, x, y);
-    cairo_text_path(cr, name);
-    set_colour(cr, rgb(60, 36, 16));
-    cairo_set_line_width(cr, 12);
-    cairo_stroke_preserve(cr);
-    set_colour(cr, rgb(255, 255, 240));
-    cairo_set_line_width(cr, 5);
-    cairo_stroke_preserve(cr);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, cy - ext.height / 2, 0, cy + ext.height / 2);
-    cairo_pattern_add_color_stop_rgb(p, 0, 1.0, 0.88, 0.35);
-    cairo_pattern_add_color_stop_rgb(p, 0.55, 0.55, 0.85, 0.35);
-    cairo_pattern_add_color_stop_rgb(p, 1, 0.25, 0.6, 0.3);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    paint_name_lettering(cr, name, x, y, cy - ext.height / 2, cy + ext.height / 2, 12, 5);
     cairo_restore(cr);
 }
 
