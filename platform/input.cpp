@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/diagnostics_log.h"
 #include "platform/platform.h"
 #include "platform/platform_state.h"
 #include "platform/window_sdl.h"
@@ -37,6 +38,8 @@ void apply_headless_input() {
 int PollKeyboard(uint8_t* key_state_256) {
     PlatformState& p = platform_state();
     if (!key_state_256) return -1;
+    // The first keyboard read starts frame 0: log lines from here on carry the frame.
+    if (diagnostics_frame() < 0) set_diagnostics_frame(p.frames_presented);
     if (p.headless) {
         apply_headless_input();
     } else if (p.initialised) {

@@ -7,6 +7,7 @@
 #include "platform/archive_files.h"
 #include "platform/audio_system.h"
 #include "platform/data_files.h"
+#include "platform/diagnostics_log.h"
 #include "platform/image_codec.h"
 #include "platform/platform.h"
 #include "platform/platform_state.h"
@@ -98,12 +99,13 @@ int ShutdownPlatform() {
 int PresentFrame() {
     PlatformState& p = platform_state();
     if (!p.initialised) return -1;
+    const int64_t frame = p.frames_presented++;
     if (p.headless) {
-        const int64_t frame = p.frames_presented++;
         if (p.headless_config.on_present) p.headless_config.on_present(frame);
     } else {
         sdl_present(p.back_buffer);
     }
+    if (diagnostics_frame() >= 0) set_diagnostics_frame(p.frames_presented);
     return 0;
 }
 

@@ -83,6 +83,14 @@ int ReadDataChar(int32_t handle);                           // one byte, -1 at e
 int ReadDataLine(char* buffer, int size, int32_t handle);   // -1 at end
 int DataFileAtEnd(int32_t handle);                          // 1 at end
 
+// ---- diagnostics log -------------------------------------------------------
+// Off unless the program was started with --log; the game never shows these.
+// Each line names its category and is counted in the summary at the end.
+enum class LogCategory : uint8_t { system, video, audio, data, script, stage, save, count };
+bool LogEnabled();
+void LogMessage(LogCategory category, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
+
 // ---- plain files (the save folder) -----------------------------------------
 // Reads up to size bytes; returns the count read, or -1 when the file does not open.
 int ReadPlainFile(const char* path, void* buffer, int size);

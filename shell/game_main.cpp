@@ -45,7 +45,7 @@ bool run_frame() {
 
 }  // namespace
 
-int run_game() {
+int run_game(const LaunchOptions& launch) {
     reset_game_state();
     SetScreenMode(800, 600, 16, 60);
     SetWindowIconResource(103);

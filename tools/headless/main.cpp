@@ -16,6 +16,7 @@
 
 #include "input_script.h"
 #include "platform/audio_system.h"
+#include "platform/diagnostics_log.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "shell/game_main.h"
@@ -26,7 +27,8 @@ namespace {
 const char* const usage =
     "usage: quillondra-headless --data DIR [--frames N] [--input FILE] [--seed N]\n"
     "                           [--state FILE] [--screenshot N:FILE]... [--realtime]\n"
-    "                           [--movie-screenshot N:FILE]... [--audio-out FILE.wav]\n";
+    "                           [--movie-screenshot N:FILE]... [--audio-out FILE.wav]\n"
+    "                           [--log FILE|-]\n";
 
 int bad_use(const std::string& message) {
     std::fprintf(stderr, "quillondra-headless: %s\n%s", message.c_str(), usage);
@@ -50,7 +52,7 @@ std::string absolute(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string data_dir, input_file, state_file, audio_file;
+    std::string data_dir, input_file, state_file, audio_file, log_file;
     long long frames = -1, seed = 1;
     bool realtime = false;
     std::map<long long, std::vector<std::string>> screenshots, movie_screenshots;
@@ -92,6 +94,8 @@ int main(int argc, char** argv) {
                 absolute(v.substr(colon + 1)));
         } else if (arg == "--audio-out") {
             if (!value(audio_file)) return bad_use("--audio-out needs a file");
+        } else if (arg == "--log") {
+            if (!value(log_file)) return bad_use("--log needs a file, or - for stderr");
         } else if (arg == "--realtime") {
             realtime = true;
         } else {
@@ -136,6 +140,14 @@ int main(int argc, char** argv) {
         if (state_log) std::fclose(state_log);
         return 2;
     }
+    if (!log_file.empty()) {
+        std::string error;
+        if (!open_diagnostics_log(log_file == "-" ? log_file : absolute(log_file), error)) {
+            std::fprintf(stderr, "quillondra-headless: %s\n", error.c_str());
+            if (state_log) std::fclose(state_log);
+            return 2;
+        }
+    }
     if (chdir(data_dir.c_str()) != 0) {
         std::fprintf(stderr, "quillondra-headless: %s: cannot enter the data folder: %s\n",
                      data_dir.c_str(), std::strerror(errno));
@@ -168,6 +180,7 @@ int main(int argc, char** argv) {
 
     use_headless_platform(std::move(config));
     const int code = run_game();
+    close_diagnostics_log();
     if (state_log && std::fclose(state_log) != 0) {
         std::fprintf(stderr, "quillondra-headless: %s: cannot write the state log\n",
                      state_file.c_str());

@@ -1,0 +1,29 @@
+// The diagnostics log: off unless the game or the headless runner was started
+// with --log. Platform and game code report here what they could not do (a
+// file that did not open or decode, a script command that was not understood)
+// instead of dropping it; the game itself still shows nothing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
+
+const char* log_category_name(LogCategory category);
+
+// Opens the log: "-" writes to stderr, anything else is a file replaced from
+// the start. False (and the log stays off) when the file cannot be written.
+bool open_diagnostics_log(const std::string& path, std::string& error);
+
+// Writes the summary (lines per category) and closes the log. Safe to call
+// when the log is off.
+void close_diagnostics_log();
+
+// The frame number printed in each line: "start-up" until the first frame
+// reads the keyboard, then the number of frames presented so far (the frame
+// whose work is running). The platform keeps it up to date.
+void set_diagnostics_frame(int64_t frame);
+int64_t diagnostics_frame();
+
+// How many lines of a category were written since the log was opened.
+int64_t diagnostics_count(LogCategory category);
