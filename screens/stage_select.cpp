@@ -1,5 +1,8 @@
 #include "screens/stage_select.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "data/asset_catalogue.h"
 #include "platform/platform.h"
 #include "shell/game_state.h"
@@ -33,7 +36,10 @@ void update_stage_select(StageSelectState& state) {
     } else if (key_pressed(scan_right)) {
         if (item % 2 != 0 && item > 0) item -= 1;
     }
-    if (item + 1 > saved_progress) item = saved_progress - 1;
+    // Worked in 64 bits: a progress of INT_MIN read from a damaged file must
+    // not wrap round to the top of the board.
+    const int64_t highest = int64_t{saved_progress} - 1;
+    if (item > highest) item = static_cast<int32_t>(std::clamp<int64_t>(highest, 0, stage_count - 1));
     // A progress read from a damaged file never moves the cursor off the board.
     if (item < 0) item = 0;
     if (item > stage_count - 1) item = stage_count - 1;

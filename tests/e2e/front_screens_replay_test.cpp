@@ -92,6 +92,25 @@ TEST(StageSelectReplay, AProgressOutsideTheBoardNeverMovesTheCursorOffIt) {
     }
 }
 
+// A save00.dat holding INT_MIN (00 00 00 80) once wrapped round in the clamp
+// and opened the last stage: now only stage 0 can be chosen, it is the stage
+// that starts, and the file keeps its bytes.
+TEST(StageSelectReplay, AProgressOfIntMinOpensOnlyTheFirstStage) {
+    DataFolder data;
+    const std::string file("\x00\x00\x00\x80", 4);
+    data.put("save/save00.dat", file);
+    const std::string input = at(1, "tap Z") + at(53, "tap DOWN") + at(55, "tap LEFT") + at(57, "tap DOWN") +
+                              at(60, "tap Z");
+    const HeadlessRun run = run_headless(data.path, input, {"--frames", "62"});
+    ASSERT_EQ(run.exit_code, 0) << run.error_output;
+    EXPECT_EQ(run.frames[52]["mode"], 8);
+    for (int f = 53; f < 60; ++f) EXPECT_EQ(run.frames[f]["select_item"], 0) << f;
+    EXPECT_EQ(run.frames[60]["mode"], 5);
+    EXPECT_EQ(run.frames[60]["story"]["number"], 0);
+    EXPECT_EQ(run.frames[60]["stage"], 0);
+    EXPECT_EQ(data.read("save/save00.dat"), file);
+}
+
 TEST(RankingReplay, KeyboardXOrTheRightButtonHeldLeavesButPadButtonTwoDoesNot) {
     struct Case {
         std::string input;
