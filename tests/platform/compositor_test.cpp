@@ -274,7 +274,9 @@ TEST(CompositorImage, ClipsAtEveryEdgeAndFarAway) {
         {0, 0}, {-1, -2}, {6, 7}, {-2, 6}, {7, -2}, {-3, 0}, {8, 0}, {0, -3}, {0, 8},
         {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MIN, 0}, {0, INT_MAX}, {INT_MAX - 1, 2},
     };
-    for (const auto& [x, y] : positions) {
+    for (const std::pair<int, int>& position : positions) {
+        // Plain names, not structured bindings: the lambda below captures them.
+        const int x = position.first, y = position.second;
         for (bool mirror : {false, true}) {
             Surface565 s = make_surface(8, 8, kBackground);
             composite_image(s, pic, x, y, false, mirror, DrawParams{});
