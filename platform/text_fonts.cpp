@@ -91,9 +91,8 @@ bool take_location(FcPattern* font, FaceLocation& out) {
 // The named family (or sans-serif) for Japanese, in fontconfig's order of
 // preference: the first scalable face that has Japanese characters; failing
 // that, the first face fontconfig offers at all.
-FaceLocation look_up_face(const std::string& name_sjis) {
+FaceLocation find_face(const std::string& name_sjis) {
     FaceLocation out;
-    if (!FcInit()) return out;
     std::string family;
     for (char32_t c : sjis_to_unicode(name_sjis)) append_utf8(family, c);
     if (family.empty()) family = "sans-serif";
@@ -115,6 +114,16 @@ FaceLocation look_up_face(const std::string& name_sjis) {
         FcFontSetDestroy(fonts);
     }
     FcPatternDestroy(pattern);
+    return out;
+}
+
+// Fontconfig is held only for the look-up: the answer is kept by the caller,
+// and everything fontconfig allocated is given back at once, so nothing of it
+// is left at exit.
+FaceLocation look_up_face(const std::string& name_sjis) {
+    if (!FcInit()) return {};
+    FaceLocation out = find_face(name_sjis);
+    FcFini();
     return out;
 }
 
