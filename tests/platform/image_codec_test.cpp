@@ -72,13 +72,12 @@ Picture decode_suite(const std::string& name) {
     return p;
 }
 
-#define SKIP_WITHOUT_SUITE()                                                  \
-    do {                                                                      \
-        if (!fs::is_directory(suite_dir())) GTEST_SKIP() << "no PNG suite";   \
-    } while (0)
+// The suite is part of the tree (tests/fixtures/pngsuite): without it the
+// checkout is broken, and the tests say so instead of skipping.
+#define REQUIRE_SUITE() ASSERT_TRUE(fs::is_directory(suite_dir())) << "no PNG suite in " << suite_dir()
 
 TEST(ImageCodecPngSuite, EveryImageDecodesTo32x32) {
-    SKIP_WITHOUT_SUITE();
+    REQUIRE_SUITE();
     const auto files = suite_files();
     ASSERT_GE(files.size(), 30u);
     for (const auto& path : files) {
@@ -93,7 +92,7 @@ TEST(ImageCodecPngSuite, EveryImageDecodesTo32x32) {
 // The suite's grey ramps and checker patterns follow simple formulas, which pins
 // down the widening of 2-, 4- and 8-bit grey and the grey-to-RGB copy.
 TEST(ImageCodecPngSuite, GreyImagesMatchTheirPatterns) {
-    SKIP_WITHOUT_SUITE();
+    REQUIRE_SUITE();
     const Picture g8 = decode_suite("basn0g08.png");
     const Picture g4 = decode_suite("basn0g04.png");
     const Picture g2 = decode_suite("basn0g02.png");
@@ -120,7 +119,7 @@ TEST(ImageCodecPngSuite, GreyImagesMatchTheirPatterns) {
 
 // Grey + alpha: alpha rises left to right, grey falls top to bottom.
 TEST(ImageCodecPngSuite, GreyAlphaKeepsStraightAlpha) {
-    SKIP_WITHOUT_SUITE();
+    REQUIRE_SUITE();
     const Picture p = decode_suite("basn4a08.png");
     ASSERT_EQ(p.pixels.size(), 1024u);
     for (uint32_t y = 0; y < 32; ++y) {
@@ -133,7 +132,7 @@ TEST(ImageCodecPngSuite, GreyAlphaKeepsStraightAlpha) {
 }
 
 TEST(ImageCodecPngSuite, InterlacedImagesEqualTheirPlainTwins) {
-    SKIP_WITHOUT_SUITE();
+    REQUIRE_SUITE();
     int pairs = 0;
     for (const auto& path : suite_files()) {
         const std::string name = path.filename().string();
@@ -149,7 +148,7 @@ TEST(ImageCodecPngSuite, InterlacedImagesEqualTheirPlainTwins) {
 // The same picture stored as 8-bit RGB, 16-bit RGB or with another background
 // colour decodes alike: 16-bit samples are cut to 8 bits and bKGD is ignored.
 TEST(ImageCodecPngSuite, VariantsOfOnePictureDecodeAlike) {
-    SKIP_WITHOUT_SUITE();
+    REQUIRE_SUITE();
     const std::vector<std::vector<std::string>> groups = {
         {"ftbrn2c08.png", "ftbbn2c16.png", "ftbgn2c16.png"},
         {"ftbbn3p08.png", "ftbgn3p08.png", "ftbwn3p08.png", "ftbyn3p08.png", "ftp1n3p08.png"},
@@ -164,7 +163,7 @@ TEST(ImageCodecPngSuite, VariantsOfOnePictureDecodeAlike) {
 }
 
 TEST(ImageCodecPngSuite, TransparencyChunksGiveAlphaZero) {
-    SKIP_WITHOUT_SUITE();
+    REQUIRE_SUITE();
     int transparent_files = 0;
     for (const auto& path : suite_files()) {
         std::string name = path.filename().string();
@@ -190,7 +189,7 @@ TEST(ImageCodecPngSuite, TransparencyChunksGiveAlphaZero) {
 }
 
 TEST(ImageCodecPngSuite, ColourKeyClearsMatchingPixels) {
-    SKIP_WITHOUT_SUITE();
+    REQUIRE_SUITE();
     Picture p;
     ASSERT_TRUE(decode(read_file(suite_dir() / "ftp0n2c08.png"), p, 0x7F7F7F));
     int keyed = 0;
@@ -233,7 +232,7 @@ void fix_png_crcs(std::vector<uint8_t>& png) {
 }
 
 TEST(ImageCodecPngSuite, DamagedCopiesNeverCrash) {
-    SKIP_WITHOUT_SUITE();
+    REQUIRE_SUITE();
     for (const char* name : {"basn3p04.png", "basn6a16.png", "ibasn0g04.png", "ftbbn3p08.png"}) {
         const std::vector<uint8_t> original = read_file(suite_dir() / name);
         ASSERT_FALSE(original.empty()) << name;
