@@ -13,6 +13,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 #include <vector>
 
@@ -30,11 +31,26 @@ const FontSpec default_font_spec{"", 16, 5, true};
 
 // Handles are 1-based indices; a deleted handle's place is reused.
 std::vector<FontPtr> fonts;
+std::vector<FontSpec> font_specs;  // what each handle's font was made from
 std::vector<int> free_handles;
 
 Font* font_of(int handle) {
     if (handle <= 0 || handle > static_cast<int>(fonts.size())) return nullptr;
     return fonts[static_cast<size_t>(handle) - 1].get();
+}
+
+// Fonts whose handles were deleted, newest last, kept for reuse: a story scene
+// deletes its three fonts and makes the same three again, and opening a face
+// and rendering its glyphs anew each time is most of the work of a scene start.
+struct ClosedFont {
+    FontSpec spec;
+    FontPtr font;
+};
+constexpr size_t closed_font_limit = 6;
+std::vector<ClosedFont> closed_fonts;
+
+bool same_spec(const FontSpec& a, const FontSpec& b) {
+    return a.name == b.name && a.size == b.size && a.thickness == b.thickness && a.anti_aliased == b.anti_aliased;
 }
 
 // Opened on first use.
@@ -126,27 +142,41 @@ int CreateFontToHandle(const char* name, int size, int thickness, int type) {
     spec.size = size <= 0 ? default_font_spec.size : size;
     spec.thickness = thickness < 0 ? default_font_spec.thickness : thickness;
     spec.anti_aliased = (type & 2) != 0;
-    FontPtr font = open_font(spec);
+    FontPtr font;
+    for (auto it = closed_fonts.rbegin(); it != closed_fonts.rend(); ++it) {
+        if (same_spec(it->spec, spec)) {
+            font = std::move(it->font);
+            closed_fonts.erase(std::next(it).base());
+            break;
+        }
+    }
+    if (!font) font = open_font(spec);
     if (!font) return -1;
     if (!free_handles.empty()) {
         const int handle = free_handles.back();
         free_handles.pop_back();
         fonts[static_cast<size_t>(handle) - 1] = std::move(font);
+        font_specs[static_cast<size_t>(handle) - 1] = spec;
         return handle;
     }
     fonts.push_back(std::move(font));
+    font_specs.push_back(spec);
     return static_cast<int>(fonts.size());
 }
 
 int DeleteFontHandle(int handle) {
     if (!font_of(handle)) return -1;
-    fonts[static_cast<size_t>(handle) - 1].reset();
+    if (closed_fonts.size() == closed_font_limit) closed_fonts.erase(closed_fonts.begin());
+    const size_t index = static_cast<size_t>(handle) - 1;
+    closed_fonts.push_back({font_specs[index], std::move(fonts[index])});
     free_handles.push_back(handle);
     return 0;
 }
 
 void delete_all_fonts() {
+    closed_fonts.clear();
     fonts.clear();
+    font_specs.clear();
     free_handles.clear();
     default_font_record.reset();
     default_font_tried = false;
