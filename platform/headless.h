@@ -33,6 +33,10 @@ struct HeadlessConfig {
     // back buffer. Movie pictures are not game frames: they leave the frame
     // count, on_present and on_frame_end alone.
     std::function<void(int64_t movie_frame)> on_movie_frame;
+    // Asked once per frame k, when the game first reads its input, for more
+    // events of that frame (the random-input soak); they apply after the
+    // scripted events of k and are not kept.
+    std::function<void(int64_t frame, std::vector<InputEvent>& events)> frame_input;
 };
 
 // Switches the platform to headless running; call before the game starts.

@@ -8,30 +8,43 @@
 #include "platform/platform_state.h"
 #include "platform/window_sdl.h"
 
+namespace {
+
+void apply_input_event(PlatformState& p, const InputEvent& e) {
+    switch (e.kind) {
+    case InputEventKind::key:
+        if (e.code >= 0 && e.code < 256) p.keys[e.code] = e.down ? 1 : 0;
+        break;
+    case InputEventKind::mouse_move:
+        p.mouse_x = e.x;
+        p.mouse_y = e.y;
+        break;
+    case InputEventKind::mouse_button:
+        if (e.down) p.mouse_buttons |= e.code;
+        else p.mouse_buttons &= ~e.code;
+        break;
+    case InputEventKind::pad:
+        p.pad_bits = e.bits;
+        break;
+    case InputEventKind::close:
+        p.window_closed = true;
+        break;
+    }
+}
+
+}  // namespace
+
 void apply_headless_input() {
     PlatformState& p = platform_state();
     const std::vector<InputEvent>& events = p.headless_config.events;
     while (p.next_event < events.size() && events[p.next_event].frame <= p.frames_presented) {
-        const InputEvent& e = events[p.next_event++];
-        switch (e.kind) {
-        case InputEventKind::key:
-            if (e.code >= 0 && e.code < 256) p.keys[e.code] = e.down ? 1 : 0;
-            break;
-        case InputEventKind::mouse_move:
-            p.mouse_x = e.x;
-            p.mouse_y = e.y;
-            break;
-        case InputEventKind::mouse_button:
-            if (e.down) p.mouse_buttons |= e.code;
-            else p.mouse_buttons &= ~e.code;
-            break;
-        case InputEventKind::pad:
-            p.pad_bits = e.bits;
-            break;
-        case InputEventKind::close:
-            p.window_closed = true;
-            break;
-        }
+        apply_input_event(p, events[p.next_event++]);
+    }
+    if (p.headless_config.frame_input && p.frame_input_asked != p.frames_presented) {
+        p.frame_input_asked = p.frames_presented;
+        p.frame_events.clear();
+        p.headless_config.frame_input(p.frames_presented, p.frame_events);
+        for (const InputEvent& e : p.frame_events) apply_input_event(p, e);
     }
 }
 

@@ -25,6 +25,7 @@ void use_headless_platform(HeadlessConfig config) {
     p.headless = true;
     p.headless_config = std::move(config);
     p.next_event = 0;
+    p.frame_input_asked = -1;
     p.frames_presented = 0;
     p.frames_ended = 0;
     p.virtual_ms = 10000;

@@ -37,6 +37,8 @@ struct PlatformState {
     bool headless = false;
     HeadlessConfig headless_config;
     size_t next_event = 0;      // first input event not yet applied
+    int64_t frame_input_asked = -1;         // the frame whose frame_input events were applied
+    std::vector<InputEvent> frame_events;   // those events (kept to reuse their memory)
     int64_t frames_presented = 0;
     int64_t frames_ended = 0;
     int64_t virtual_ms = 10000;  // the virtual clock

@@ -15,10 +15,12 @@
 #include <vector>
 
 #include "input_script.h"
+#include "memory_log.h"
 #include "platform/audio_system.h"
 #include "platform/diagnostics_log.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "random_input.h"
 #include "shell/game_main.h"
 #include "state_log.h"
 
@@ -28,7 +30,7 @@ const char* const usage =
     "usage: quillondra-headless --data DIR [--frames N] [--input FILE] [--seed N]\n"
     "                           [--state FILE] [--screenshot N:FILE]... [--realtime]\n"
     "                           [--movie-screenshot N:FILE]... [--audio-out FILE.wav]\n"
-    "                           [--log FILE|-]\n";
+    "                           [--log FILE|-] [--random-input SEED] [--memory-log FILE]\n";
 
 int bad_use(const std::string& message) {
     std::fprintf(stderr, "quillondra-headless: %s\n%s", message.c_str(), usage);
@@ -52,8 +54,8 @@ std::string absolute(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string data_dir, input_file, state_file, audio_file, log_file;
-    long long frames = -1, seed = 1;
+    std::string data_dir, input_file, state_file, audio_file, log_file, memory_file;
+    long long frames = -1, seed = 1, random_input_seed = -1;
     bool realtime = false;
     std::map<long long, std::vector<std::string>> screenshots, movie_screenshots;
 
@@ -96,6 +98,12 @@ int main(int argc, char** argv) {
             if (!value(audio_file)) return bad_use("--audio-out needs a file");
         } else if (arg == "--log") {
             if (!value(log_file)) return bad_use("--log needs a file, or - for stderr");
+        } else if (arg == "--random-input") {
+            if (!value(v) || !parse_count(v, UINT32_MAX, random_input_seed)) {
+                return bad_use("--random-input needs a seed 0..4294967295");
+            }
+        } else if (arg == "--memory-log") {
+            if (!value(memory_file)) return bad_use("--memory-log needs a file");
         } else if (arg == "--realtime") {
             realtime = true;
         } else {
@@ -108,6 +116,7 @@ int main(int argc, char** argv) {
     config.seed = static_cast<uint32_t>(seed);
     config.frames = frames;
     config.realtime = realtime;
+    if (random_input_seed >= 0) config.frame_input = make_random_input(static_cast<uint64_t>(random_input_seed));
 
     if (!input_file.empty()) {
         std::ifstream in(input_file, std::ios::binary);
@@ -139,6 +148,16 @@ int main(int argc, char** argv) {
                      audio_file.c_str());
         if (state_log) std::fclose(state_log);
         return 2;
+    }
+    FILE* memory_log = nullptr;
+    if (!memory_file.empty()) {
+        memory_log = std::fopen(absolute(memory_file).c_str(), "w");
+        if (!memory_log) {
+            std::fprintf(stderr, "quillondra-headless: %s: cannot write the memory log: %s\n",
+                         memory_file.c_str(), std::strerror(errno));
+            if (state_log) std::fclose(state_log);
+            return 2;
+        }
     }
     if (!log_file.empty()) {
         std::string error;
@@ -172,6 +191,7 @@ int main(int argc, char** argv) {
     // Pictures of the opening movie, counted from 0 (they are not game frames).
     config.on_movie_frame = [&](int64_t frame) { take_screenshots(movie_screenshots, frame); };
     config.on_frame_end = [&](int64_t frame) {
+        log_memory(memory_log, frame, frame + 1 == frames);
         if (!state_log) return;
         const std::string line = state_log_line(frame, GetTickMs());
         std::fwrite(line.data(), 1, line.size(), state_log);
@@ -181,6 +201,7 @@ int main(int argc, char** argv) {
     use_headless_platform(std::move(config));
     const int code = run_game();
     close_diagnostics_log();
+    if (memory_log) std::fclose(memory_log);
     if (state_log && std::fclose(state_log) != 0) {
         std::fprintf(stderr, "quillondra-headless: %s: cannot write the state log\n",
                      state_file.c_str());
