@@ -12,7 +12,7 @@
 //
 // Built with -fsanitize=fuzzer this is a libFuzzer target. Built with
 // QUILLONDRA_PLAIN_FUZZ_DRIVER it has its own main that feeds it mutated
-// seeds from a fixed random seed: `archive-reader-fuzz [RUNS]`.
+// seeds from a fixed random seed: `archive_reader_fuzz [-runs=N] [-seed=N]`.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -186,8 +186,20 @@ void mutate(std::vector<uint8_t>& input, Random& random) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const long runs = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 5000;
-    Random random{1};
+    // `archive-reader-fuzz RUNS`, or the libFuzzer options -runs=N and
+    // -seed=N (others, and corpus folders, are ignored).
+    long runs = 5000;
+    uint64_t seed = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "-runs=", 6) == 0) {
+            runs = std::strtol(argv[i] + 6, nullptr, 10);
+        } else if (std::strncmp(argv[i], "-seed=", 6) == 0) {
+            seed = std::strtoull(argv[i] + 6, nullptr, 10);
+        } else if (i == 1 && argv[i][0] >= '0' && argv[i][0] <= '9') {
+            runs = std::strtol(argv[i], nullptr, 10);
+        }
+    }
+    Random random{seed};
     for (long run = 0; run < runs; ++run) {
         std::vector<uint8_t> input;
         const size_t mode = random.below(4);
@@ -214,7 +226,7 @@ int main(int argc, char** argv) {
         }
         LLVMFuzzerTestOneInput(input.data(), input.size());
     }
-    std::printf("archive reader: %ld inputs, none crashed\n", runs);
+    std::printf("archive reader: %ld inputs, none crashed\nDone %ld runs\n", runs, runs);
     return 0;
 }
 

@@ -1,0 +1,209 @@
+// The driver of a fuzz target where libFuzzer is not available: it reads the
+// seed inputs, then feeds the target mutated copies of them (bit flips, byte
+// changes, insertions, cuts, copies of a piece, dictionary words, splices of
+// two seeds) from a fixed random seed, so a run is the same every time.
+//
+// It takes the libFuzzer options the project uses, so the same command runs
+// either kind of target:
+//   TARGET [-runs=N] [-seed=N] [-max_len=N] [-max_total_time=S] [-dict=FILE]
+//          [-seed_inputs=FILE,FILE...] [DIR|FILE]...
+// Other options starting with '-' are ignored. It prints the executions and
+// the time taken; a fault aborts the process (there is no coverage here).
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+struct Random {
+    uint64_t state;
+    uint64_t next() {
+        uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    size_t below(size_t n) { return n == 0 ? 0 : static_cast<size_t>(next() % n); }
+};
+
+Bytes read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void add_inputs(const std::string& where, std::vector<Bytes>& seeds) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(where, ec)) {
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(where, ec)) {
+            if (entry.is_regular_file()) files.push_back(entry.path());
+        }
+        std::sort(files.begin(), files.end());
+        for (const auto& f : files) seeds.push_back(read_file(f));
+    } else if (std::filesystem::is_regular_file(where, ec)) {
+        seeds.push_back(read_file(where));
+    }
+}
+
+// A libFuzzer dictionary: one "quoted word" a line (an optional name= before
+// it), with \\, \" and \xNN escapes; # starts a comment.
+std::vector<Bytes> read_dictionary(const std::string& path) {
+    std::vector<Bytes> words;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t open = line.find('"');
+        const size_t close = line.rfind('"');
+        if (line.empty() || line[0] == '#' || open == std::string::npos || close <= open) continue;
+        Bytes word;
+        for (size_t i = open + 1; i < close; ++i) {
+            if (line[i] == '\\' && i + 1 < close) {
+                if (line[i + 1] == 'x' && i + 3 < close) {
+                    word.push_back(static_cast<uint8_t>(std::strtoul(line.substr(i + 2, 2).c_str(), nullptr, 16)));
+                    i += 3;
+                } else {
+                    word.push_back(static_cast<uint8_t>(line[i + 1]));
+                    i += 1;
+                }
+            } else {
+                word.push_back(static_cast<uint8_t>(line[i]));
+            }
+        }
+        if (!word.empty()) words.push_back(word);
+    }
+    return words;
+}
+
+void mutate(Bytes& input, const std::vector<Bytes>& seeds, const std::vector<Bytes>& words, Random& random,
+            size_t max_len) {
+    const size_t changes = 1 + random.below(6);
+    for (size_t k = 0; k < changes; ++k) {
+        const size_t at = random.below(input.size() + 1);
+        switch (random.below(8)) {
+            case 0:
+                if (at < input.size()) input[at] ^= static_cast<uint8_t>(1u << random.below(8));
+                break;
+            case 1:
+                if (at < input.size()) input[at] = static_cast<uint8_t>(random.next());
+                break;
+            case 2:
+                input.insert(input.begin() + static_cast<std::ptrdiff_t>(at), static_cast<uint8_t>(random.next()));
+                break;
+            case 3:
+                if (at < input.size()) {
+                    const size_t n = 1 + random.below(std::min<size_t>(input.size() - at, 16));
+                    input.erase(input.begin() + static_cast<std::ptrdiff_t>(at),
+                                input.begin() + static_cast<std::ptrdiff_t>(at + n));
+                }
+                break;
+            case 4:
+                input.resize(at);
+                break;
+            case 5:
+                if (!input.empty()) {
+                    const size_t from = random.below(input.size());
+                    const size_t n = 1 + random.below(std::min<size_t>(input.size() - from, 64));
+                    const Bytes piece(input.begin() + static_cast<std::ptrdiff_t>(from),
+                                      input.begin() + static_cast<std::ptrdiff_t>(from + n));
+                    input.insert(input.begin() + static_cast<std::ptrdiff_t>(at), piece.begin(), piece.end());
+                }
+                break;
+            case 6:
+                if (!words.empty()) {
+                    const Bytes& w = words[random.below(words.size())];
+                    input.insert(input.begin() + static_cast<std::ptrdiff_t>(at), w.begin(), w.end());
+                }
+                break;
+            default:
+                if (!seeds.empty()) {
+                    const Bytes& other = seeds[random.below(seeds.size())];
+                    const size_t from = random.below(other.size() + 1);
+                    input.resize(at);
+                    input.insert(input.end(), other.begin() + static_cast<std::ptrdiff_t>(from), other.end());
+                }
+                break;
+        }
+    }
+    if (input.size() > max_len) input.resize(max_len);
+}
+
+bool option(const char* arg, const char* name, std::string& value) {
+    const size_t n = std::strlen(name);
+    if (std::strncmp(arg, name, n) != 0 || arg[n] != '=') return false;
+    value = arg + n + 1;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    long long runs = -1, seed = 1, max_total_time = 0;
+    size_t max_len = 4096;
+    std::string dictionary;
+    std::vector<Bytes> seeds;
+    for (int i = 1; i < argc; ++i) {
+        std::string v;
+        if (option(argv[i], "-runs", v)) {
+            runs = std::atoll(v.c_str());
+        } else if (option(argv[i], "-seed", v)) {
+            seed = std::atoll(v.c_str());
+        } else if (option(argv[i], "-max_len", v)) {
+            max_len = static_cast<size_t>(std::max(1ll, std::atoll(v.c_str())));
+        } else if (option(argv[i], "-max_total_time", v)) {
+            max_total_time = std::atoll(v.c_str());
+        } else if (option(argv[i], "-dict", v)) {
+            dictionary = v;
+        } else if (option(argv[i], "-seed_inputs", v)) {
+            size_t start = 0;
+            while (start <= v.size()) {
+                const size_t comma = v.find(',', start);
+                add_inputs(v.substr(start, comma == std::string::npos ? std::string::npos : comma - start), seeds);
+                if (comma == std::string::npos) break;
+                start = comma + 1;
+            }
+        } else if (argv[i][0] != '-') {
+            add_inputs(argv[i], seeds);
+        }
+    }
+    if (runs < 0 && max_total_time <= 0) runs = 10000;
+    const std::vector<Bytes> words = dictionary.empty() ? std::vector<Bytes>{} : read_dictionary(dictionary);
+    if (seeds.empty()) seeds.push_back(Bytes{});
+
+    const auto start = std::chrono::steady_clock::now();
+    auto seconds = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    Random random{static_cast<uint64_t>(seed)};
+    long long done = 0;
+    // Every seed once as it is, then mutations.
+    for (const Bytes& s : seeds) {
+        if (runs >= 0 && done >= runs) break;
+        LLVMFuzzerTestOneInput(s.data(), s.size());
+        ++done;
+    }
+    Bytes input;
+    while (runs < 0 || done < runs) {
+        if (max_total_time > 0 && (done & 63) == 0 && seconds() >= static_cast<double>(max_total_time)) break;
+        input = seeds[random.below(seeds.size())];
+        mutate(input, seeds, words, random, max_len);
+        LLVMFuzzerTestOneInput(input.data(), input.size());
+        ++done;
+    }
+    const double took = seconds();
+    std::printf("Done %lld runs in %.0f second(s) (plain driver: %zu seeds, %zu dictionary words, seed %lld)\n", done,
+                took, seeds.size(), words.size(), seed);
+    return 0;
+}
