@@ -59,4 +59,35 @@ test: data
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+
+# ---- make sanitize: the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer ----
+# Its own build folder, built with clang (so every commit also builds with
+# clang), halting at the first report; the end-to-end replays run the
+# sanitized runner, and the fuzz targets run with the plain driver.
+SANITIZE_DIR ?= build-sanitize
+SANITIZE_CXX ?= clang++
+SANITIZE_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+SANITIZE_ENV := ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+
+.PHONY: sanitize
+sanitize: data
+	@cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(SANITIZE_CXX) \
+	  -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DQUILLONDRA_FUZZ_PLAIN=ON > /dev/null
+	@$(SANITIZE_ENV) cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	@rm -rf $(SANITIZE_DIR)/data && cp -a $(BUILD_DIR)/data $(SANITIZE_DIR)/data
+	cd $(SANITIZE_DIR) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
+
+# ---- make fuzz: every fuzz target for FUZZ_SECONDS each (libFuzzer under clang when it works) ----
+FUZZ_SECONDS ?= 60
+.PHONY: fuzz
+fuzz: build
+	FUZZ_SECONDS=$(FUZZ_SECONDS) fuzz/run_fuzz.sh $(BUILD_DIR)
+
+# ---- make soak: SOAK_FRAMES frames of random input on the sample data, memory sampled ----
+SOAK_FRAMES ?= 1000000
+SOAK_SEED ?= 3
+.PHONY: soak
+soak: data
+	tools/soak/run_soak.sh $(BUILD_DIR) $(SOAK_FRAMES) $(SOAK_SEED)
