@@ -78,11 +78,12 @@ ff -i "$data/sound/em_w.ogg" -t 0.02 -ar 8000 -ac 1 -c:a pcm_f32le "$corpus/soun
 # MIDI: the story's music.
 for f in "$data"/adv/bgm/*.mid; do cp "$f" "$corpus/midi/"; done
 
-# The opening movie: its first packets, and the whole movie made tiny.
-head -c 20480 "$data/gra/logo.mpg" >"$corpus/movie/logo_start.mpg"
+# The opening movie made tiny (its full-size pictures make a run too slow),
+# and the first packets of that.
 ff -i "$data/gra/logo.mpg" -t 0.3 -vf scale=32:24 -c:v mpeg1video -c:a mp2 -ar 22050 -b:a 32k -f mpeg \
   "$corpus/movie/logo_tiny.mpg"
 ff -i "$data/gra/logo.mpg" -t 0.2 -vf scale=16:16 -c:v mpeg2video -an -f mpeg "$corpus/movie/logo_tiny_mpeg2.mpg"
+head -c 2500 "$corpus/movie/logo_tiny.mpg" >"$corpus/movie/logo_tiny_start.mpg"
 
 # Archives: the stage folder packed, as the archive target's mode 0 (a whole
 # archive) reads it; and mode 2 (seed archives with edits).

@@ -17,9 +17,10 @@
 
 namespace {
 
-// Enough for every sound of the sample data; a longer sound is refused the
-// same way a ten-minute one is in the game.
-constexpr int64_t max_frames = kMixRate * 20;
+// Longer than every sound of the seeds; a longer sound is refused the same
+// way one over ten minutes is in the game (decoding minutes of sound per
+// input would only make the target slow).
+constexpr int64_t max_frames = kMixRate * 4;
 constexpr int piece_frames = 1024;
 
 [[noreturn]] void broken(const char* what) {

@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "platform/platform_state.h"
 #include "platform/random.h"
+#include "platform/sound_events.h"
 #include "platform/text_draw.h"
 #include "platform/window_sdl.h"
 
@@ -113,14 +114,17 @@ int PresentFrame() {
 int PumpMessages() {
     PlatformState& p = platform_state();
     if (!p.headless) {
+        take_sound_events();  // only the headless runner reads them: never let them pile up
         if (p.initialised && sdl_pump_messages()) p.window_closed = true;
         return p.window_closed ? 1 : 0;
     }
-    // The frame that was presented last ends here.
+    // The frame that was presented last ends here. Sound events its end did
+    // not take (no state log) are dropped, so a long run does not collect them.
     if (p.frames_presented > p.frames_ended) {
         const int64_t frame = p.frames_presented - 1;
         p.frames_ended = p.frames_presented;
         if (p.headless_config.on_frame_end) p.headless_config.on_frame_end(frame);
+        take_sound_events();
         if (p.headless_config.frames >= 0 && p.frames_presented >= p.headless_config.frames) {
             p.window_closed = true;
         }

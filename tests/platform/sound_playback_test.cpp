@@ -43,6 +43,24 @@ TEST_F(SoundPlayback, ThreeBuffersAreUsedInTurn) {
     EXPECT_EQ(IsSoundPlaying(h), 0);
 }
 
+// Events are for the state log of the frame they happen in; what a frame's end
+// leaves (a run without a state log, the game in a window) is dropped, so a
+// long run never collects them.
+TEST_F(SoundPlayback, EventsAFrameEndLeavesAreNotKept) {
+    const int h = load("one.wav", constant_wave(44100, 1000));
+    ASSERT_GT(h, 0);
+    take_sound_events();
+    for (int frame = 0; frame < 3; ++frame) {
+        PlaySound(h, 1, 1);
+        StopSound(h);
+        PresentFrame();
+        EXPECT_EQ(PumpMessages(), 0);
+        EXPECT_TRUE(take_sound_events().empty()) << frame;
+    }
+    PlaySound(h, 1, 1);
+    EXPECT_EQ(take_sound_events().size(), 1u);
+}
+
 TEST_F(SoundPlayback, ALoopPlaysUntilStoppedAndAPlayRestartsFromTheStart) {
     std::vector<int32_t> ramp;
     for (int i = 0; i < 4410; ++i) {
