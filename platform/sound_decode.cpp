@@ -77,6 +77,10 @@ bool open_vorbis(SoundStream& stream) {
     }
     source->channels = info->channels;
     source->rate = static_cast<int>(info->rate);
+    // Start exactly as a rewind does: for some damaged files libvorbisfile
+    // decodes nothing straight after opening but the whole sound after a
+    // seek to the start, and a sound must read the same both ways.
+    ov_raw_seek(&source->vf, 0);
     resampler_start(stream.resampler, source->rate);
     stream.vorbis = std::move(source);
     return true;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,6 +104,33 @@ TEST(SoundDecode, DamagedOrHostileFilesFail) {
         EXPECT_FALSE(decode(bytes, pcm)) << i;
         EXPECT_EQ(pcm.samples, (std::vector<int16_t>{9, 9})) << i;  // untouched
         ++i;
+    }
+}
+
+// Found by the sound fuzz target: a damaged Ogg file (a header page's granule
+// position changed) that libvorbisfile decoded as silence straight after
+// opening but as 1152 samples after a rewind, so a loaded sound was refused
+// while the same file streamed as music played from its first loop on. It
+// now reads the same from the start, whole or streamed, before and after a
+// rewind.
+TEST(SoundDecode, AFileReadsTheSameFromTheStartAndAfterARewind) {
+    std::ifstream in(std::string(QUILLONDRA_FIXTURES) + "/fuzz/sound_ogg_silent_until_rewound.ogg", std::ios::binary);
+    ASSERT_TRUE(in.good());
+    const auto file = std::make_shared<const std::vector<uint8_t>>(std::istreambuf_iterator<char>(in),
+                                                                   std::istreambuf_iterator<char>());
+    Pcm whole;
+    ASSERT_TRUE(decode_sound(file, whole));
+    EXPECT_EQ(pcm_frames(whole), 2304);  // 1152 samples at 22050 Hz
+
+    SoundStream stream;
+    ASSERT_TRUE(sound_stream_open(stream, file));
+    for (int round = 0; round < 2; ++round) {
+        std::vector<int16_t> read(2 * 4096, 7);
+        const int got = sound_stream_read(stream, read.data(), 4096);
+        ASSERT_EQ(got, 2304) << round;
+        read.resize(static_cast<size_t>(got) * 2);
+        EXPECT_EQ(read, whole.samples) << round;
+        ASSERT_TRUE(sound_stream_rewind(stream));
     }
 }
 
