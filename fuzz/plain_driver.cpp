@@ -6,10 +6,14 @@
 // It takes the libFuzzer options the project uses, so the same command runs
 // either kind of target:
 //   TARGET [-runs=N] [-seed=N] [-max_len=N] [-max_total_time=S] [-dict=FILE]
-//          [-seed_inputs=FILE,FILE...] [DIR|FILE]...
+//          [-seed_inputs=FILE,FILE...] [-artifact_prefix=PATH] [DIR|FILE]...
 // Other options starting with '-' are ignored. It prints the executions and
-// the time taken; a fault aborts the process (there is no coverage here).
+// the time taken; a fault (a crash, a failed check, a sanitizer report)
+// ends the process after writing the input to PATH + "crash-N".
 #include <algorithm>
+#include <signal.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -23,8 +27,35 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+// Called by AddressSanitizer and UndefinedBehaviorSanitizer before they end
+// the process; absent without them.
+extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
 
 namespace {
+
+// The input being run, for the crash file.
+const uint8_t* current_data = nullptr;
+size_t current_size = 0;
+long long current_run = 0;
+std::string crash_prefix;
+
+void write_crash_input() {
+    static bool written = false;
+    if (written || !current_data) return;
+    written = true;
+    const std::string path = crash_prefix + "crash-" + std::to_string(current_run);
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return;
+    std::fwrite(current_data, 1, current_size, f);
+    std::fclose(f);
+    std::fprintf(stderr, "plain driver: the input of run %lld is in %s\n", current_run, path.c_str());
+}
+
+void on_fatal_signal(int signal_number) {
+    write_crash_input();
+    ::signal(signal_number, SIG_DFL);
+    ::raise(signal_number);
+}
 
 using Bytes = std::vector<uint8_t>;
 
@@ -164,6 +195,8 @@ int main(int argc, char** argv) {
             max_len = static_cast<size_t>(std::max(1ll, std::atoll(v.c_str())));
         } else if (option(argv[i], "-max_total_time", v)) {
             max_total_time = std::atoll(v.c_str());
+        } else if (option(argv[i], "-artifact_prefix", v)) {
+            crash_prefix = v;
         } else if (option(argv[i], "-dict", v)) {
             dictionary = v;
         } else if (option(argv[i], "-seed_inputs", v)) {
@@ -182,6 +215,15 @@ int main(int argc, char** argv) {
     const std::vector<Bytes> words = dictionary.empty() ? std::vector<Bytes>{} : read_dictionary(dictionary);
     if (seeds.empty()) seeds.push_back(Bytes{});
 
+    for (int signal_number : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL}) ::signal(signal_number, on_fatal_signal);
+    if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(write_crash_input);
+    auto run_one = [&](const Bytes& in, long long run) {
+        current_data = in.data();
+        current_size = in.size();
+        current_run = run;
+        LLVMFuzzerTestOneInput(in.data(), in.size());
+    };
+
     const auto start = std::chrono::steady_clock::now();
     auto seconds = [&] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -191,7 +233,7 @@ int main(int argc, char** argv) {
     // Every seed once as it is, then mutations.
     for (const Bytes& s : seeds) {
         if (runs >= 0 && done >= runs) break;
-        LLVMFuzzerTestOneInput(s.data(), s.size());
+        run_one(s, done);
         ++done;
     }
     Bytes input;
@@ -199,7 +241,7 @@ int main(int argc, char** argv) {
         if (max_total_time > 0 && (done & 63) == 0 && seconds() >= static_cast<double>(max_total_time)) break;
         input = seeds[random.below(seeds.size())];
         mutate(input, seeds, words, random, max_len);
-        LLVMFuzzerTestOneInput(input.data(), input.size());
+        run_one(input, done);
         ++done;
     }
     const double took = seconds();
