@@ -13,6 +13,7 @@
 #include "platform/image_codec.h"
 #include "platform/platform.h"
 #include "platform/platform_state.h"
+#include "platform/random.h"
 
 namespace fuzz {
 
@@ -88,6 +89,12 @@ void set_drawing(bool on) {
     } else {
         screen.pixels.clear();
     }
+}
+
+void begin_run(size_t input_size) {
+    set_drawing(input_size % 4 == 0);
+    platform_state().virtual_ms = 10000;
+    seed_random(1);
 }
 
 std::string tiny_png() {

@@ -31,11 +31,13 @@ void remove_file(const std::string& path);
 void start_platform(int width, int height);
 
 // Drawing on or off. Off, the back buffer holds no pixels, so every draw call
-// checks its handles and arguments and draws nothing: the fast path. The game
-// targets draw for a quarter of their inputs (by the input's size) so that
-// drawing driven by fuzzed data is still exercised.
+// checks its handles and arguments and draws nothing: the fast path.
 void set_drawing(bool on);
-inline bool draws_for(size_t input_size) { return input_size % 4 == 0; }
+
+// The start of one run of a game target: drawing on for a quarter of the
+// inputs (by the input's size), the virtual clock back at its start and the
+// random generator at seed 1, so an input always runs the same way.
+void begin_run(size_t input_size);
 
 // A tiny 4 x 4 PNG (green corner, so the colour key applies) and a tiny WAVE,
 // for scripts and stages that name pictures and sounds.

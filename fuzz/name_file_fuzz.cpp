@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = (set_up_folder(), true);
     (void)ready;
     fuzz::put_file("adv/firstload7", data, size);
-    fuzz::set_drawing(fuzz::draws_for(size));
+    fuzz::begin_run(size);
     fuzz::put_file("adv/set/gly/g_load7", data, size);
     play(7);
     play(-7);

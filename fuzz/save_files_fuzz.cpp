@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = (set_up_folder(), true);
     (void)ready;
     if (size < 3) return 0;
-    fuzz::set_drawing(fuzz::draws_for(size));
+    fuzz::begin_run(size);
     const uint8_t flags = data[0];
     const size_t settings_size = std::min<size_t>(data[1] % 9, size - 3);
     const size_t progress_size = std::min<size_t>(data[2] % 9, size - 3 - settings_size);

@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = (set_up_folder(), true);
     (void)ready;
     const uint8_t* zero = static_cast<const uint8_t*>(std::memchr(data, 0, size));
-    fuzz::set_drawing(fuzz::draws_for(size));
+    fuzz::begin_run(size);
     const size_t map_size = zero ? static_cast<size_t>(zero - data) : size;
     fuzz::put_file("map/MAP0.txt", data, map_size);
     if (zero) {

@@ -100,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = (set_up_folder(), true);
     (void)ready;
     fuzz::put_file("adv/fuzz.txt", data, size);
-    fuzz::set_drawing(fuzz::draws_for(size));
+    fuzz::begin_run(size);
     reset_game_state();
     reset_story_engine();
     game_mode = mode_story;
