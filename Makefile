@@ -80,10 +80,13 @@ sanitize: data
 	cd $(SANITIZE_DIR) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
 
 # ---- make fuzz: every fuzz target for FUZZ_SECONDS each (libFuzzer under clang when it works) ----
+# FUZZ_TARGETS="picture sound" picks targets; FUZZ_RUNS=N runs N executions instead.
 FUZZ_SECONDS ?= 60
+FUZZ_RUNS ?=
+FUZZ_TARGETS ?=
 .PHONY: fuzz
 fuzz: build
-	FUZZ_SECONDS=$(FUZZ_SECONDS) fuzz/run_fuzz.sh $(BUILD_DIR)
+	FUZZ_SECONDS="$(FUZZ_SECONDS)" FUZZ_RUNS="$(FUZZ_RUNS)" FUZZ_TARGETS="$(FUZZ_TARGETS)" fuzz/run_fuzz.sh $(BUILD_DIR)
 
 # ---- make soak: SOAK_FRAMES frames of random input on the sample data, memory sampled ----
 SOAK_FRAMES ?= 1000000
