@@ -7,7 +7,9 @@
 // either kind of target:
 //   TARGET [-runs=N] [-seed=N] [-max_len=N] [-max_total_time=S] [-dict=FILE]
 //          [-seed_inputs=FILE,FILE...] [-artifact_prefix=PATH] [DIR|FILE]...
-// Other options starting with '-' are ignored. It prints the executions and
+// Given only files and no -runs, it runs each file once, as libFuzzer does
+// (to replay a finding). Other options starting with '-' are ignored. It
+// prints the executions and
 // the time taken; a fault (a crash, a failed check, a sanitizer report)
 // ends the process after writing the input to PATH + "crash-N".
 #include <algorithm>
@@ -75,9 +77,12 @@ Bytes read_file(const std::filesystem::path& path) {
     return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+bool gave_folder = false;
+
 void add_inputs(const std::string& where, std::vector<Bytes>& seeds) {
     std::error_code ec;
     if (std::filesystem::is_directory(where, ec)) {
+        gave_folder = true;
         std::vector<std::filesystem::path> files;
         for (const auto& entry : std::filesystem::directory_iterator(where, ec)) {
             if (entry.is_regular_file()) files.push_back(entry.path());
@@ -211,7 +216,7 @@ int main(int argc, char** argv) {
             add_inputs(argv[i], seeds);
         }
     }
-    if (runs < 0 && max_total_time <= 0) runs = 10000;
+    if (runs < 0 && max_total_time <= 0) runs = (!gave_folder && !seeds.empty()) ? static_cast<long long>(seeds.size()) : 10000;
     const std::vector<Bytes> words = dictionary.empty() ? std::vector<Bytes>{} : read_dictionary(dictionary);
     if (seeds.empty()) seeds.push_back(Bytes{});
 
