@@ -300,6 +300,11 @@ bool read_whole_data_file(const char* path, std::vector<uint8_t>& out) {
     return true;
 }
 
+int64_t data_file_position(int32_t handle) {
+    const DataFileRecord* r = record_for(handle);
+    return r ? r->position : -1;
+}
+
 void close_all_data_files() {
     for (DataFileRecord& r : g_files) {
         if (r.in_use) reset_record(r);

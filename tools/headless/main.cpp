@@ -28,7 +28,7 @@ const char* const usage =
     "usage: quillondra-headless --data DIR [--frames N] [--input FILE] [--seed N]\n"
     "                           [--state FILE] [--screenshot N:FILE]... [--realtime]\n"
     "                           [--movie-screenshot N:FILE]... [--audio-out FILE.wav]\n"
-    "                           [--log FILE|-]\n";
+    "                           [--log FILE|-] [--scene N | --stage N]\n";
 
 int bad_use(const std::string& message) {
     std::fprintf(stderr, "quillondra-headless: %s\n%s", message.c_str(), usage);
@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
     std::string data_dir, input_file, state_file, audio_file, log_file;
     long long frames = -1, seed = 1;
     bool realtime = false;
+    LaunchOptions launch;
     std::map<long long, std::vector<std::string>> screenshots, movie_screenshots;
 
     for (int i = 1; i < argc; ++i) {
@@ -96,6 +97,12 @@ int main(int argc, char** argv) {
             if (!value(audio_file)) return bad_use("--audio-out needs a file");
         } else if (arg == "--log") {
             if (!value(log_file)) return bad_use("--log needs a file, or - for stderr");
+        } else if (arg == "--scene" || arg == "--stage") {
+            long long number = 0;
+            if (!value(v) || !parse_count(v, INT32_MAX, number)) {
+                return bad_use(arg + " needs a number 0 or more");
+            }
+            (arg == "--scene" ? launch.scene : launch.stage) = static_cast<int>(number);
         } else if (arg == "--realtime") {
             realtime = true;
         } else {
@@ -103,6 +110,7 @@ int main(int argc, char** argv) {
         }
     }
     if (data_dir.empty()) return bad_use("--data DIR is required");
+    if (launch.scene >= 0 && launch.stage >= 0) return bad_use("--scene and --stage cannot be given together");
 
     HeadlessConfig config;
     config.seed = static_cast<uint32_t>(seed);
@@ -179,7 +187,7 @@ int main(int argc, char** argv) {
     };
 
     use_headless_platform(std::move(config));
-    const int code = run_game();
+    const int code = run_game(launch);
     close_diagnostics_log();
     if (state_log && std::fclose(state_log) != 0) {
         std::fprintf(stderr, "quillondra-headless: %s: cannot write the state log\n",
