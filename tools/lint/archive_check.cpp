@@ -42,6 +42,12 @@ std::string folder_of(const std::string& archive_path) {
 
 void check_archive(LintContext& ctx, const std::string& archive_path) {
     const std::string folder = folder_of(archive_path);
+    const size_t dot = archive_path.rfind('.');
+    const std::string loose = resolve_game_path(archive_path.substr(0, dot));
+    if (is_file(loose, true)) {
+        ctx.findings.warning(loose, 1, 1, "ignored-folder",
+                             "the folder " + loose + " is ignored: " + archive_path + " takes its place");
+    }
     ArchiveFile archive;
     if (!open_archive_file(archive_path, default_archive_key(), archive)) {
         ctx.findings.error(archive_path, 1, 1, "archive",
@@ -85,10 +91,5 @@ void check_archives(LintContext& ctx) {
         const std::string archive = resolve_game_path(std::string(folder) + ".kpz");
         if (!is_file(archive, false)) continue;
         check_archive(ctx, archive);
-        const std::string loose = resolve_game_path(folder);
-        if (is_file(loose, true)) {
-            ctx.findings.warning(loose, 1, 1, "ignored-folder",
-                                 "the folder " + loose + " is ignored: " + archive + " takes its place");
-        }
     }
 }

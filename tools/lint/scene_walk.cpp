@@ -147,7 +147,7 @@ private:
         if (digits == 0) {
             error(s, at, "bad-argument", std::string("@@") + keyword(e) + ": " + what + " must be a number");
         } else if (end == 0 || !std::strchr(ends, end)) {
-            error(s, at + digits, "bad-argument",
+            error(s, at, "bad-argument",
                   std::string("@@") + keyword(e) + ": \"" + ends[0] + "\" expected after " + what +
                       "; the game takes the next byte as its end");
         }
@@ -582,6 +582,7 @@ private:
             return Flow::stop;
         }
         int32_t text_at = at;
+        int32_t list_end = at;  // just past the last choice's ";"
         for (int32_t i = 0; i < count; ++i) {
             const int32_t comma = list[i].label_pos - 1;
             int32_t label_end = list[i].label_pos;
@@ -601,9 +602,10 @@ private:
                           std::to_string(choice_text_limit / 2) + " characters; the game cuts it");
             }
             text_at = label_end + 2;
+            list_end = label_end + 1;
         }
         if (script_byte(end) != ';') {
-            error(s, end, "bad-menu",
+            error(s, list_end, "bad-menu",
                   cmd + (count == max_choices ? "more than 10 choices, or the list is not closed: only 10 are shown"
                                               : "the choice list must end with one more \";\""));
         }
@@ -758,7 +760,10 @@ private:
             ctx_.findings.error(f.path, 1, 1, "no-end", "the script is empty: the scene waits here until the reader presses Enter");
             return;
         }
-        ctx_.error_at(s.script, f.length() - 1, "no-end",
+        // At the start of the script's last character.
+        int32_t last = 0;
+        for (int32_t i = 0; i < f.length(); i += is_lead_byte(f.text[static_cast<size_t>(i)]) ? 2 : 1) last = i;
+        ctx_.error_at(s.script, last, "no-end",
                       "the script ends here without @@end: the scene waits until the reader presses Enter");
     }
 };

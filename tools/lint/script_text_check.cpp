@@ -43,12 +43,19 @@ bool looks_like_utf8(const std::vector<uint8_t>& text) {
 void check_encoding(LintContext& ctx, int s) {
     const ScriptFile& script = *ctx.scripts[static_cast<size_t>(s)];
     const std::string_view text(reinterpret_cast<const char*>(script.text.data()), script.text.size());
-    const bool utf8 = looks_like_utf8(script.text);
+    if (looks_like_utf8(script.text)) {
+        size_t first = 0;
+        while (first < script.text.size() && script.text[first] < 0x80) ++first;
+        ctx.error_at(s, static_cast<int32_t>(first), "utf-8",
+                     "the file is UTF-8, and the game reads Shift-JIS: convert it with iconv -f UTF-8 -t CP932");
+        return;
+    }
     std::set<int32_t> lines_reported;
-    bool hinted = false;
     for (size_t i = 0; i < text.size();) {
         const DecodedCharacter c = decode_sjis_character(text, i);
-        if (c.code == replacement_character) {
+        // A character split by the loader's limit is reported as the cut itself.
+        const bool split_by_cut = script.source.cut_offset >= 0 && i + c.length == text.size();
+        if (c.code == replacement_character && !split_by_cut) {
             int32_t line = 0;
             int32_t column = 0;
             script.locate(static_cast<int32_t>(i), line, column);
@@ -60,12 +67,9 @@ void check_encoding(LintContext& ctx, int s) {
                 } else {
                     std::snprintf(bytes, sizeof bytes, "0x%02X", b0);
                 }
-                std::string message = std::string("bytes ") + bytes + " are no Shift-JIS character";
-                if (utf8 && !hinted) {
-                    message += "; the file looks like UTF-8: convert it with iconv -f UTF-8 -t CP932";
-                    hinted = true;
-                }
-                ctx.findings.error(script.path, line, column, "not-shift-jis", message);
+                ctx.findings.error(script.path, line, column, "not-shift-jis",
+                                   std::string(c.length == 2 ? "bytes " : "byte ") + bytes +
+                                       (c.length == 2 ? " are" : " is") + " no Shift-JIS character");
             }
         }
         i += c.length;
