@@ -3,6 +3,7 @@
 // which must lint clean.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -215,6 +216,48 @@ TEST(Lint, AnArchiveWithNamesThatDifferOnlyInCaseAndAFolderBesideIt) {
         << run.output;
     EXPECT_NE(run.output.find(": error: in gra.kpz this name differs from \""), std::string::npos) << run.output;
     EXPECT_EQ(run.exit_code, 1);
+}
+
+// Scripts, maps and settings put together from pieces of commands, numbers and
+// stray bytes: whatever they hold, the linter finishes with a report.
+TEST(Lint, NeverFailsOnScrambledInput) {
+    static const char* const pieces[] = {
+        "@@", "@@if ", "flag", "data", "==", "<", "{", "}", "@@}", "@@mn ", ",", ";", ";;", "@@go ", "@@*",
+        "a", "b", "@@ls ", "s1.txt", "@@re_scr ", "s2.txt", "@@end", "@@cr", "@@cp", "@@fs_l", "@@fdr ",
+        "@@fgc ", "@@cw_bc ", "@@bg_anime ", "@@char_anime_fr ", "@@move_bl ", "-3", "999999999999", "0",
+        "7", "\x82\xA0", "\x82", "\xFF", "\xFD", " ", "\r\n", "//", "/", "@@ds ", "=", "+", "-", "@@lv",
+        "@@tw ", "@@ts ", "@@fc ", "@@lb ", "bg\\x.jpg", "@@sound_l ", "@@bgm_start ", "@@w7", "@@l_face ",
+    };
+    uint64_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<uint32_t>(seed >> 33);
+    };
+    for (int round = 0; round < 3; ++round) {
+        DataFolder data;
+        std::vector<std::string> names;
+        for (int scene = 0; scene < 10; ++scene) {
+            std::string script;
+            const int count = 20 + static_cast<int>(next() % 400);
+            for (int k = 0; k < count; ++k) script += pieces[next() % (sizeof pieces / sizeof pieces[0])];
+            const std::string name = "r" + std::to_string(scene) + ".txt";
+            data.put("adv/firstload" + std::to_string(scene), name);
+            data.put("adv/" + name, script);
+            names.push_back("adv/firstload" + std::to_string(scene));
+        }
+        data.put("adv/s1.txt", "@@go a;@@*a;@@ls s2.txt;");
+        data.put("adv/s2.txt", "@@re_scr s1.txt;");
+        std::string map, settings;
+        for (int k = 0; k < 600; ++k) map += ",,,0123456789-.x\r\n"[next() % 18];
+        for (int k = 0; k < 80; ++k) settings += "0123456789-.e\r\n"[next() % 15];
+        data.put("map/MAP0.txt", map);
+        data.put("map/setting/setting0.txt", settings);
+        names.push_back("map/MAP0.txt");
+        names.push_back("map/setting/setting0.txt");
+        const LintRun run = run_lint(data.path, names);
+        EXPECT_TRUE(run.exit_code == 0 || run.exit_code == 1) << run.exit_code << run.error_output;
+        EXPECT_NE(run.error_output.find("quillondra-lint: "), std::string::npos);
+    }
 }
 
 TEST(Lint, TheSampleDataLintsCleanLooseAndPacked) {

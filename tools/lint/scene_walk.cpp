@@ -22,7 +22,7 @@ namespace {
 
 // More states than any real scene needs: a scene past this is reported and
 // left half followed, so that no input can hold the linter.
-constexpr int64_t max_states = 2000000;
+constexpr int64_t max_states = 1000000;
 
 constexpr int32_t variable_limit = script_variable_count - 1;
 
