@@ -373,6 +373,5 @@ Flow Walker::choices(State& s, const KeywordEntry& e, int k) {
         t.kind = StepKind::ends_step;
         push(t);
     }
-    (void)e;
     return Flow::forked;
 }
