@@ -448,11 +448,11 @@ void composite_rotated(Surface565& dst, const Picture& src, double cx, double cy
     // 0 <= u < w and 0 <= v < h, from texel (floor u, floor v). Since w and h
     // are whole numbers, everything depends on floor u and floor v alone.
     //
-    // Along a row u and v are affine in px, so they are stepped as
-    // U0 + t dU (one multiply and add) instead of two divisions. That value
-    // differs from the formula above by far less than `near` (a bound on the
-    // rounding of both); where it lies within `near` of a whole number the floor
-    // could differ, and the formula itself decides. The picture drawn is thus
+    // Along a row u and v are affine in px, so they are stepped from the
+    // row's first pixel instead of two divisions a pixel. The stepped value
+    // differs from the formula above by less than a small margin (a bound on
+    // the rounding of both); where it lies within that margin of a whole number
+    // the floor could differ, and the formula itself decides. The picture drawn is thus
     // exactly that of the formula, pixel for pixel.
     const double inv_scale_c = c / scale, inv_scale_s = s / scale;
     const double max_r = static_cast<double>(std::max(bx1 - bx0, by1 - by0)) + std::fabs(cx) + std::fabs(cy) +
@@ -467,13 +467,16 @@ void composite_rotated(Surface565& dst, const Picture& src, double cx, double cy
     const int sw = src.width, shgt = src.height;
     auto exact_u = [&](double rx, double ry) { return hw + (rx * c + ry * s) / scale; };
     auto exact_v = [&](double rx, double ry) { return hh + (-rx * s + ry * c) / scale; };
-    // floor of a stepped value, settled by the formula near a whole number
-    auto settle = [near](double approx, auto&& exact) -> int64_t {
-        const double f = std::floor(approx);
-        const double frac = approx - f;
-        if (frac < near || frac > 1.0 - near) return static_cast<int64_t>(std::floor(exact()));
-        return static_cast<int64_t>(f);
-    };
+    // Stepping is done in 32.32 fixed point: one add per pixel. Over a row of
+    // at most 2^14 steps its error stays below 2^-18 on top of the rounding
+    // of the doubles, so the margin grows by that much.
+    constexpr double one = 4294967296.0;  // 2^32
+    if (!(magnitude < 1073741824.0)) {    // 2^30: beyond the fixed-point range
+        rotated_by_formula(dst, src, cx, cy, scale, c, s, bx0, bx1, by0, by1, mirror, fn, blend);
+        return;
+    }
+    const auto margin = static_cast<uint32_t>(std::ceil((near + 0x1p-18) * one));
+    const int64_t du = std::llround(inv_scale_c * one), dv = std::llround(-inv_scale_s * one);
 
     std::vector<uint32_t> buffer(static_cast<size_t>(bx1 - bx0));
     const double x_start = static_cast<double>(bx0);
@@ -482,7 +485,6 @@ void composite_rotated(Surface565& dst, const Picture& src, double cx, double cy
         const double ry = (static_cast<double>(py) + 0.5) - cy;
         const double rx0 = (x_start + 0.5) - cx;
         const double u0 = exact_u(rx0, ry), v0 = exact_v(rx0, ry);
-        const double du = inv_scale_c, dv = -inv_scale_s;
         // The steps t = px - bx0 where -1 <= u <= w + 1 and -1 <= v <= h + 1,
         // a whole texel more than can be drawn, plus a step at either end, so
         // that rounding cannot lose a pixel; each pixel in there is then tested.
@@ -497,18 +499,25 @@ void composite_rotated(Surface565& dst, const Picture& src, double cx, double cy
             t_lo = std::max(t_lo, a - 1.0);
             t_hi = std::min(t_hi, b + 1.0);
         };
-        narrow(u0, du, w);
-        narrow(v0, dv, h);
+        narrow(u0, inv_scale_c, w);
+        narrow(v0, -inv_scale_s, h);
         if (!(t_lo <= t_hi)) continue;
         const int64_t k0 = static_cast<int64_t>(std::ceil(t_lo));
         const int64_t k1 = static_cast<int64_t>(std::floor(t_hi));
+        const double t0 = static_cast<double>(k0);
+        int64_t fu = std::llround((u0 + t0 * inv_scale_c) * one);
+        int64_t fv = std::llround((v0 - t0 * inv_scale_s) * one);
         int64_t run_start = 0;
         int run = 0;
-        for (int64_t k = k0; k <= k1; ++k) {
-            const double t = static_cast<double>(k);
-            const double rx = (static_cast<double>(bx0 + k) + 0.5) - cx;
-            const int64_t iu = settle(u0 + t * du, [&] { return exact_u(rx, ry); });
-            const int64_t iv = settle(v0 + t * dv, [&] { return exact_v(rx, ry); });
+        for (int64_t k = k0; k <= k1; ++k, fu += du, fv += dv) {
+            int64_t iu = fu >> 32, iv = fv >> 32;
+            const auto frac_u = static_cast<uint32_t>(fu), frac_v = static_cast<uint32_t>(fv);
+            if (frac_u < margin || frac_u > ~margin || frac_v < margin || frac_v > ~margin) {
+                // Too near a texel edge for the stepped value: the formula decides.
+                const double rx = (static_cast<double>(bx0 + k) + 0.5) - cx;
+                iu = static_cast<int64_t>(std::floor(exact_u(rx, ry)));
+                iv = static_cast<int64_t>(std::floor(exact_v(rx, ry)));
+            }
             if (iu >= 0 && iu < sw && iv >= 0 && iv < shgt) {
                 const int64_t tu = mirror ? sw - 1 - iu : iu;
                 if (run == 0) run_start = bx0 + k;
