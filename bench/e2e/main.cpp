@@ -167,13 +167,13 @@ void measure_frames(const Options& o) {
 
     const fs::path stage = o.work / "stage";
     bench::make_stage_data(sample, stage);
-    const bool stage_ok = window_in_mode(o, stage, start, 200, 500, 2);
-    print_row("stage play with 20 imps, ms", fixed(frame_cost_ms(o, stage, start, 200, 500), 2) + (stage_ok ? "" : " (?)"),
+    const bool stage_ok = window_in_mode(o, stage, start, 200, 1700, 2);
+    print_row("stage play with 20 imps, ms", fixed(frame_cost_ms(o, stage, start, 200, 1700), 2) + (stage_ok ? "" : " (?)"),
               "<= 1");
 
     const fs::path title = o.work / "plain";
     bench::make_plain_data(sample, title);
-    print_row("title, ms", fixed(frame_cost_ms(o, title, nothing, 20, 1020), 3), "<= 0.3");
+    print_row("title, ms", fixed(frame_cost_ms(o, title, nothing, 20, 3020), 3), "<= 0.3");
     if (!heavy_ok || !stage_ok) std::printf("  (?) the measured frames were not all in the expected mode\n");
 }
 
