@@ -304,3 +304,16 @@ bool decode_sound(std::shared_ptr<const std::vector<uint8_t>> file, Pcm& out, in
     out = std::move(pcm);
     return true;
 }
+
+bool probe_streamed_sound(const std::shared_ptr<const std::vector<uint8_t>>& file, int64_t& frames,
+                          int64_t max_frames) {
+    if (!file || sniff_sound_format(file->data(), file->size()) != SoundFormat::ogg_vorbis) return false;
+    SoundStream stream;
+    if (!sound_stream_open(stream, file)) return false;
+    const int64_t hint = length_hint(stream);
+    if (hint < kStreamedSoundFrames || hint > max_frames) return false;
+    int16_t first[2 * 64];
+    if (sound_stream_read(stream, first, 64) <= 0) return false;
+    frames = hint;
+    return true;
+}
