@@ -66,7 +66,7 @@ clean:
 # (each a ratio beside its target). The peer comparison needs ONScripter;
 # the start-up measure lists the files the game opens with strace.
 BENCH_DIR ?= build-bench
-BENCH_PACKAGES := onscripter strace
+BENCH_PACKAGES := onscripter strace xvfb xdotool
 
 .PHONY: bench bench-deps
 
@@ -88,7 +88,7 @@ bench-deps: deps
 
 bench: bench-deps
 	@cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=ON > /dev/null
-	@cmake --build $(BENCH_DIR) -j $(JOBS) --target quillondra-headless quillondra-datagen kpz \
+	@cmake --build $(BENCH_DIR) -j $(JOBS) --target quillondra quillondra-headless quillondra-datagen kpz \
 	  quillondra-bench quillondra-bench-e2e quillondra-decode-floor
 	@if [ ! -f $(BENCH_DIR)/data/.generated ] || \
 	    [ $(BENCH_DIR)/quillondra-datagen -nt $(BENCH_DIR)/data/.generated ]; then \

@@ -6,8 +6,15 @@
 //
 // DIR holds quillondra-headless, kpz, quillondra-decode-floor and the
 // generated sample data (DIR/data). NAME: scene, frames, startup, memory, archive.
+#include <signal.h>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 #include <zlib.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <algorithm>
 #include <cstdio>
@@ -87,6 +94,8 @@ bool all_exited_zero(const std::vector<RunFigures>& runs) {
 
 // ---- 1: the story scene against ONScripter ---------------------------------------
 
+void measure_scene_windowed(const Options& o, const fs::path& data, const fs::path& ons);
+
 void measure_scene(const Options& o) {
     std::printf("1. Story scene (JPEG background, three alpha pictures, one gliding, paged text)\n");
     const fs::path sample = o.build / "data";
@@ -122,6 +131,71 @@ void measure_scene(const Options& o) {
     print_row("CPU per displayed second, headless --realtime / ONScripter (dummy)", "ratio " + fixed(median(ratios), 2),
               "<= 0.5");
     print_row("  CPU s per 20 s shown: Quillondra | ONScripter", fixed(qa, 2) + " | " + fixed(qb, 2), "");
+    measure_scene_windowed(o, data, ons);
+}
+
+// The same scene in windows under Xvfb: the game (started from its title by a
+// Z press, its pages turned by Z presses sent through xdotool) against
+// ONScripter; CPU per wall second of each.
+void measure_scene_windowed(const Options& o, const fs::path& data, const fs::path& ons) {
+    const std::string xvfb = "/usr/bin/Xvfb", xdotool = "/usr/bin/xdotool";
+    if (!fs::exists(xvfb) || !fs::exists(xdotool) || !fs::exists(o.build / "quillondra")) {
+        print_row("windowed, against ONScripter (Xvfb)", "not measured", "(needs Xvfb and xdotool)");
+        return;
+    }
+    const std::string display = ":" + std::to_string(90 + getpid() % 100);
+    const pid_t server = fork();
+    if (server == 0) {
+        execl(xvfb.c_str(), "Xvfb", display.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const std::string env_display = "DISPLAY=" + display;
+    auto press_z = [&] {
+        Command key;
+        key.argv = {xdotool, "mousemove", "500", "400", "keydown", "z", "sleep", "0.15", "keyup", "z"};
+        key.env = {env_display};
+        run_command(key);
+    };
+    Command game;
+    game.argv = {(o.build / "quillondra").string()};
+    game.cwd = data.string();
+    game.env = {env_display, "SDL_AUDIODRIVER=dummy"};
+    game.kill_after_s = 24;
+    Command peer;
+    peer.argv = {"/usr/games/onscripter", "-r", ons.string()};
+    peer.env = {env_display, "SDL_AUDIODRIVER=dummy"};
+    peer.kill_after_s = 40;
+    std::vector<double> ratios, game_cpu, peer_cpu;
+    for (int i = 0; i < o.reps; ++i) {
+        std::atomic<bool> running{true};
+        std::thread reader([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+            while (running) {
+                press_z();
+                for (int k = 0; k < 13 && running; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        });
+        const RunFigures a = run_command(game);
+        running = false;
+        reader.join();
+        const RunFigures b = run_command(peer);
+        if (a.wall_s <= 0 || b.wall_s <= 0 || b.cpu_s <= 0) continue;
+        ratios.push_back((a.cpu_s / a.wall_s) / (b.cpu_s / b.wall_s));
+        game_cpu.push_back(a.cpu_s / a.wall_s * 20);
+        peer_cpu.push_back(b.cpu_s / b.wall_s * 20);
+    }
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+    if (ratios.empty()) {
+        print_row("windowed, against ONScripter (Xvfb)", "a run failed", "");
+        return;
+    }
+    print_row("CPU per displayed second, windowed game / ONScripter (Xvfb)", "ratio " + fixed(median(ratios), 2),
+              "<= 0.5");
+    print_row("  CPU s per 20 s shown: Quillondra | ONScripter",
+              fixed(median(game_cpu), 2) + " | " + fixed(median(peer_cpu), 2), "");
 }
 
 // ---- 2: frame costs on the virtual clock -----------------------------------------
