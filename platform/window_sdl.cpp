@@ -144,23 +144,8 @@ void sdl_present(const Surface565& back_buffer) {
     if (!renderer || !texture) return;
     // A window nobody can see costs no upload and no present.
     if (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) return;
-    // The streaming texture is written in place, once a frame.
-    void* pixels = nullptr;
-    int pitch = 0;
-    const size_t row_bytes = static_cast<size_t>(back_buffer.width) * sizeof(uint16_t);
-    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
-        const auto* from = reinterpret_cast<const uint8_t*>(back_buffer.pixels.data());
-        auto* to = static_cast<uint8_t*>(pixels);
-        if (static_cast<size_t>(pitch) == row_bytes) {
-            std::memcpy(to, from, row_bytes * static_cast<size_t>(back_buffer.height));
-        } else {
-            for (int y = 0; y < back_buffer.height; ++y)
-                std::memcpy(to + static_cast<size_t>(y) * pitch, from + static_cast<size_t>(y) * row_bytes, row_bytes);
-        }
-        SDL_UnlockTexture(texture);
-    } else {
-        SDL_UpdateTexture(texture, nullptr, back_buffer.pixels.data(), static_cast<int>(row_bytes));
-    }
+    SDL_UpdateTexture(texture, nullptr, back_buffer.pixels.data(),
+                      back_buffer.width * static_cast<int>(sizeof(uint16_t)));
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
