@@ -60,3 +60,40 @@ test: data
 
 clean:
 	rm -rf $(BUILD_DIR)
+
+# ---- make bench: speed and memory, measured in a Release build with LTO ----
+# Google Benchmark micro benchmarks of the kernels, then the end-to-end measures
+# (each a ratio beside its target). The peer comparison needs ONScripter;
+# the start-up measure lists the files the game opens with strace.
+BENCH_DIR ?= build-bench
+BENCH_PACKAGES := onscripter strace xvfb xdotool
+
+.PHONY: bench bench-deps
+
+bench-deps: deps
+	@missing=""; \
+	for p in $(BENCH_PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    echo "Installing:$$missing"; \
+	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
+	  else \
+	    echo "Missing packages. Install them with:"; \
+	    echo "  sudo apt-get install$$missing"; \
+	    exit 1; \
+	  fi; \
+	fi
+
+bench: bench-deps
+	@cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=ON > /dev/null
+	@cmake --build $(BENCH_DIR) -j $(JOBS) --target quillondra quillondra-headless quillondra-datagen kpz \
+	  quillondra-bench quillondra-bench-e2e quillondra-decode-floor
+	@if [ ! -f $(BENCH_DIR)/data/.generated ] || \
+	    [ $(BENCH_DIR)/quillondra-datagen -nt $(BENCH_DIR)/data/.generated ]; then \
+	  rm -rf $(BENCH_DIR)/data && $(BENCH_DIR)/quillondra-datagen $(BENCH_DIR)/data && \
+	  touch $(BENCH_DIR)/data/.generated; \
+	fi
+	$(BENCH_DIR)/quillondra-bench --benchmark_min_time=0.2
+	$(BENCH_DIR)/quillondra-bench-e2e --build $(BENCH_DIR) --work $(BENCH_DIR)/e2e

@@ -8,6 +8,7 @@
 #include "platform/audio_system.h"
 #include "platform/data_files.h"
 #include "platform/diagnostics_log.h"
+#include "platform/draw_list.h"
 #include "platform/image_codec.h"
 #include "platform/platform.h"
 #include "platform/platform_state.h"
@@ -80,6 +81,7 @@ int InitPlatform() {
         seed_random(static_cast<uint64_t>(std::time(nullptr)));
     }
     open_audio(!p.headless);  // the headless runner never opens an audio device
+    set_drawing_deferred(true);
     p.initialised = true;
     return 0;
 }
@@ -87,6 +89,8 @@ int InitPlatform() {
 int ShutdownPlatform() {
     PlatformState& p = platform_state();
     if (!p.initialised) return -1;
+    discard_drawing();
+    set_drawing_deferred(false);
     close_audio();
     if (!p.headless) sdl_close_window();
     close_all_data_files();
@@ -99,6 +103,7 @@ int ShutdownPlatform() {
 int PresentFrame() {
     PlatformState& p = platform_state();
     if (!p.initialised) return -1;
+    finish_drawing();
     const int64_t frame = p.frames_presented++;
     if (p.headless) {
         if (p.headless_config.on_present) p.headless_config.on_present(frame);
@@ -158,6 +163,7 @@ void SleepMs(int32_t ms) {
 }
 
 bool save_back_buffer_png(const std::string& path) {
+    finish_drawing();
     const Surface565& bb = platform_state().back_buffer;
     std::vector<uint8_t> rgb(static_cast<size_t>(bb.width) * bb.height * 3);
     for (size_t i = 0; i < bb.pixels.size(); ++i) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/data_files.h"
+#include "platform/draw_list.h"
 #include "platform/mixer.h"
 #include "platform/pcm_stream.h"
 #include "platform/platform.h"
@@ -77,6 +78,7 @@ bool wait_until(Playback& play, int64_t time_ms) {
 bool show_picture(Playback& play, const MoviePicture& picture) {
     if (!wait_until(play, picture.time_ms)) return false;
     PlatformState& p = platform_state();
+    finish_drawing();
     place_movie_picture(p.back_buffer, picture);
     const int64_t number = play.shown++;
     play.last_time_ms = picture.time_ms;

@@ -142,6 +142,8 @@ bool sdl_pump_messages() {
 
 void sdl_present(const Surface565& back_buffer) {
     if (!renderer || !texture) return;
+    // A window nobody can see costs no upload and no present.
+    if (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) return;
     SDL_UpdateTexture(texture, nullptr, back_buffer.pixels.data(),
                       back_buffer.width * static_cast<int>(sizeof(uint16_t)));
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);

@@ -77,6 +77,18 @@ TEST_F(PathResolution, LettersInsideShiftJisPairsMustMatchExactly) {
     EXPECT_EQ(resolve_game_path("adv\\\x82\x41.txt"), "adv/\x82\x41.txt");  // kept: no match
 }
 
+TEST_F(PathResolution, FilesAddedRenamedOrRemovedAfterALookupAreSeen) {
+    // Folder listings are kept between lookups; a change of the folder renews them.
+    EXPECT_EQ(resolve_game_path("GRA\\TITLE.PNG"), "gra/title.png");
+    put_file("gra/Later.png", "later");
+    EXPECT_EQ(resolve_game_path("gra\\LATER.PNG"), "gra/Later.png");
+    std::filesystem::rename("gra/title.png", "gra/Renamed.png");
+    EXPECT_EQ(resolve_game_path("gra\\renamed.png"), "gra/Renamed.png");
+    EXPECT_EQ(resolve_game_path("GRA\\TITLE.PNG"), "gra/TITLE.PNG");  // gone: kept as written
+    std::filesystem::remove("gra/Later.png");
+    EXPECT_EQ(resolve_game_path("gra\\LATER.PNG"), "gra/LATER.PNG");
+}
+
 TEST_F(PathResolution, DataFilesOpenThroughTheLookup) {
     const int32_t h = OpenDataFile("GRA\\TITLE.PNG", 0);
     ASSERT_NE(h, 0);
