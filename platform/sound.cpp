@@ -41,7 +41,11 @@ std::shared_ptr<const Pcm> load_pcm(const char* path) {
     const auto bytes = read_sound_file(path);
     if (!bytes) return nullptr;
     auto pcm = std::make_shared<Pcm>();
-    if (!decode_sound(bytes, *pcm)) return nullptr;
+    if (!decode_sound(bytes, *pcm)) {
+        LogMessage(LogCategory::audio, "%s: cannot decode: %s", path,
+                   sound_decode_failure(bytes->data(), bytes->size(), false));
+        return nullptr;
+    }
     return pcm;
 }
 
@@ -92,7 +96,12 @@ void release_sounds() {
 int LoadSoundFile(const char* path, int buffers, int) {
     if (!path || static_cast<int>(sounds.size()) >= kMaxSounds) return -1;
     std::shared_ptr<const Pcm> pcm = load_pcm(path);
-    if (!pcm || loaded_bytes + pcm_bytes(*pcm) > kMaxLoadedBytes) return -1;
+    if (!pcm) return -1;
+    if (loaded_bytes + pcm_bytes(*pcm) > kMaxLoadedBytes) {
+        LogMessage(LogCategory::audio, "%s: not loaded: loaded sounds would exceed %llu bytes", path,
+                   static_cast<unsigned long long>(kMaxLoadedBytes));
+        return -1;
+    }
     LoadedSound sound;
     sound.path = path;
     sound.pcm = std::move(pcm);
