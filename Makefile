@@ -94,6 +94,7 @@ uninstall:
 
 # make deb: build/quillondra_VERSION-1_ARCH.deb (installs with apt-get install ./FILE.deb).
 deb: data
+	$(call install_missing,dpkg-dev)
 	@sh tools/package/make-deb.sh $(BUILD_DIR) $(BUILD_DIR)
 
 clean:

@@ -66,19 +66,21 @@ void place_picture() {
     SDL_RenderSetViewport(renderer, &viewport);
 }
 
-void note_window_size() {
+// The window's size while it is not fullscreen: as it opened, as it was when
+// fullscreen began, or as it is when it closes; kept in the port settings when
+// the player changed it.
+int opened_width = 0, opened_height = 0;
+int windowed_width = 0, windowed_height = 0;
+
+void note_windowed_size() {
     if (!window || is_fullscreen()) return;
-    int width = 0, height = 0;
-    SDL_GetWindowSize(window, &width, &height);
-    DesktopChanges& changes = platform_state().desktop_changes;
-    changes.size_changed = true;
-    changes.window_width = width;
-    changes.window_height = height;
+    SDL_GetWindowSize(window, &windowed_width, &windowed_height);
 }
 
 void toggle_fullscreen() {
     if (!window) return;
     const bool to_fullscreen = !is_fullscreen();
+    note_windowed_size();
     if (SDL_SetWindowFullscreen(window, to_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         LogMessage(LogCategory::video, "cannot switch fullscreen %s: %s", to_fullscreen ? "on" : "off",
                    SDL_GetError());
@@ -88,11 +90,7 @@ void toggle_fullscreen() {
     changes.fullscreen_changed = true;
     changes.fullscreen = to_fullscreen;
     place_picture();
-    int width = 0, height = 0;
-    SDL_GetWindowSize(window, &width, &height);
-    LogMessage(LogCategory::video, "fullscreen %s (window %dx%d, picture %dx%d at %d,%d)",
-               to_fullscreen ? "on" : "off", width, height, picture_rect.width, picture_rect.height,
-               picture_rect.x, picture_rect.y);
+    LogMessage(LogCategory::video, "fullscreen %s", to_fullscreen ? "on" : "off");
 }
 
 void open_first_pad() {
@@ -160,7 +158,9 @@ void handle_event(const SDL_Event& e) {
         case SDL_WINDOWEVENT_FOCUS_GAINED: focus_lost = false; break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             place_picture();
-            note_window_size();
+            LogMessage(LogCategory::video, "window %dx%d%s: picture %dx%d at %d,%d", e.window.data1,
+                       e.window.data2, is_fullscreen() ? " (fullscreen)" : "", picture_rect.width,
+                       picture_rect.height, picture_rect.x, picture_rect.y);
             break;
         default: break;
         }
@@ -270,6 +270,8 @@ bool sdl_open_window(PlatformState& platform) {
     }
     SDL_SetTextureScaleMode(texture, smooth_filter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     place_picture();
+    opened_width = windowed_width = width;
+    opened_height = windowed_height = height;
     open_first_pad();
     closed = minimised = focus_lost = false;
     key_taps = TapLatch{};
@@ -280,6 +282,15 @@ bool sdl_open_window(PlatformState& platform) {
 }
 
 void sdl_close_window() {
+    if (window) {
+        note_windowed_size();
+        DesktopChanges& changes = platform_state().desktop_changes;
+        if (windowed_width != opened_width || windowed_height != opened_height) {
+            changes.size_changed = true;
+            changes.window_width = windowed_width;
+            changes.window_height = windowed_height;
+        }
+    }
     if (pad) SDL_GameControllerClose(pad);
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
