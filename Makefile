@@ -15,10 +15,10 @@ RUN_PACKAGES := cmake g++ make pkg-config \
 	libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-dejavu-core \
 	libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
 # ... and to build and run the tests, benchmarks and fuzz targets (the windowed
-# game's tests run it under Xvfb, driven by xdotool and captured with xwd).
+# game's tests run it under Xvfb with openbox, driven by xdotool, captured with xwd).
 TEST_PACKAGES := vorbis-tools ffmpeg \
 	libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev clang libclang-rt-14-dev \
-	xvfb xdotool x11-utils x11-apps dpkg-dev
+	xvfb openbox xdotool x11-utils x11-apps dpkg-dev
 PACKAGES := $(RUN_PACKAGES) $(TEST_PACKAGES)
 
 # `make run` builds only what the player needs; `make test` builds everything.

@@ -214,7 +214,11 @@ TEST_F(DesktopGame, SmoothFilterFillsTheScreen) {
     std::vector<uint32_t> shown;
     for (int i = 0; i < 300; ++i) {
         shown = display_->capture(window_, width, height);
-        if (width == 1024 && (shown[static_cast<size_t>(4) * width + 4] & 0xF8F8F8) != 0) break;
+        // once the window covers the screen and has been drawn at that size
+        if (width == 1024 && (shown[static_cast<size_t>(4) * width + 4] & 0xF8F8F8) != 0 &&
+            (shown[static_cast<size_t>(763) * width + 1019] & 0xF8F8F8) != 0) {
+            break;
+        }
         usleep(100 * 1000);
     }
     ASSERT_EQ(width, 1024);
