@@ -24,7 +24,10 @@ PACKAGES := $(RUN_PACKAGES) $(TEST_PACKAGES)
 # `make run` builds only what the player needs; `make test` builds everything.
 DEVELOPMENT_FLAG :=
 
-.PHONY: all deps deps-run configure build data run test install uninstall deb clean
+# What a player needs: the game, the headless runner, the tools and the icons.
+PLAYER_TARGETS := quillondra quillondra-headless kpz quillondra-datagen icons
+
+.PHONY: all deps deps-run configure build player data run test install uninstall deb clean
 
 all: build
 
@@ -59,8 +62,11 @@ configure: deps-run
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
+player: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target $(PLAYER_TARGETS)
+
 # The sample data is made again only when the generator has changed.
-data: build
+data: player
 	@if [ ! -f $(BUILD_DIR)/data/.generated ] || \
 	    [ $(BUILD_DIR)/quillondra-datagen -nt $(BUILD_DIR)/data/.generated ]; then \
 	  echo "Generating the sample data into $(BUILD_DIR)/data"; \
@@ -76,7 +82,7 @@ run: data
 	$(BUILD_DIR)/quillondra --data $(BUILD_DIR)/data
 
 test: DEVELOPMENT_FLAG := -DQUILLONDRA_DEVELOPMENT=ON
-test: deps data
+test: deps build data
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 # make install [PREFIX=/usr/local] [DESTDIR=...]: the files listed in
