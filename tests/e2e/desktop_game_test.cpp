@@ -125,6 +125,20 @@ protected:
         EXPECT_EQ(*code, 0) << read_file(folders_.root / "err.txt");
     }
 
+    // Waits until the window shows the title picture; the last capture.
+    std::vector<uint32_t> wait_for_title(int& width, int& height) {
+        std::vector<uint32_t> shown;
+        for (int i = 0; i < 600; ++i) {
+            shown = display_->capture(window_, width, height);
+            if (width == 800 && height == 600 &&
+                as_565(shown[static_cast<size_t>(300) * width + 450]) == as_565(title_colour(450, 300))) {
+                break;
+            }
+            usleep(100 * 1000);
+        }
+        return shown;
+    }
+
     // Waits until a file exists in the folder (or gives up); its path or empty.
     static fs::path wait_for_file_in(const fs::path& folder, int timeout_ms) {
         for (int waited = 0; waited < timeout_ms; waited += 100) {
@@ -232,15 +246,7 @@ TEST_F(DesktopGame, SmoothFilterFillsTheScreen) {
 TEST_F(DesktopGame, F12WritesThePresentedFrame) {
     start({"--data", folders_.data.string()});
     int width = 0, height = 0;
-    std::vector<uint32_t> shown;
-    // the title is up once the window shows the title picture
-    for (int i = 0; i < 300; ++i) {
-        shown = display_->capture(window_, width, height);
-        if (!shown.empty() && as_565(shown[static_cast<size_t>(300) * width + 450]) == as_565(title_colour(450, 300))) {
-            break;
-        }
-        usleep(100 * 1000);
-    }
+    const std::vector<uint32_t> shown = wait_for_title(width, height);
     ASSERT_EQ(width, 800);
     ASSERT_EQ(height, 600);
     display_->press(window_, "F12");
@@ -290,6 +296,8 @@ TEST_F(DesktopGame, LogNamesFailedFilesTheDevicesAndASummary) {
     std::ofstream(folders_.data / "gra/go.png", std::ios::binary) << "\x89PNG\r\n\x1a\n broken";
     const fs::path log = folders_.root / "game.log";
     start({"--data", folders_.data.string(), "--log", log.string()});
+    int width = 0, height = 0;
+    wait_for_title(width, height);  // so that a frame has been presented
     quit();
     const std::string text = read_file(log);
     for (const char* expected : {"data: gra\\logo.mpg: cannot open gra/logo.mpg: No such file or directory",
