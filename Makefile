@@ -4,23 +4,38 @@
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-# Debian packages the project needs to build, test and run.
-PACKAGES := cmake g++ make pkg-config \
+# Debian packages the project needs to build and run the game, its tools and
+# the sample data.
+RUN_PACKAGES := cmake g++ make pkg-config \
 	libsdl2-dev libpng-dev libjpeg-dev zlib1g-dev libcairo2-dev \
 	libvorbis-dev libogg-dev libfluidsynth-dev timgm6mb-soundfont \
-	libfreetype-dev libfontconfig-dev fonts-ipafont-gothic \
-	libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev \
-	vorbis-tools ffmpeg \
-	libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev fonts-dejavu-core clang libclang-rt-14-dev
+	libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-dejavu-core \
+	libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
+# ... and to build and run the tests, benchmarks and fuzz targets (the windowed
+# game's tests run it under Xvfb with openbox, driven by xdotool, captured with xwd).
+TEST_PACKAGES := vorbis-tools ffmpeg \
+	libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev clang libclang-rt-14-dev \
+	xvfb openbox xdotool x11-utils x11-apps dpkg-dev
+PACKAGES := $(RUN_PACKAGES) $(TEST_PACKAGES)
 
-.PHONY: all deps configure build data run test clean
+# `make run` builds only what the player needs; `make test` builds everything.
+DEVELOPMENT_FLAG :=
+
+# What a player needs: the game, the headless runner, the tools and the icons.
+PLAYER_TARGETS := quillondra quillondra-headless kpz quillondra-datagen icons
+
+.PHONY: all deps deps-run configure build player data run test install uninstall deb clean
 
 all: build
 
-deps:
+# Installs the packages of the list that are missing (as root), or prints the
+# apt-get command that does.
+define install_missing
 	@missing=""; \
-	for p in $(PACKAGES); do \
+	for p in $(1); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -33,15 +48,25 @@ deps:
 	    exit 1; \
 	  fi; \
 	fi
+endef
 
-configure: deps
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) > /dev/null
+deps-run:
+	$(call install_missing,$(RUN_PACKAGES))
+
+deps:
+	$(call install_missing,$(PACKAGES))
+
+configure: deps-run
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(DEVELOPMENT_FLAG) > /dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
+player: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target $(PLAYER_TARGETS)
+
 # The sample data is made again only when the generator has changed.
-data: build
+data: player
 	@if [ ! -f $(BUILD_DIR)/data/.generated ] || \
 	    [ $(BUILD_DIR)/quillondra-datagen -nt $(BUILD_DIR)/data/.generated ]; then \
 	  echo "Generating the sample data into $(BUILD_DIR)/data"; \
@@ -52,11 +77,31 @@ data: build
 	  touch $(BUILD_DIR)/data/.generated; \
 	fi
 
+run: DEVELOPMENT_FLAG := -DQUILLONDRA_DEVELOPMENT=OFF
 run: data
-	cd $(BUILD_DIR)/data && ../quillondra
+	$(BUILD_DIR)/quillondra --data $(BUILD_DIR)/data
 
-test: data
+test: DEVELOPMENT_FLAG := -DQUILLONDRA_DEVELOPMENT=ON
+test: deps build data
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# make install [PREFIX=/usr/local] [DESTDIR=...]: the files listed in
+# tools/package/install.cmake; make uninstall removes them again.
+install: data
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+
+uninstall:
+	rm -f "$(DESTDIR)$(PREFIX)/bin/quillondra" "$(DESTDIR)$(PREFIX)/bin/quillondra-headless" \
+	      "$(DESTDIR)$(PREFIX)/bin/kpz" "$(DESTDIR)$(PREFIX)/share/applications/quillondra.desktop" \
+	      "$(DESTDIR)$(PREFIX)/share/man/man6/quillondra.6"
+	rm -f "$(DESTDIR)$(PREFIX)"/share/icons/hicolor/*/apps/quillondra.png
+	rm -rf "$(DESTDIR)$(PREFIX)/lib/quillondra" "$(DESTDIR)$(PREFIX)/share/quillondra" \
+	       "$(DESTDIR)$(PREFIX)/share/doc/quillondra"
+
+# make deb: build/quillondra_VERSION-1_ARCH.deb (installs with apt-get install ./FILE.deb).
+deb: data
+	$(call install_missing,dpkg-dev)
+	@sh tools/package/make-deb.sh $(BUILD_DIR) $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR)

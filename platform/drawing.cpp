@@ -1,5 +1,6 @@
 // Pictures by handle and the draw operations, over our software compositor.
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -33,6 +34,17 @@ int store_picture(std::shared_ptr<Picture> picture) {
     }
     pictures.push_back(std::move(picture));
     return static_cast<int>(pictures.size());
+}
+
+// Why a picture's bytes did not decode, for the log.
+const char* picture_failure(const std::vector<uint8_t>& bytes) {
+    const auto starts = [&](std::initializer_list<uint8_t> head) {
+        return bytes.size() >= head.size() && std::equal(head.begin(), head.end(), bytes.begin());
+    };
+    if (starts({0x89, 'P', 'N', 'G'})) return "a damaged or unsupported PNG picture";
+    if (starts({0xFF, 0xD8})) return "a damaged or unsupported JPEG picture";
+    if (starts({'B', 'M'})) return "a damaged or unsupported BMP picture";
+    return "not a PNG, JPEG or BMP picture";
 }
 
 Surface565* draw_target() {
@@ -76,6 +88,7 @@ int LoadImageFile(const char* path, int) {
     if (!read_whole_data_file(path, bytes)) return -1;
     auto picture = std::make_shared<Picture>();
     if (!decode_picture(bytes.data(), bytes.size(), platform_state().colour_key, *picture)) {
+        LogMessage(LogCategory::data, "%s: cannot decode: %s", path, picture_failure(bytes));
         return -1;
     }
     return store_picture(std::move(picture));

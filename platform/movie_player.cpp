@@ -158,12 +158,16 @@ int PlayMovie(const char* path, int, int) {
     std::vector<uint8_t> bytes;
     if (!read_whole_data_file(path, bytes)) return -1;
     Playback playback;
-    if (!movie_open(playback.decoder, std::move(bytes))) return -1;
+    if (!movie_open(playback.decoder, std::move(bytes))) {
+        LogMessage(LogCategory::video, "%s: cannot play: not an MPEG movie whose pictures decode", path);
+        return -1;
+    }
     playback.virtual_clock = p.headless && !p.headless_config.realtime;
     if (playback.decoder.has_sound) playback.sound_open = pcm_stream_open(kMixRate);
     playback.start_ms = GetTickMs();
     play(playback);
     if (playback.sound_open) pcm_stream_close();
     movie_close(playback.decoder);
+    if (playback.shown == 0) LogMessage(LogCategory::video, "%s: no picture of the movie could be shown", path);
     return playback.shown > 0 ? 0 : -1;
 }

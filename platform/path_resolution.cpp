@@ -110,7 +110,24 @@ std::string join(const std::string& dir, const std::string& name) {
     return dir + '/' + name;
 }
 
+std::string g_save_folder;
+
+// "save/rest" as a path into the save folder set by set_save_folder; empty
+// when the path does not lead into the save folder or none is set.
+std::string into_save_folder(const std::string& path) {
+    if (g_save_folder.empty() || path.empty() || path.front() == '/') return {};
+    const size_t slash = path.find('/');
+    const std::string first = path.substr(0, slash);
+    if (!same_name_ignoring_case(first, "save")) return {};
+    if (slash == std::string::npos) return g_save_folder;
+    return join(g_save_folder, path.substr(slash + 1));
+}
+
 }  // namespace
+
+void set_save_folder(const std::string& host_folder) { g_save_folder = host_folder; }
+
+const std::string& save_folder_override() { return g_save_folder; }
 
 std::string resolve_game_path(const std::string& game_path) {
     std::string path = game_path;
@@ -118,6 +135,7 @@ std::string resolve_game_path(const std::string& game_path) {
         if (c == '\\') c = '/';
     }
     if (path.empty()) return path;
+    if (std::string saved = into_save_folder(path); !saved.empty()) path = std::move(saved);
     // the usual case: the path is there exactly as written
     if (path.find("//") == std::string::npos && entry_exists(path)) return path;
 

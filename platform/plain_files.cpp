@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/path_resolution.h"
@@ -77,16 +78,23 @@ int WritePlainFile(const char* path, const void* data, int size) {
     const std::string host_path = resolve_game_path(path);
     if (host_path.empty() || host_path.back() == '/') return -1;
     const std::string folder = parent_folder(host_path);
-    if (!ensure_folder(folder)) return -1;
+    if (!ensure_folder(folder)) {
+        LogMessage(LogCategory::save, "%s: not written: no folder %s", path, folder.c_str());
+        return -1;
+    }
 
     const std::string temp_path = host_path + ".tmp";
     const int fd = ::open(temp_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) return -1;
+    if (fd < 0) {
+        LogMessage(LogCategory::save, "%s: not written: %s: %s", path, temp_path.c_str(), std::strerror(errno));
+        return -1;
+    }
     bool ok = write_all(fd, static_cast<const unsigned char*>(data), static_cast<size_t>(size));
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     ok = ok && std::rename(temp_path.c_str(), host_path.c_str()) == 0;
     if (!ok) {
+        LogMessage(LogCategory::save, "%s: not written to %s: %s", path, host_path.c_str(), std::strerror(errno));
         ::unlink(temp_path.c_str());
         return -1;
     }

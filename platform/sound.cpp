@@ -45,7 +45,11 @@ std::shared_ptr<const Pcm> load_pcm(const char* path) {
     const auto bytes = read_sound_file(path);
     if (!bytes) return nullptr;
     auto pcm = std::make_shared<Pcm>();
-    if (!decode_sound(bytes, *pcm)) return nullptr;
+    if (!decode_sound(bytes, *pcm)) {
+        LogMessage(LogCategory::audio, "%s: cannot decode: %s", path,
+                   sound_decode_failure(bytes->data(), bytes->size(), false));
+        return nullptr;
+    }
     return pcm;
 }
 
@@ -108,11 +112,19 @@ int LoadSoundFile(const char* path, int buffers, int) {
         bytes = file->size();
     } else {
         auto pcm = std::make_shared<Pcm>();
-        if (!decode_sound(file, *pcm)) return -1;
+        if (!decode_sound(file, *pcm)) {
+            LogMessage(LogCategory::audio, "%s: cannot decode: %s", path,
+                       sound_decode_failure(file->data(), file->size(), false));
+            return -1;
+        }
         bytes = pcm_bytes(*pcm);
         sound.pcm = std::move(pcm);
     }
-    if (loaded_bytes + bytes > kMaxLoadedBytes) return -1;
+    if (loaded_bytes + bytes > kMaxLoadedBytes) {
+        LogMessage(LogCategory::audio, "%s: not loaded: loaded sounds would exceed %llu bytes", path,
+                   static_cast<unsigned long long>(kMaxLoadedBytes));
+        return -1;
+    }
     sound.path = path;
     {
         MixerAccess access = access_mixer();

@@ -9,6 +9,22 @@ std::shared_ptr<const std::vector<uint8_t>> read_sound_file(const char* path) {
     // Read in one piece at the file's own size (through the data-file layer,
     // archives included).
     auto bytes = std::make_shared<std::vector<uint8_t>>();
-    if (!read_whole_data_file(path, *bytes) || bytes->size() > kMaxSoundFileBytes) return nullptr;
+    if (!read_whole_data_file(path, *bytes)) return nullptr;
+    if (bytes->size() > kMaxSoundFileBytes) {
+        LogMessage(LogCategory::audio, "%s: not read: larger than a sound may be", path);
+        return nullptr;
+    }
     return bytes;
+}
+
+const char* sound_decode_failure(const uint8_t* bytes, size_t size, bool as_music) {
+    switch (sniff_sound_format(bytes, size)) {
+    case SoundFormat::ogg_vorbis: return "a damaged or unsupported Ogg Vorbis file, or one with no sound";
+    case SoundFormat::wave: return "a damaged or unsupported WAVE file, or one with no sound";
+    case SoundFormat::midi:
+        return as_music ? "a damaged MIDI file, or no General MIDI SoundFont is installed"
+                        : "a MIDI file, which only plays as music";
+    case SoundFormat::unknown: break;
+    }
+    return as_music ? "neither Ogg Vorbis, WAVE nor MIDI" : "neither Ogg Vorbis nor WAVE";
 }

@@ -107,3 +107,47 @@ TEST_F(PathResolution, DataFilesOpenThroughTheLookup) {
 }
 
 }  // namespace
+
+namespace {
+
+// A read-only data folder sends the save files elsewhere: every way the game
+// reaches its save files (plain files, the data-file layer) follows, and
+// nothing else moves.
+class SaveFolderRedirect : public scratch::ScratchFolderTest {
+protected:
+    void TearDown() override {
+        set_save_folder("");
+        close_all_data_files();
+        ScratchFolderTest::TearDown();
+    }
+};
+
+TEST_F(SaveFolderRedirect, SavePathsLeadIntoTheChosenFolder) {
+    put_file("save/HiScore.dat", "in the data folder");
+    put_file("elsewhere/save/HiScore.dat", "elsewhere");
+    put_file("gra/title.png", "title");
+    const std::string target = (folder_ / "elsewhere/save").string();
+    set_save_folder(target);
+    EXPECT_EQ(resolve_game_path("save\\HiScore.dat"), target + "/HiScore.dat");
+    EXPECT_EQ(resolve_game_path("SAVE\\hiscore.dat"), target + "/HiScore.dat");
+    EXPECT_EQ(resolve_game_path("save"), target);
+    EXPECT_EQ(resolve_game_path("gra\\title.png"), "gra/title.png");
+    EXPECT_EQ(resolve_game_path("saved\\x"), "saved/x");
+
+    char buffer[32] = {};
+    EXPECT_EQ(ReadPlainFile("save\\HiScore.dat", buffer, sizeof buffer), 9);
+    EXPECT_EQ(std::string(buffer, 9), "elsewhere");
+    ASSERT_EQ(WritePlainFile("save\\save00.dat", "\x01\x00\x00\x00", 4), 0);
+    EXPECT_EQ(file_bytes(target + "/save00.dat"), std::string("\x01\x00\x00\x00", 4));
+    EXPECT_FALSE(std::filesystem::exists("save/save00.dat"));
+    const int32_t handle = OpenDataFile("save\\HiScore.dat", 0);
+    ASSERT_NE(handle, 0);
+    EXPECT_EQ(ReadDataFile(buffer, 9, handle), 9);
+    EXPECT_EQ(std::string(buffer, 9), "elsewhere");
+    CloseDataFile(handle);
+
+    set_save_folder("");
+    EXPECT_EQ(resolve_game_path("save\\HiScore.dat"), "save/HiScore.dat");
+}
+
+}  // namespace
