@@ -118,7 +118,7 @@ std::string into_save_folder(const std::string& path) {
     if (g_save_folder.empty() || path.empty() || path.front() == '/') return {};
     const size_t slash = path.find('/');
     const std::string first = path.substr(0, slash);
-    if (!same_name_ignoring_case(first, "save")) return {};
+    if (folded_name(first) != "save") return {};
     if (slash == std::string::npos) return g_save_folder;
     return join(g_save_folder, path.substr(slash + 1));
 }
