@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -104,7 +104,10 @@ FILE* open_plain_file(const char* path, int64_t& size) {
     const std::string host_path = resolve_game_path(path);
     FILE* f = std::fopen(host_path.c_str(), "rb");
     if (!f) {
-        LogMessage(LogCategory::data, "%s: cannot open %s: %s", path, host_path.c_str(), std::strerror(errno));
+        // A save file that is not there yet is how every first game starts.
+        if (errno != ENOENT || !is_save_game_path(path)) {
+            LogMessage(LogCategory::data, "%s: cannot open %s: %s", path, host_path.c_str(), std::strerror(errno));
+        }
         return nullptr;
     }
     struct stat st;

@@ -127,6 +127,11 @@ std::string into_save_folder(const std::string& path) {
 
 void set_save_folder(const std::string& host_folder) { g_save_folder = host_folder; }
 
+bool is_save_game_path(const std::string& game_path) {
+    const size_t end = game_path.find_first_of("\\/");
+    return folded_name(game_path.substr(0, end)) == "save";
+}
+
 const std::string& save_folder_override() { return g_save_folder; }
 
 std::string resolve_game_path(const std::string& game_path) {

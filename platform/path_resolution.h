@@ -27,4 +27,8 @@ std::string resolve_game_path(const std::string& game_path);
 // be written; resolve_game_path then maps a relative path whose first component
 // is "save" (any letter case) into it.
 void set_save_folder(const std::string& host_folder);
+
+// True when a game path leads into the save folder ("save\setting.dat", any
+// letter case).
+bool is_save_game_path(const std::string& game_path);
 const std::string& save_folder_override();

@@ -151,3 +151,19 @@ TEST_F(SaveFolderRedirect, SavePathsLeadIntoTheChosenFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SaveGamePath, OnlyPathsWhoseFirstFolderIsSaveCount) {
+    const struct {
+        const char* path;
+        bool save;
+    } cases[] = {
+        {"save\\setting.dat", true}, {"SAVE\\HiScore.dat", true}, {"Save/save00.dat", true},
+        {"save", true},              {"saved\\x.dat", false},     {"gra\\save\\x.png", false},
+        {"", false},                 {"\\save\\x", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(is_save_game_path(c.path), c.save) << c.path;
+}
+
+}  // namespace
