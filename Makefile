@@ -4,23 +4,120 @@
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-# Debian packages the project needs to build, test and run.
-PACKAGES := cmake g++ make pkg-config \
+# Debian packages the project needs to build and run the game, its tools and
+# the sample data.
+RUN_PACKAGES := cmake g++ make pkg-config \
 	libsdl2-dev libpng-dev libjpeg-dev zlib1g-dev libcairo2-dev \
 	libvorbis-dev libogg-dev libfluidsynth-dev timgm6mb-soundfont \
-	libfreetype-dev libfontconfig-dev fonts-ipafont-gothic \
-	libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev \
-	vorbis-tools ffmpeg \
-	libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev fonts-dejavu-core clang libclang-rt-14-dev
+	libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-dejavu-core \
+	libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
+# ... and to build and run the tests, benchmarks and fuzz targets (the windowed
+# game's tests run it under Xvfb with openbox, driven by xdotool, captured with xwd).
+TEST_PACKAGES := vorbis-tools ffmpeg \
+	libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev clang libclang-rt-14-dev \
+	xvfb openbox xdotool x11-utils x11-apps dpkg-dev
+PACKAGES := $(RUN_PACKAGES) $(TEST_PACKAGES)
 
-.PHONY: all deps configure build data run test clean
+# `make run` builds only what the player needs; `make test` builds everything.
+DEVELOPMENT_FLAG :=
+
+# What a player needs: the game, the headless runner, the tools and the icons.
+PLAYER_TARGETS := quillondra quillondra-headless kpz quillondra-datagen icons
+
+.PHONY: all deps deps-run configure build player data run test install uninstall deb clean
 
 all: build
 
-deps:
+# Installs the packages of the list that are missing (as root), or prints the
+# apt-get command that does.
+define install_missing
 	@missing=""; \
-	for p in $(PACKAGES); do \
+	for p in $(1); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    echo "Installing:$$missing"; \
+	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
+	  else \
+	    echo "Missing packages. Install them with:"; \
+	    echo "  sudo apt-get install$$missing"; \
+	    exit 1; \
+	  fi; \
+	fi
+endef
+
+deps-run:
+	$(call install_missing,$(RUN_PACKAGES))
+
+deps:
+	$(call install_missing,$(PACKAGES))
+
+configure: deps-run
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(DEVELOPMENT_FLAG) > /dev/null
+
+build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+player: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target $(PLAYER_TARGETS)
+
+# The sample data is made again only when the generator has changed.
+data: player
+	@if [ ! -f $(BUILD_DIR)/data/.generated ] || \
+	    [ $(BUILD_DIR)/quillondra-datagen -nt $(BUILD_DIR)/data/.generated ]; then \
+	  echo "Generating the sample data into $(BUILD_DIR)/data"; \
+	  rm -rf $(BUILD_DIR)/data.new && \
+	  $(BUILD_DIR)/quillondra-datagen $(BUILD_DIR)/data.new && \
+	  if [ -d $(BUILD_DIR)/data/save ]; then rm -rf $(BUILD_DIR)/data.new/save && cp -a $(BUILD_DIR)/data/save $(BUILD_DIR)/data.new/save; fi && \
+	  rm -rf $(BUILD_DIR)/data && mv $(BUILD_DIR)/data.new $(BUILD_DIR)/data && \
+	  touch $(BUILD_DIR)/data/.generated; \
+	fi
+
+run: DEVELOPMENT_FLAG := -DQUILLONDRA_DEVELOPMENT=OFF
+run: data
+	$(BUILD_DIR)/quillondra --data $(BUILD_DIR)/data
+
+test: DEVELOPMENT_FLAG := -DQUILLONDRA_DEVELOPMENT=ON
+test: deps build data
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# make install [PREFIX=/usr/local] [DESTDIR=...]: the files listed in
+# tools/package/install.cmake; make uninstall removes them again.
+install: data
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+
+uninstall:
+	rm -f "$(DESTDIR)$(PREFIX)/bin/quillondra" "$(DESTDIR)$(PREFIX)/bin/quillondra-headless" \
+	      "$(DESTDIR)$(PREFIX)/bin/kpz" "$(DESTDIR)$(PREFIX)/share/applications/quillondra.desktop" \
+	      "$(DESTDIR)$(PREFIX)/share/man/man6/quillondra.6"
+	rm -f "$(DESTDIR)$(PREFIX)"/share/icons/hicolor/*/apps/quillondra.png
+	rm -rf "$(DESTDIR)$(PREFIX)/lib/quillondra" "$(DESTDIR)$(PREFIX)/share/quillondra" \
+	       "$(DESTDIR)$(PREFIX)/share/doc/quillondra"
+
+# make deb: build/quillondra_VERSION-1_ARCH.deb (installs with apt-get install ./FILE.deb).
+deb: data
+	$(call install_missing,dpkg-dev)
+	@sh tools/package/make-deb.sh $(BUILD_DIR) $(BUILD_DIR)
+
+clean:
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+
+# ---- make bench: speed and memory, measured in a Release build with LTO ----
+# Google Benchmark micro benchmarks of the kernels, then the end-to-end measures
+# (each a ratio beside its target). The peer comparison needs ONScripter;
+# the start-up measure lists the files the game opens with strace.
+BENCH_DIR ?= build-bench
+BENCH_PACKAGES := onscripter strace xvfb xdotool
+
+.PHONY: bench bench-deps
+
+bench-deps: deps
+	@missing=""; \
+	for p in $(BENCH_PACKAGES); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -34,32 +131,17 @@ deps:
 	  fi; \
 	fi
 
-configure: deps
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) > /dev/null
-
-build: configure
-	@cmake --build $(BUILD_DIR) -j $(JOBS)
-
-# The sample data is made again only when the generator has changed.
-data: build
-	@if [ ! -f $(BUILD_DIR)/data/.generated ] || \
-	    [ $(BUILD_DIR)/quillondra-datagen -nt $(BUILD_DIR)/data/.generated ]; then \
-	  echo "Generating the sample data into $(BUILD_DIR)/data"; \
-	  rm -rf $(BUILD_DIR)/data.new && \
-	  $(BUILD_DIR)/quillondra-datagen $(BUILD_DIR)/data.new && \
-	  if [ -d $(BUILD_DIR)/data/save ]; then rm -rf $(BUILD_DIR)/data.new/save && cp -a $(BUILD_DIR)/data/save $(BUILD_DIR)/data.new/save; fi && \
-	  rm -rf $(BUILD_DIR)/data && mv $(BUILD_DIR)/data.new $(BUILD_DIR)/data && \
-	  touch $(BUILD_DIR)/data/.generated; \
+bench: bench-deps
+	@cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=ON > /dev/null
+	@cmake --build $(BENCH_DIR) -j $(JOBS) --target quillondra quillondra-headless quillondra-datagen kpz \
+	  quillondra-bench quillondra-bench-e2e quillondra-decode-floor
+	@if [ ! -f $(BENCH_DIR)/data/.generated ] || \
+	    [ $(BENCH_DIR)/quillondra-datagen -nt $(BENCH_DIR)/data/.generated ]; then \
+	  rm -rf $(BENCH_DIR)/data && $(BENCH_DIR)/quillondra-datagen $(BENCH_DIR)/data && \
+	  touch $(BENCH_DIR)/data/.generated; \
 	fi
-
-run: data
-	cd $(BUILD_DIR)/data && ../quillondra
-
-test: data
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
-
-clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	$(BENCH_DIR)/quillondra-bench --benchmark_min_time=0.2
+	$(BENCH_DIR)/quillondra-bench-e2e --build $(BENCH_DIR) --work $(BENCH_DIR)/e2e
 
 # ---- make sanitize: the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer ----
 # Its own build folder, built with clang (so every commit also builds with
@@ -72,9 +154,9 @@ SANITIZE_ENV := ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
 .PHONY: sanitize
-sanitize: data
+sanitize: deps data
 	@cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(SANITIZE_CXX) \
-	  -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DQUILLONDRA_FUZZ_PLAIN=ON > /dev/null
+	  -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DQUILLONDRA_FUZZ_PLAIN=ON -DQUILLONDRA_DEVELOPMENT=ON > /dev/null
 	@$(SANITIZE_ENV) cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	@rm -rf $(SANITIZE_DIR)/data && cp -a $(BUILD_DIR)/data $(SANITIZE_DIR)/data
 	cd $(SANITIZE_DIR) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
@@ -85,7 +167,8 @@ FUZZ_SECONDS ?= 60
 FUZZ_RUNS ?=
 FUZZ_TARGETS ?=
 .PHONY: fuzz
-fuzz: build
+fuzz: DEVELOPMENT_FLAG := -DQUILLONDRA_DEVELOPMENT=ON
+fuzz: deps build
 	FUZZ_SECONDS="$(FUZZ_SECONDS)" FUZZ_RUNS="$(FUZZ_RUNS)" FUZZ_TARGETS="$(FUZZ_TARGETS)" fuzz/run_fuzz.sh $(BUILD_DIR)
 
 # ---- make soak: SOAK_FRAMES frames of random input on the sample data, memory sampled ----

@@ -149,6 +149,35 @@ void BM_ThickLines(benchmark::State& state) {
 }
 BENCHMARK(BM_ThickLines);
 
+void BM_ClearScreen(benchmark::State& state) {
+    Surface565 s = screen();
+    for (auto _ : state) {
+        fill_surface(s, 0);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ClearScreen);
+
+void BM_FillScreenColour(benchmark::State& state) {
+    Surface565 s = screen();
+    for (auto _ : state) {
+        fill_surface(s, 0x841F);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FillScreenColour);
+
+// A story free picture: 256 x 256 with alpha, turned 30 degrees, scaled 1.2.
+void BM_RotatedSprite(benchmark::State& state) {
+    Surface565 s = screen();
+    const Picture pic = sprite(256, 256);
+    for (auto _ : state) {
+        composite_rotated(s, pic, 400, 300, 1.2, 0.5235987756, true, false, params(1, 200));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_RotatedSprite);
+
 }  // namespace
 
 BENCHMARK_MAIN();

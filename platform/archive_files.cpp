@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <map>
+#include <set>
 #include <utility>
 
 #include "platform/data_files.h"
 #include "platform/path_resolution.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -23,6 +25,7 @@ struct KeptArchive {
 };
 
 std::map<std::string, KeptArchive> g_archives;  // by absolute host path
+std::set<std::string> g_reported_unreadable;    // archives the log has named once
 
 bool same_file(const KeptArchive& kept, const struct stat& st) {
     return kept.device == st.st_dev && kept.inode == st.st_ino && kept.size == st.st_size &&
@@ -147,6 +150,7 @@ void close_archive_file(ArchiveFile& archive) {
 void reset_archive_cache() {
     for (auto& [path, kept] : g_archives) close_archive_file(kept.archive);
     g_archives.clear();
+    g_reported_unreadable.clear();
 }
 
 size_t archive_cache_size() { return g_archives.size(); }
@@ -168,16 +172,30 @@ ArchiveLookup open_from_archive(const std::string& game_path, std::vector<uint8_
             ArchiveFile* archive = nullptr;
             switch (kept_archive(candidate, st, archive)) {
                 case KeptResult::full:
+                    LogMessage(LogCategory::data, "%s: cannot open: too many archives open at once (%s)",
+                               game_path.c_str(), candidate.c_str());
                     return ArchiveLookup::missing;
                 case KeptResult::absent:
+                    if (LogEnabled() && g_reported_unreadable.insert(candidate).second) {
+                        LogMessage(LogCategory::data,
+                                   "%s: not a readable archive (damaged, or packed with another key); "
+                                   "the files are looked for without it",
+                                   candidate.c_str());
+                    }
                     break;
                 case KeptResult::open: {
                     std::string rest = parts[i + 1];
                     for (size_t k = i + 2; k < parts.size(); ++k) rest += '/' + parts[k];
                     ArchiveEntry entry;
                     std::vector<uint8_t> bytes;
-                    if (!find_archive_file(archive->index, rest, entry) ||
-                        !read_archive_member(*archive, entry, bytes)) {
+                    if (!find_archive_file(archive->index, rest, entry)) {
+                        LogMessage(LogCategory::data, "%s: cannot open: not in the archive %s",
+                                   game_path.c_str(), candidate.c_str());
+                        return ArchiveLookup::missing;
+                    }
+                    if (!read_archive_member(*archive, entry, bytes)) {
+                        LogMessage(LogCategory::data, "%s: cannot read: its entry in the archive %s is damaged",
+                                   game_path.c_str(), candidate.c_str());
                         return ArchiveLookup::missing;
                     }
                     contents = std::move(bytes);

@@ -20,9 +20,13 @@ void sdl_callback(void*, Uint8* stream, int length) {
 
 }  // namespace
 
-bool sdl_open_audio(AudioFill fill) {
+bool sdl_open_audio(AudioFill fill, std::string& report) {
     if (device != 0) return true;
-    if (!fill || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (!fill) return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        report = std::string("no audio device: SDL could not start its audio: ") + SDL_GetError();
+        return false;
+    }
     SDL_AudioSpec want{};
     want.freq = kMixRate;
     want.format = AUDIO_S16SYS;
@@ -31,12 +35,21 @@ bool sdl_open_audio(AudioFill fill) {
     want.callback = sdl_callback;
     device_fill = fill;
     // No changes allowed: SDL converts to whatever the hardware wants.
-    device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    SDL_AudioSpec have{};
+    device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    const char* driver = SDL_GetCurrentAudioDriver();
     if (device == 0) {
+        report = std::string("no audio device: driver ") + (driver ? driver : "none") + ": " + SDL_GetError();
         device_fill = nullptr;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
+    // SDL names the default device only when it can tell which one it is.
+    const char* name = SDL_GetNumAudioDevices(0) > 0 ? SDL_GetAudioDeviceName(0, 0) : nullptr;
+    report = std::string("audio driver ") + (driver ? driver : "?") + ", default device" +
+             (name ? std::string(" (first: ") + name + ")" : std::string()) + ", " + std::to_string(have.freq) +
+             " Hz, " + std::to_string(have.channels) + " channels, " + std::to_string(have.samples) +
+             " frames a block";
     SDL_PauseAudioDevice(device, 0);
     return true;
 }

@@ -3,13 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Writes `frames` interleaved stereo frames into out. Runs on SDL's audio thread.
 using AudioFill = void (*)(int16_t* out, int frames);
 
 // Opens and starts the default output device. False when there is none or it
-// does not open; nothing is left open then.
-bool sdl_open_audio(AudioFill fill);
+// does not open; nothing is left open then. `report` says, in one line, what
+// was opened or why nothing was.
+bool sdl_open_audio(AudioFill fill, std::string& report);
 
 // Stops the device (waiting for a running fill to return) and closes it.
 void sdl_close_audio();

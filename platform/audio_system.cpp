@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/audio_sdl.h"
+#include "platform/diagnostics_log.h"
 #include "platform/platform.h"
 #include "platform/platform_state.h"
 #include "platform/wave_writer.h"
@@ -34,6 +35,11 @@ struct AudioSystem {
     std::thread ticker;
     std::condition_variable ticker_wake;
     bool ticker_stop = false;
+    // the audio device, opened by a thread of its own so that start-up never
+    // waits for the audio driver; until it is open the silent clock runs
+    std::thread opener;
+    std::string device_report;  // what the opener found, logged by the game's thread
+    int32_t master_gain = 65536;  // the player's volume, in 1/65536 units
     // the mixed output as a file
     WaveWriter capture;
     bool capturing = false;
@@ -106,6 +112,37 @@ void device_fill(int16_t* out, int frames) {
     }
     mixer_render(a.mixer, out, frames);
     if (a.capturing) wave_writer_append(a.capture, out, static_cast<size_t>(frames));
+    if (a.master_gain != 65536) {
+        for (size_t i = 0; i < static_cast<size_t>(frames) * kMixChannels; ++i) {
+            out[i] = static_cast<int16_t>((static_cast<int32_t>(out[i]) * a.master_gain) >> 16);
+        }
+    }
+}
+
+// Runs on the opener thread: opens the device and, once it plays, hands the
+// mixer over to it from the silent clock, at the position the clock reached.
+void open_device(AudioSystem* a) {
+    const auto began = std::chrono::steady_clock::now();
+    std::string report;
+    const bool opened = sdl_open_audio(device_fill, report);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began)
+                        .count();
+    std::lock_guard<std::mutex> lock(a->mutex);
+    a->device_report = report + " (" + std::to_string(ms) + " ms)";
+    if (!opened) {
+        a->device_report += "; sounds keep time on the real clock";
+        return;
+    }
+    if (a->clock != ClockKind::real || a->ticker_stop) return;
+    catch_up(*a);
+    start_clock(*a, ClockKind::device);
+}
+
+// Logs what the opener found, once, on the game's thread (the lock is held).
+void log_device_report(AudioSystem& a) {
+    if (a.device_report.empty()) return;
+    LogMessage(LogCategory::audio, "%s", a.device_report.c_str());
+    a.device_report.clear();
 }
 
 void silent_clock(AudioSystem* a) {
@@ -120,11 +157,6 @@ void silent_clock(AudioSystem* a) {
 
 void open_audio(bool with_device) {
     AudioSystem& a = audio();
-    if (with_device && sdl_open_audio(device_fill)) {
-        std::lock_guard<std::mutex> lock(a.mutex);
-        start_clock(a, ClockKind::device);
-        return;
-    }
     std::lock_guard<std::mutex> lock(a.mutex);
     if (platform_on_virtual_clock()) {
         start_clock(a, ClockKind::virtual_clock);
@@ -135,6 +167,15 @@ void open_audio(bool with_device) {
         a.ticker_stop = false;
         a.ticker = std::thread(silent_clock, &a);
     }
+    if (with_device && !a.opener.joinable()) a.opener = std::thread(open_device, &a);
+}
+
+void set_master_volume(int volume) {
+    const int64_t v = std::clamp(volume, 0, 100);
+    AudioSystem& a = audio();
+    std::lock_guard<std::mutex> lock(a.mutex);
+    // on a square curve, closer to how loud it sounds than a straight line
+    a.master_gain = static_cast<int32_t>(v * v * 65536 / 10000);
 }
 
 void close_audio() {
@@ -145,6 +186,11 @@ void close_audio() {
     }
     a.ticker_wake.notify_all();
     if (a.ticker.joinable()) a.ticker.join();
+    if (a.opener.joinable()) a.opener.join();
+    {
+        std::lock_guard<std::mutex> lock(a.mutex);
+        log_device_report(a);
+    }
     sdl_close_audio();
     release_music();
     release_sounds();
@@ -163,6 +209,7 @@ void advance_audio_to_clock() {
 MixerAccess access_mixer() {
     AudioSystem& a = audio();
     std::unique_lock<std::mutex> lock(a.mutex);
+    log_device_report(a);
     ensure_started(a);
     catch_up(a);
     return MixerAccess{std::move(lock), a.mixer};

@@ -27,7 +27,14 @@
 // Starts the audio clock; with an audio device when with_device is true (the
 // windowed game), else none (the headless runner never opens one). Called by
 // InitPlatform. Sound operations used before it start the clock lazily, without a device.
+// The device is opened by a thread of its own: until it plays (or when it
+// cannot open) the clock is the real clock, and the game never waits for the
+// audio driver. What was opened is logged from the game's thread.
 void open_audio(bool with_device);
+
+// The player's master volume for the audio device, 0 (silent) to 100 (as
+// mixed). The headless runner's output is never scaled.
+void set_master_volume(int volume);
 
 // Frees every sound and the music, closes the device and stops the clock.
 // Called by ShutdownPlatform.

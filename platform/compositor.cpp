@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -292,6 +293,42 @@ inline uint64_t first_step_at(const LineWalk& w, int64_t M) {
     return i > w.n ? w.n : static_cast<uint64_t>(i);
 }
 
+// The rotated draw by its formula alone, two divisions a pixel (see
+// composite_rotated); used only when the stepped form cannot be trusted.
+void rotated_by_formula(Surface565& dst, const Picture& src, double cx, double cy, double scale, double c, double s,
+                        int64_t bx0, int64_t bx1, int64_t by0, int64_t by1, bool mirror, SpanFn fn,
+                        const Blend& blend) {
+    const double w = src.width, h = src.height;
+    const double hw = w / 2.0, hh = h / 2.0;
+    std::vector<uint32_t> buffer(static_cast<size_t>(bx1 - bx0));
+    const int sw = src.width, shgt = src.height;
+    for (int64_t py = by0; py < by1; ++py) {
+        uint16_t* drow = row_of(dst, py);
+        const double ry = (static_cast<double>(py) + 0.5) - cy;
+        int64_t run_start = 0;
+        int run = 0;
+        for (int64_t px = bx0; px < bx1; ++px) {
+            const double rx = (static_cast<double>(px) + 0.5) - cx;
+            const double u = hw + (rx * c + ry * s) / scale;
+            const double v = hh + (-rx * s + ry * c) / scale;
+            if (u >= 0.0 && u < w && v >= 0.0 && v < h) {
+                int iu = static_cast<int>(u);
+                const int iv = static_cast<int>(v);
+                if (iu >= sw) iu = sw - 1;
+                if (mirror) iu = sw - 1 - iu;
+                if (run == 0) run_start = px;
+                buffer[static_cast<size_t>(run++)] =
+                    src.pixels[static_cast<size_t>(std::min(iv, shgt - 1)) * static_cast<size_t>(sw) +
+                               static_cast<size_t>(iu)];
+            } else if (run > 0) {
+                fn(drow + run_start, buffer.data(), run, blend);
+                run = 0;
+            }
+        }
+        if (run > 0) fn(drow + run_start, buffer.data(), run, blend);
+    }
+}
+
 }  // namespace
 
 uint16_t pack_565(int r, int g, int b) {
@@ -305,7 +342,17 @@ void unpack_565(uint16_t v, int& r, int& g, int& b) {
 }
 
 void fill_surface(Surface565& surface, uint16_t value) {
-    std::fill(surface.pixels.begin(), surface.pixels.end(), value);
+    uint16_t* p = surface.pixels.data();
+    const size_t n = surface.pixels.size();
+    if ((value & 0xFF) == (value >> 8)) {  // black, white and the like: byte stores
+        std::memset(p, value & 0xFF, n * sizeof(uint16_t));
+        return;
+    }
+    // Four pixels a store.
+    const uint64_t quad = static_cast<uint64_t>(value) * 0x0001000100010001ull;
+    size_t k = 0;
+    for (; k + 4 <= n; k += 4) std::memcpy(p + k, &quad, sizeof quad);
+    for (; k < n; ++k) p[k] = value;
 }
 
 void composite_image(Surface565& dst, const Picture& src, int x, int y, bool transparent, bool mirror,
@@ -395,27 +442,87 @@ void composite_rotated(Surface565& dst, const Picture& src, double cx, double cy
     SpanFn fn;
     if (!prepare_blend(params, transparent, blend, fn)) return;
 
-    std::vector<uint32_t> buffer(static_cast<size_t>(bx1 - bx0));
+    // Each destination pixel (px, py) samples the source at
+    //   u = hw + (rx c + ry s) / scale,  v = hh + (-rx s + ry c) / scale
+    // with rx, ry its centre relative to (cx, cy); it is drawn when
+    // 0 <= u < w and 0 <= v < h, from texel (floor u, floor v). Since w and h
+    // are whole numbers, everything depends on floor u and floor v alone.
+    //
+    // Along a row u and v are affine in px, so they are stepped from the
+    // row's first pixel instead of two divisions a pixel. The stepped value
+    // differs from the formula above by less than a small margin (a bound on
+    // the rounding of both); where it lies within that margin of a whole number
+    // the floor could differ, and the formula itself decides. The picture drawn is thus
+    // exactly that of the formula, pixel for pixel.
+    const double inv_scale_c = c / scale, inv_scale_s = s / scale;
+    const double max_r = static_cast<double>(std::max(bx1 - bx0, by1 - by0)) + std::fabs(cx) + std::fabs(cy) +
+                         static_cast<double>(std::max(dst.width, dst.height)) + 2.0;
+    const double magnitude = 2.0 * max_r / scale + hw + hh + 1.0;
+    const double near = magnitude * 0x1p-40;  // 4096 times the worst rounding
+    if (!(near < 0.25)) {
+        // Far too large to step safely (a vanishing scale): the formula alone.
+        rotated_by_formula(dst, src, cx, cy, scale, c, s, bx0, bx1, by0, by1, mirror, fn, blend);
+        return;
+    }
     const int sw = src.width, shgt = src.height;
+    auto exact_u = [&](double rx, double ry) { return hw + (rx * c + ry * s) / scale; };
+    auto exact_v = [&](double rx, double ry) { return hh + (-rx * s + ry * c) / scale; };
+    // Stepping is done in 32.32 fixed point: one add per pixel. Over a row of
+    // at most 2^14 steps its error stays below 2^-18 on top of the rounding
+    // of the doubles, so the margin grows by that much.
+    constexpr double one = 4294967296.0;  // 2^32
+    if (!(magnitude < 1073741824.0)) {    // 2^30: beyond the fixed-point range
+        rotated_by_formula(dst, src, cx, cy, scale, c, s, bx0, bx1, by0, by1, mirror, fn, blend);
+        return;
+    }
+    const auto margin = static_cast<uint32_t>(std::ceil((near + 0x1p-18) * one));
+    const int64_t du = std::llround(inv_scale_c * one), dv = std::llround(-inv_scale_s * one);
+
+    std::vector<uint32_t> buffer(static_cast<size_t>(bx1 - bx0));
+    const double x_start = static_cast<double>(bx0);
     for (int64_t py = by0; py < by1; ++py) {
         uint16_t* drow = row_of(dst, py);
         const double ry = (static_cast<double>(py) + 0.5) - cy;
-        const double ry_s = ry * s, ry_c = ry * c;
+        const double rx0 = (x_start + 0.5) - cx;
+        const double u0 = exact_u(rx0, ry), v0 = exact_v(rx0, ry);
+        // The steps t = px - bx0 where -1 <= u <= w + 1 and -1 <= v <= h + 1,
+        // a whole texel more than can be drawn, plus a step at either end, so
+        // that rounding cannot lose a pixel; each pixel in there is then tested.
+        double t_lo = 0.0, t_hi = static_cast<double>(bx1 - bx0 - 1);
+        auto narrow = [&](double start, double step, double limit) {
+            if (step == 0.0) {
+                if (start < -1.0 || start > limit + 1.0) t_hi = -1.0;
+                return;
+            }
+            double a = (-1.0 - start) / step, b = (limit + 1.0 - start) / step;
+            if (a > b) std::swap(a, b);
+            t_lo = std::max(t_lo, a - 1.0);
+            t_hi = std::min(t_hi, b + 1.0);
+        };
+        narrow(u0, inv_scale_c, w);
+        narrow(v0, -inv_scale_s, h);
+        if (!(t_lo <= t_hi)) continue;
+        const int64_t k0 = static_cast<int64_t>(std::ceil(t_lo));
+        const int64_t k1 = static_cast<int64_t>(std::floor(t_hi));
+        const double t0 = static_cast<double>(k0);
+        int64_t fu = std::llround((u0 + t0 * inv_scale_c) * one);
+        int64_t fv = std::llround((v0 - t0 * inv_scale_s) * one);
         int64_t run_start = 0;
         int run = 0;
-        for (int64_t px = bx0; px < bx1; ++px) {
-            const double rx = (static_cast<double>(px) + 0.5) - cx;
-            const double u = hw + (rx * c + ry_s) / scale;
-            const double v = hh + (-rx * s + ry_c) / scale;
-            if (u >= 0.0 && u < w && v >= 0.0 && v < h) {
-                int iu = static_cast<int>(u);
-                const int iv = static_cast<int>(v);
-                if (iu >= sw) iu = sw - 1;  // guards against rounding at the far edge
-                if (mirror) iu = sw - 1 - iu;
-                if (run == 0) run_start = px;
+        for (int64_t k = k0; k <= k1; ++k, fu += du, fv += dv) {
+            int64_t iu = fu >> 32, iv = fv >> 32;
+            const auto frac_u = static_cast<uint32_t>(fu), frac_v = static_cast<uint32_t>(fv);
+            if (frac_u < margin || frac_u > ~margin || frac_v < margin || frac_v > ~margin) {
+                // Too near a texel edge for the stepped value: the formula decides.
+                const double rx = (static_cast<double>(bx0 + k) + 0.5) - cx;
+                iu = static_cast<int64_t>(std::floor(exact_u(rx, ry)));
+                iv = static_cast<int64_t>(std::floor(exact_v(rx, ry)));
+            }
+            if (iu >= 0 && iu < sw && iv >= 0 && iv < shgt) {
+                const int64_t tu = mirror ? sw - 1 - iu : iu;
+                if (run == 0) run_start = bx0 + k;
                 buffer[static_cast<size_t>(run++)] =
-                    src.pixels[static_cast<size_t>(std::min(iv, shgt - 1)) * static_cast<size_t>(sw) +
-                               static_cast<size_t>(iu)];
+                    src.pixels[static_cast<size_t>(iv) * static_cast<size_t>(sw) + static_cast<size_t>(tu)];
             } else if (run > 0) {
                 fn(drow + run_start, buffer.data(), run, blend);
                 run = 0;

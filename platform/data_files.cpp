@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -98,12 +99,20 @@ size_t read_bytes(DataFileRecord& r, uint8_t* out, size_t count) {
 
 // Opens a plain data file for reading; nullptr when it is missing, not a
 // regular file, or does not open.
+// The log names the game's path, the file looked for and the reason.
 FILE* open_plain_file(const char* path, int64_t& size) {
     const std::string host_path = resolve_game_path(path);
     FILE* f = std::fopen(host_path.c_str(), "rb");
-    if (!f) return nullptr;
+    if (!f) {
+        // A save file that is not there yet is how every first game starts.
+        if (errno != ENOENT || !is_save_game_path(path)) {
+            LogMessage(LogCategory::data, "%s: cannot open %s: %s", path, host_path.c_str(), std::strerror(errno));
+        }
+        return nullptr;
+    }
     struct stat st;
     if (::fstat(::fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+        LogMessage(LogCategory::data, "%s: cannot open %s: not a file", path, host_path.c_str());
         std::fclose(f);
         return nullptr;
     }
@@ -145,7 +154,10 @@ int32_t OpenDataFile(const char* path, int) {
     if (!path || !*path) return 0;
     size_t slot = 0;
     while (slot < g_files.size() && g_files[slot].in_use) ++slot;
-    if (slot == g_files.size()) return 0;
+    if (slot == g_files.size()) {
+        LogMessage(LogCategory::data, "%s: cannot open: %d data files are open already", path, kMaxOpenDataFiles);
+        return 0;
+    }
     DataFileRecord& r = g_files[slot];
 
     if (g_use_archive) {
@@ -273,7 +285,11 @@ bool read_whole_data_file(const char* path, std::vector<uint8_t>& out) {
         std::vector<uint8_t> contents;
         switch (open_from_archive(path, contents)) {
             case ArchiveLookup::found:
-                if (contents.size() > kMaxWholeDataFileBytes) return false;
+                if (contents.size() > kMaxWholeDataFileBytes) {
+                    LogMessage(LogCategory::data, "%s: not read: larger than %llu bytes", path,
+                               static_cast<unsigned long long>(kMaxWholeDataFileBytes));
+                    return false;
+                }
                 out.swap(contents);
                 return true;
             case ArchiveLookup::missing:
@@ -287,17 +303,28 @@ bool read_whole_data_file(const char* path, std::vector<uint8_t>& out) {
     FILE* f = open_plain_file(path, size);
     if (!f) return false;
     if (size < 0 || static_cast<uint64_t>(size) > kMaxWholeDataFileBytes) {
+        LogMessage(LogCategory::data, "%s: not read: larger than %llu bytes", path,
+                   static_cast<unsigned long long>(kMaxWholeDataFileBytes));
         std::fclose(f);
         return false;
     }
     std::vector<uint8_t> data(static_cast<size_t>(size));
     const size_t got = data.empty() ? 0 : std::fread(data.data(), 1, data.size(), f);
     const bool failed = std::ferror(f) != 0;
+    const int error = errno;
     std::fclose(f);
-    if (failed) return false;
+    if (failed) {
+        LogMessage(LogCategory::data, "%s: cannot read: %s", path, std::strerror(error));
+        return false;
+    }
     data.resize(got);  // a file that shrank since its size was taken
     out.swap(data);
     return true;
+}
+
+int64_t data_file_position(int32_t handle) {
+    const DataFileRecord* r = record_for(handle);
+    return r ? r->position : -1;
 }
 
 void close_all_data_files() {

@@ -40,6 +40,10 @@ ArchiveLookup open_from_archive(const std::string& game_path, std::vector<uint8_
 // and leaves `out` untouched.
 bool read_whole_data_file(const char* path, std::vector<uint8_t>& out);
 
+// The offset of the next byte an open data file will read; -1 for a bad
+// handle. For tools that report where in a file something stands.
+int64_t data_file_position(int32_t handle);
+
 // Closes every open data file (at shutdown).
 void close_all_data_files();
 

@@ -1,10 +1,12 @@
 // Pictures by handle and the draw operations, over our software compositor.
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
 #include "platform/compositor.h"
 #include "platform/data_files.h"
+#include "platform/draw_list.h"
 #include "platform/image_codec.h"
 #include "platform/platform.h"
 #include "platform/platform_state.h"
@@ -12,17 +14,18 @@
 namespace {
 
 // Handles are 1-based indices; a freed handle's place is reused.
-std::vector<std::unique_ptr<Picture>> pictures;
+// Shared so that a recorded draw keeps its picture alive after FreeImage.
+std::vector<std::shared_ptr<Picture>> pictures;
 std::vector<int> free_handles;
 
-const Picture* picture_of(int handle) {
+std::shared_ptr<const Picture> picture_of(int handle) {
     if (handle <= 0 || handle > static_cast<int>(pictures.size())) return nullptr;
-    const Picture* picture = pictures[handle - 1].get();
+    const std::shared_ptr<Picture>& picture = pictures[handle - 1];
     if (!picture || picture->width <= 0 || picture->height <= 0) return nullptr;
     return picture;
 }
 
-int store_picture(std::unique_ptr<Picture> picture) {
+int store_picture(std::shared_ptr<Picture> picture) {
     if (!free_handles.empty()) {
         const int handle = free_handles.back();
         free_handles.pop_back();
@@ -31,6 +34,17 @@ int store_picture(std::unique_ptr<Picture> picture) {
     }
     pictures.push_back(std::move(picture));
     return static_cast<int>(pictures.size());
+}
+
+// Why a picture's bytes did not decode, for the log.
+const char* picture_failure(const std::vector<uint8_t>& bytes) {
+    const auto starts = [&](std::initializer_list<uint8_t> head) {
+        return bytes.size() >= head.size() && std::equal(head.begin(), head.end(), bytes.begin());
+    };
+    if (starts({0x89, 'P', 'N', 'G'})) return "a damaged or unsupported PNG picture";
+    if (starts({0xFF, 0xD8})) return "a damaged or unsupported JPEG picture";
+    if (starts({'B', 'M'})) return "a damaged or unsupported BMP picture";
+    return "not a PNG, JPEG or BMP picture";
 }
 
 Surface565* draw_target() {
@@ -49,7 +63,7 @@ Colour MakeColour(int r, int g, int b) {
 int SetDrawTarget(int target) { return target == -2 ? 0 : -1; }
 
 int ClearScreen() {
-    if (Surface565* dst = draw_target()) fill_surface(*dst, 0);
+    clear_back_buffer();
     return 0;
 }
 
@@ -72,8 +86,9 @@ int LoadImageFile(const char* path, int) {
     if (!path) return -1;
     std::vector<uint8_t> bytes;
     if (!read_whole_data_file(path, bytes)) return -1;
-    auto picture = std::make_unique<Picture>();
+    auto picture = std::make_shared<Picture>();
     if (!decode_picture(bytes.data(), bytes.size(), platform_state().colour_key, *picture)) {
+        LogMessage(LogCategory::data, "%s: cannot decode: %s", path, picture_failure(bytes));
         return -1;
     }
     return store_picture(std::move(picture));
@@ -90,7 +105,7 @@ int FreeImage(int handle, int) {
 
 int CreateRenderTarget(int width, int height, int) {
     if (width <= 0 || height <= 0 || width > 8192 || height > 8192) return -1;
-    auto picture = std::make_unique<Picture>();
+    auto picture = std::make_shared<Picture>();
     picture->width = width;
     picture->height = height;
     picture->pixels.assign(static_cast<size_t>(width) * height, 0);
@@ -102,62 +117,97 @@ int GetDrawScreenGraph(int x1, int y1, int x2, int y2, int handle, int) {
     if (!src || handle <= 0 || handle > static_cast<int>(pictures.size())) return -1;
     Picture* picture = pictures[handle - 1].get();
     if (!picture || x2 - x1 != picture->width || y2 - y1 != picture->height) return -1;
+    finish_drawing();  // the copy sees everything drawn so far
     copy_surface_rect(*src, x1, y1, *picture);
     return 0;
 }
 
 int GetImageSize(int handle, int* width, int* height) {
-    const Picture* picture = picture_of(handle);
+    const std::shared_ptr<const Picture> picture = picture_of(handle);
     if (!picture) return -1;
     if (width) *width = picture->width;
     if (height) *height = picture->height;
     return 0;
 }
 
-int DrawImage(int x, int y, int handle, int transparent) {
-    const Picture* picture = picture_of(handle);
-    Surface565* dst = draw_target();
-    if (!picture || !dst) return -1;
-    composite_image(*dst, *picture, x, y, transparent != 0, false, platform_state().draw);
+// Records a picture draw with the draw settings in force.
+static int draw_picture(DrawOp op, int handle) {
+    op.picture = picture_of(handle);
+    if (!op.picture || !draw_target()) return -1;
+    op.params = platform_state().draw;
+    submit_draw(std::move(op));
     return 0;
+}
+
+int DrawImage(int x, int y, int handle, int transparent) {
+    DrawOp op;
+    op.kind = DrawOpKind::image;
+    op.x1 = x;
+    op.y1 = y;
+    op.transparent = transparent != 0;
+    return draw_picture(std::move(op), handle);
 }
 
 int DrawImageMirrored(int x, int y, int handle, int transparent) {
-    const Picture* picture = picture_of(handle);
-    Surface565* dst = draw_target();
-    if (!picture || !dst) return -1;
-    composite_image(*dst, *picture, x, y, transparent != 0, true, platform_state().draw);
-    return 0;
+    DrawOp op;
+    op.kind = DrawOpKind::image;
+    op.x1 = x;
+    op.y1 = y;
+    op.transparent = transparent != 0;
+    op.flag = true;
+    return draw_picture(std::move(op), handle);
 }
 
 int DrawImageStretched(int x1, int y1, int x2, int y2, int handle, int transparent) {
-    const Picture* picture = picture_of(handle);
-    Surface565* dst = draw_target();
-    if (!picture || !dst) return -1;
-    composite_stretched(*dst, *picture, x1, y1, x2, y2, transparent != 0, platform_state().draw);
-    return 0;
+    DrawOp op;
+    op.kind = DrawOpKind::stretched;
+    op.x1 = x1;
+    op.y1 = y1;
+    op.x2 = x2;
+    op.y2 = y2;
+    op.transparent = transparent != 0;
+    return draw_picture(std::move(op), handle);
 }
 
 int DrawImageRotated(int cx, int cy, double scale, double angle, int handle, int transparent,
                      int mirror) {
-    const Picture* picture = picture_of(handle);
-    Surface565* dst = draw_target();
-    if (!picture || !dst) return -1;
-    composite_rotated(*dst, *picture, cx, cy, scale, angle, transparent != 0, mirror != 0,
-                      platform_state().draw);
-    return 0;
+    DrawOp op;
+    op.kind = DrawOpKind::rotated;
+    op.x1 = cx;
+    op.y1 = cy;
+    op.scale = scale;
+    op.angle = angle;
+    op.transparent = transparent != 0;
+    op.flag = mirror != 0;
+    return draw_picture(std::move(op), handle);
 }
 
 int DrawLine(int x1, int y1, int x2, int y2, Colour colour, int thickness) {
-    Surface565* dst = draw_target();
-    if (!dst) return -1;
-    composite_line(*dst, x1, y1, x2, y2, colour, std::max(1, thickness), platform_state().draw);
+    if (!draw_target()) return -1;
+    DrawOp op;
+    op.kind = DrawOpKind::line;
+    op.x1 = x1;
+    op.y1 = y1;
+    op.x2 = x2;
+    op.y2 = y2;
+    op.colour = colour;
+    op.thickness = std::max(1, thickness);
+    op.params = platform_state().draw;
+    submit_draw(std::move(op));
     return 0;
 }
 
 int DrawBox(int x1, int y1, int x2, int y2, Colour colour, int fill) {
-    Surface565* dst = draw_target();
-    if (!dst) return -1;
-    composite_box(*dst, x1, y1, x2, y2, colour, fill != 0, platform_state().draw);
+    if (!draw_target()) return -1;
+    DrawOp op;
+    op.kind = DrawOpKind::box;
+    op.x1 = x1;
+    op.y1 = y1;
+    op.x2 = x2;
+    op.y2 = y2;
+    op.colour = colour;
+    op.flag = fill != 0;
+    op.params = platform_state().draw;
+    submit_draw(std::move(op));
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "platform/image_codec.h"
 
 #include <algorithm>
+#include <bit>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -55,9 +56,14 @@ struct PngReadJob {
     png_infop info = nullptr;
     uint32_t width = 0;
     uint32_t height = 0;
-    std::vector<uint8_t> rgba;
+    // The pixels as 0xAARRGGBB words: libpng writes B, G, R, A bytes straight
+    // into them on a little-endian machine; elsewhere R, G, B, A bytes that
+    // are turned round afterwards.
+    std::vector<uint32_t> pixels;
     std::vector<png_bytep> rows;
 };
+
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
 
 void png_read_from_memory(png_structp png, png_bytep out, png_size_t length) {
     auto* src = static_cast<PngSource*>(png_get_io_ptr(png));
@@ -103,6 +109,7 @@ bool run_png_read(PngReadJob& job) {
     if ((colour_type & PNG_COLOR_MASK_ALPHA) == 0 && !has_trns) {
         png_set_add_alpha(job.png, 0xFF, PNG_FILLER_AFTER);
     }
+    if (kLittleEndian) png_set_bgr(job.png);
     png_set_interlace_handling(job.png);
     png_read_update_info(job.png, job.info);
 
@@ -113,10 +120,10 @@ bool run_png_read(PngReadJob& job) {
 
     job.width = width;
     job.height = height;
-    job.rgba.resize(static_cast<size_t>(width) * height * 4);
+    job.pixels.resize(static_cast<size_t>(width) * height);
     job.rows.resize(height);
     for (png_uint_32 y = 0; y < height; ++y) {
-        job.rows[y] = job.rgba.data() + static_cast<size_t>(y) * width * 4;
+        job.rows[y] = reinterpret_cast<png_bytep>(job.pixels.data() + static_cast<size_t>(y) * width);
     }
     png_read_image(job.png, job.rows.data());
     // The end of the file (text chunks after the pixels, IEND) is of no interest.
@@ -143,12 +150,14 @@ bool decode_png(const uint8_t* bytes, size_t size, Picture& out) {
 
     out.width = static_cast<int>(job.width);
     out.height = static_cast<int>(job.height);
-    out.pixels.resize(static_cast<size_t>(job.width) * job.height);
-    const uint8_t* p = job.rgba.data();
-    for (uint32_t& px : out.pixels) {
-        px = argb(p[3], p[0], p[1], p[2]);
-        p += 4;
+    if (!kLittleEndian) {
+        for (uint32_t& px : job.pixels) {
+            uint8_t b[4];
+            std::memcpy(b, &px, 4);  // R, G, B, A
+            px = argb(b[3], b[0], b[1], b[2]);
+        }
     }
+    out.pixels = std::move(job.pixels);
     return true;
 }
 

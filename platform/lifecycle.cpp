@@ -8,13 +8,30 @@
 #include "platform/audio_system.h"
 #include "platform/data_files.h"
 #include "platform/diagnostics_log.h"
+#include "platform/draw_list.h"
 #include "platform/image_codec.h"
 #include "platform/platform.h"
 #include "platform/platform_state.h"
 #include "platform/random.h"
 #include "platform/sound_events.h"
+#include "platform/screenshots.h"
 #include "platform/text_draw.h"
 #include "platform/window_sdl.h"
+
+namespace {
+
+// When the platform started, for the start-up time in the log.
+std::chrono::steady_clock::time_point g_start_time;
+
+void log_first_frame() {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                          g_start_time)
+                        .count();
+    LogMessage(LogCategory::system, "first frame presented %lld ms after the platform started",
+               static_cast<long long>(ms));
+}
+
+}  // namespace
 
 PlatformState& platform_state() {
     static PlatformState state;
@@ -70,6 +87,7 @@ int SetTransparentColour(int r, int g, int b) {
 int InitPlatform() {
     PlatformState& p = platform_state();
     if (p.initialised) return 0;
+    g_start_time = std::chrono::steady_clock::now();
     p.back_buffer.width = p.screen_width;
     p.back_buffer.height = p.screen_height;
     p.back_buffer.pixels.assign(static_cast<size_t>(p.screen_width) * p.screen_height, 0);
@@ -81,7 +99,10 @@ int InitPlatform() {
         if (!sdl_open_window(p)) return -1;
         seed_random(static_cast<uint64_t>(std::time(nullptr)));
     }
-    open_audio(!p.headless);  // the headless runner never opens an audio device
+    // The headless runner never opens an audio device, nor does a muted game.
+    open_audio(!p.headless && !p.desktop.mute);
+    if (!p.headless && p.desktop.mute) LogMessage(LogCategory::audio, "muted: no audio device opened");
+    set_drawing_deferred(true);
     p.initialised = true;
     return 0;
 }
@@ -89,6 +110,8 @@ int InitPlatform() {
 int ShutdownPlatform() {
     PlatformState& p = platform_state();
     if (!p.initialised) return -1;
+    discard_drawing();
+    set_drawing_deferred(false);
     close_audio();
     if (!p.headless) sdl_close_window();
     close_all_data_files();
@@ -101,11 +124,17 @@ int ShutdownPlatform() {
 int PresentFrame() {
     PlatformState& p = platform_state();
     if (!p.initialised) return -1;
+    finish_drawing();
     const int64_t frame = p.frames_presented++;
     if (p.headless) {
         if (p.headless_config.on_present) p.headless_config.on_present(frame);
     } else {
         sdl_present(p.back_buffer);
+        if (frame == 0) log_first_frame();
+        if (p.screenshot_requested) {
+            p.screenshot_requested = false;
+            write_screenshot(p.desktop.screenshot_folder, p.back_buffer);
+        }
     }
     if (diagnostics_frame() >= 0) set_diagnostics_frame(p.frames_presented);
     return 0;
@@ -163,6 +192,7 @@ void SleepMs(int32_t ms) {
 }
 
 bool save_back_buffer_png(const std::string& path) {
+    finish_drawing();
     const Surface565& bb = platform_state().back_buffer;
     std::vector<uint8_t> rgb(static_cast<size_t>(bb.width) * bb.height * 3);
     for (size_t i = 0; i < bb.pixels.size(); ++i) {

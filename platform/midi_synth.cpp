@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/mixer.h"
+#include "platform/platform.h"
 
 struct MidiTrack {
     fluid_player_t* player = nullptr;
@@ -40,6 +41,8 @@ bool start_synth() {
     if (synth_failed) return false;
     const std::string soundfont = find_general_midi_soundfont();
     if (soundfont.empty()) {
+        LogMessage(LogCategory::audio,
+                   "MIDI music is silent: no General MIDI SoundFont found (Debian: timgm6mb-soundfont)");
         synth_failed = true;
         return false;
     }
@@ -56,6 +59,7 @@ bool start_synth() {
         synth = new_fluid_synth(settings);
     }
     if (!synth || fluid_synth_sfload(synth, soundfont.c_str(), 1) == FLUID_FAILED) {
+        LogMessage(LogCategory::audio, "MIDI music is silent: the synthesiser could not load %s", soundfont.c_str());
         release_midi_synth();
         synth_failed = true;
         return false;

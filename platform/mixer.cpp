@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/voice_stream.h"
+
 namespace {
 
 // Mixing works in blocks of this many frames.
@@ -30,10 +32,39 @@ void add_scaled(int64_t* acc, const int16_t* samples, int count, int32_t gain) {
     for (int i = 0; i < count; ++i) acc[i] += static_cast<int64_t>(samples[i]) * gain;
 }
 
+int64_t voice_length(const Voice& voice) {
+    if (voice.pcm) return pcm_frames(*voice.pcm);
+    return voice.encoded ? voice.encoded_frames : 0;
+}
+
+// The frames [position, position + n) of an encoded voice, into out (n frames).
+// The decoder is opened again when the voice went back (a new start, a loop),
+// and decodes and drops what the voice moved past without sound. Past the end
+// of what the file gives, the frames are silent.
+void decode_voice(Voice& voice, std::vector<int16_t>& scratch, int16_t* out, int n) {
+    if (!voice.decoder || voice.decoded > voice.position) {
+        voice.decoder = open_voice_decoder(voice.encoded);
+        voice.decoded = 0;
+    }
+    int got = 0;
+    if (voice.decoder) {
+        while (voice.decoded < voice.position) {
+            const int skip = static_cast<int>(std::min<int64_t>(voice.position - voice.decoded, 4096));
+            scratch.resize(static_cast<size_t>(skip) * kMixChannels);
+            read_voice_decoder(*voice.decoder, scratch.data(), skip);
+            voice.decoded += skip;
+        }
+        got = std::clamp(read_voice_decoder(*voice.decoder, out, n), 0, n);
+        voice.decoded += n;
+    }
+    std::fill(out + static_cast<size_t>(got) * kMixChannels, out + static_cast<size_t>(n) * kMixChannels,
+              int16_t{0});
+}
+
 // Plays `frames` frames of a voice into acc (or only moves it when acc is null).
-void render_voice(Voice& voice, int64_t* acc, int frames) {
+void render_voice(Voice& voice, std::vector<int16_t>& scratch, int64_t* acc, int frames) {
     if (!voice.playing) return;
-    const int64_t length = voice.pcm ? pcm_frames(*voice.pcm) : 0;
+    const int64_t length = voice_length(voice);
     if (length <= 0 || voice.position < 0) {
         voice.playing = false;
         return;
@@ -50,9 +81,15 @@ void render_voice(Voice& voice, int64_t* acc, int frames) {
         }
         const int n = static_cast<int>(std::min<int64_t>(frames - done, length - voice.position));
         if (acc && gain != 0) {
-            add_scaled(acc + static_cast<size_t>(done) * kMixChannels,
-                       voice.pcm->samples.data() + voice.position * kMixChannels, n * kMixChannels,
-                       gain);
+            const int16_t* samples = nullptr;
+            if (voice.pcm) {
+                samples = voice.pcm->samples.data() + voice.position * kMixChannels;
+            } else {
+                std::vector<int16_t> piece(static_cast<size_t>(n) * kMixChannels);
+                decode_voice(voice, scratch, piece.data(), n);
+                add_scaled(acc + static_cast<size_t>(done) * kMixChannels, piece.data(), n * kMixChannels, gain);
+            }
+            if (samples) add_scaled(acc + static_cast<size_t>(done) * kMixChannels, samples, n * kMixChannels, gain);
         }
         voice.position += n;
         done += n;
@@ -111,7 +148,7 @@ void mixer_render(Mixer& mixer, int16_t* out, int frames) {
             mixer.accumulator.assign(static_cast<size_t>(n) * kMixChannels, 0);
             acc = mixer.accumulator.data();
         }
-        for (Voice& voice : mixer.voices) render_voice(voice, acc, n);
+        for (Voice& voice : mixer.voices) render_voice(voice, mixer.voice_scratch, acc, n);
         render_stream(mixer.stream, mixer.scratch, acc, n);
         render_queue(mixer.queue, acc, n);
         if (out) {
@@ -147,18 +184,33 @@ void mixer_release_voice(Mixer& mixer, int index) {
 void mixer_start_voice(Mixer& mixer, int index, std::shared_ptr<const Pcm> pcm, bool looping) {
     if (index < 0 || index >= static_cast<int>(mixer.voices.size())) return;
     Voice& voice = mixer.voices[index];
+    voice.encoded.reset();
+    voice.decoder.reset();
     voice.pcm = std::move(pcm);
     voice.position = 0;
     voice.looping = looping;
     voice.playing = voice.pcm && pcm_frames(*voice.pcm) > 0;
 }
 
+void mixer_start_encoded_voice(Mixer& mixer, int index, std::shared_ptr<const std::vector<uint8_t>> encoded,
+                               int64_t frames, bool looping) {
+    if (index < 0 || index >= static_cast<int>(mixer.voices.size())) return;
+    Voice& voice = mixer.voices[index];
+    voice.pcm.reset();
+    voice.decoder.reset();
+    voice.encoded = std::move(encoded);
+    voice.encoded_frames = frames;
+    voice.position = 0;
+    voice.looping = looping;
+    voice.playing = voice.encoded && frames > 0;
+}
+
 int64_t mixer_voice_remaining(const Mixer& mixer, int index) {
     if (index < 0 || index >= static_cast<int>(mixer.voices.size())) return 0;
     const Voice& voice = mixer.voices[index];
-    if (!voice.playing || !voice.pcm) return 0;
+    if (!voice.playing || (!voice.pcm && !voice.encoded)) return 0;
     if (voice.looping) return -1;
-    return std::max<int64_t>(0, pcm_frames(*voice.pcm) - voice.position);
+    return std::max<int64_t>(0, voice_length(voice) - voice.position);
 }
 
 void mixer_open_queue(Mixer& mixer, size_t capacity) {

@@ -29,10 +29,20 @@ inline int64_t pcm_frames(const Pcm& pcm) {
 // -63.5 dB) and 0 is silence. Out-of-range volumes are clamped.
 int32_t volume_gain(int volume);
 
-// One playback buffer of a sound: a cursor over shared decoded samples.
+struct VoiceDecoder;  // see voice_stream.h
+
+// One playback buffer of a sound: a cursor over shared decoded samples, or over
+// a sound kept compressed (`encoded`), which the voice decodes as it plays.
+// The decoder only runs when sound is wanted: a voice moved on without output
+// just counts, and catches up by decoding the frames it skipped the next time
+// its sound is wanted. Either way the frames are those of the whole decode.
 struct Voice {
     bool allocated = false;         // owned by a sound (see mixer_claim_voice)
     std::shared_ptr<const Pcm> pcm;
+    std::shared_ptr<const std::vector<uint8_t>> encoded;
+    int64_t encoded_frames = 0;     // length of the encoded sound in mixer frames
+    std::shared_ptr<VoiceDecoder> decoder;
+    int64_t decoded = 0;            // frames the decoder has given since it was opened
     int64_t position = 0;           // next frame to play
     bool playing = false;
     bool looping = false;
@@ -70,6 +80,7 @@ struct Mixer {
     int64_t frames_mixed = 0;       // the mixer's clock: frames produced so far
     std::vector<int64_t> accumulator;
     std::vector<int16_t> scratch;
+    std::vector<int16_t> voice_scratch;
 };
 
 // Produces the next `frames` frames into out (frames * 2 samples). With out
@@ -84,6 +95,9 @@ void mixer_release_voice(Mixer& mixer, int index);
 
 // Starts a voice from frame 0 over the given samples.
 void mixer_start_voice(Mixer& mixer, int index, std::shared_ptr<const Pcm> pcm, bool looping);
+// Starts a voice from frame 0 over a sound kept compressed, `frames` long.
+void mixer_start_encoded_voice(Mixer& mixer, int index, std::shared_ptr<const std::vector<uint8_t>> encoded,
+                               int64_t frames, bool looping);
 
 // Frames left before a voice that plays once stops; 0 when it does not play,
 // -1 when it loops.

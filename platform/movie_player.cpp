@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/data_files.h"
+#include "platform/draw_list.h"
 #include "platform/mixer.h"
 #include "platform/pcm_stream.h"
 #include "platform/platform.h"
@@ -77,6 +78,7 @@ bool wait_until(Playback& play, int64_t time_ms) {
 bool show_picture(Playback& play, const MoviePicture& picture) {
     if (!wait_until(play, picture.time_ms)) return false;
     PlatformState& p = platform_state();
+    finish_drawing();
     place_movie_picture(p.back_buffer, picture);
     const int64_t number = play.shown++;
     play.last_time_ms = picture.time_ms;
@@ -156,12 +158,16 @@ int PlayMovie(const char* path, int, int) {
     std::vector<uint8_t> bytes;
     if (!read_whole_data_file(path, bytes)) return -1;
     Playback playback;
-    if (!movie_open(playback.decoder, std::move(bytes))) return -1;
+    if (!movie_open(playback.decoder, std::move(bytes))) {
+        LogMessage(LogCategory::video, "%s: cannot play: not an MPEG movie whose pictures decode", path);
+        return -1;
+    }
     playback.virtual_clock = p.headless && !p.headless_config.realtime;
     if (playback.decoder.has_sound) playback.sound_open = pcm_stream_open(kMixRate);
     playback.start_ms = GetTickMs();
     play(playback);
     if (playback.sound_open) pcm_stream_close();
     movie_close(playback.decoder);
+    if (playback.shown == 0) LogMessage(LogCategory::video, "%s: no picture of the movie could be shown", path);
     return playback.shown > 0 ? 0 : -1;
 }

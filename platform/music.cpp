@@ -69,8 +69,10 @@ int PlayMusicFile(const char* path, int mode) {
     track->looping = (mode == 3);
     if (sniff_sound_format(bytes->data(), bytes->size()) == SoundFormat::midi) {
         track->midi = midi_open(bytes->data(), bytes->size(), track->looping);
-        if (!track->midi) return -1;
-    } else if (!sound_stream_open(track->stream, bytes)) {
+    }
+    if (!track->midi && !sound_stream_open(track->stream, bytes)) {
+        LogMessage(LogCategory::audio, "%s: cannot play as music: %s", path,
+                   sound_decode_failure(bytes->data(), bytes->size(), true));
         return -1;
     }
     {

@@ -3,8 +3,11 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <time.h>
 
+#include <mutex>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -20,41 +23,85 @@ unsigned char fold_ascii(unsigned char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
 }
 
-// Equal apart from the case of A to Z outside Shift-JIS pairs. Two names that
-// differ only in letter case have their pairs at the same places, so following
-// the pairs of one of them is enough.
-bool same_name_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
+// The name with A to Z made lower case outside Shift-JIS pairs (its own pairs
+// followed): two names are equal ignoring case exactly when these agree.
+std::string folded_name(std::string_view name) {
+    std::string key(name);
     bool trail = false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const auto ca = static_cast<unsigned char>(a[i]);
-        const auto cb = static_cast<unsigned char>(b[i]);
+    for (char& ch : key) {
+        const auto c = static_cast<unsigned char>(ch);
         if (trail) {
-            if (ca != cb) return false;
             trail = false;
-        } else {
-            if (fold_ascii(ca) != fold_ascii(cb)) return false;
-            trail = is_sjis_lead(ca);
+            continue;
         }
+        ch = static_cast<char>(fold_ascii(c));
+        trail = is_sjis_lead(c);
     }
-    return true;
+    return key;
 }
+
+// Folder listings, kept between lookups: for each folder, its entries by
+// folded name (the first in byte order when several fold alike). A listing is
+// read again whenever the folder's modification or change time, or the folder
+// itself, differs from when it was read, so files added later are found. File
+// times are coarse (a change a few milliseconds after the listing was read
+// can leave them as they were), so a listing of a folder changed within the
+// last two seconds is not kept at all.
+struct Listing {
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec modified{};
+    timespec changed{};
+    bool settled = false;
+    std::unordered_map<std::string, std::string> by_folded_name;
+};
+
+bool changed_lately(const timespec& t) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec - t.tv_sec < 2;
+}
+
+std::mutex listings_lock;
+std::unordered_map<std::string, Listing> listings;
+
+bool same_time(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
 // The entry of folder `dir` that matches `name` without regard to case, the
 // first in byte order when several do; empty when none does.
 std::string find_ignoring_case(const std::string& dir, const std::string& name) {
-    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-    if (!d) return {};
-    std::string best;
-    while (const dirent* e = ::readdir(d)) {
-        const std::string_view entry(e->d_name);
-        if (entry == "." || entry == "..") continue;
-        if (!same_name_ignoring_case(entry, name)) continue;
-        // std::string compares as unsigned bytes
-        if (best.empty() || std::string(entry) < best) best.assign(entry);
+    const std::string folder = dir.empty() ? "." : dir;
+    struct stat st;
+    std::lock_guard<std::mutex> hold(listings_lock);
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        listings.erase(folder);
+        return {};
     }
-    ::closedir(d);
-    return best;
+    Listing& listing = listings[folder];
+    if (listing.device != st.st_dev || listing.inode != st.st_ino || !same_time(listing.modified, st.st_mtim) ||
+        !same_time(listing.changed, st.st_ctim) || !listing.settled) {
+        listing = Listing{};
+        DIR* d = ::opendir(folder.c_str());
+        if (!d) {
+            listings.erase(folder);
+            return {};
+        }
+        while (const dirent* e = ::readdir(d)) {
+            const std::string_view entry(e->d_name);
+            if (entry == "." || entry == "..") continue;
+            std::string& best = listing.by_folded_name[folded_name(entry)];
+            // std::string compares as unsigned bytes
+            if (best.empty() || std::string(entry) < best) best.assign(entry);
+        }
+        ::closedir(d);
+        listing.device = st.st_dev;
+        listing.inode = st.st_ino;
+        listing.modified = st.st_mtim;
+        listing.changed = st.st_ctim;
+        listing.settled = !changed_lately(st.st_mtim) && !changed_lately(st.st_ctim);
+    }
+    const auto found = listing.by_folded_name.find(folded_name(name));
+    return found == listing.by_folded_name.end() ? std::string() : found->second;
 }
 
 std::string join(const std::string& dir, const std::string& name) {
@@ -63,7 +110,29 @@ std::string join(const std::string& dir, const std::string& name) {
     return dir + '/' + name;
 }
 
+std::string g_save_folder;
+
+// "save/rest" as a path into the save folder set by set_save_folder; empty
+// when the path does not lead into the save folder or none is set.
+std::string into_save_folder(const std::string& path) {
+    if (g_save_folder.empty() || path.empty() || path.front() == '/') return {};
+    const size_t slash = path.find('/');
+    const std::string first = path.substr(0, slash);
+    if (folded_name(first) != "save") return {};
+    if (slash == std::string::npos) return g_save_folder;
+    return join(g_save_folder, path.substr(slash + 1));
+}
+
 }  // namespace
+
+void set_save_folder(const std::string& host_folder) { g_save_folder = host_folder; }
+
+bool is_save_game_path(const std::string& game_path) {
+    const size_t end = game_path.find_first_of("\\/");
+    return folded_name(game_path.substr(0, end)) == "save";
+}
+
+const std::string& save_folder_override() { return g_save_folder; }
 
 std::string resolve_game_path(const std::string& game_path) {
     std::string path = game_path;
@@ -71,6 +140,7 @@ std::string resolve_game_path(const std::string& game_path) {
         if (c == '\\') c = '/';
     }
     if (path.empty()) return path;
+    if (std::string saved = into_save_folder(path); !saved.empty()) path = std::move(saved);
     // the usual case: the path is there exactly as written
     if (path.find("//") == std::string::npos && entry_exists(path)) return path;
 

@@ -20,3 +20,15 @@
 //   sandboxing.
 // An empty path stays empty.
 std::string resolve_game_path(const std::string& game_path);
+
+// The folder the game's "save\..." paths lead to. Empty (the default): the
+// "save" folder of the working directory, found like any other path. The
+// windowed game sets another folder (a host path) when the data folder cannot
+// be written; resolve_game_path then maps a relative path whose first component
+// is "save" (any letter case) into it.
+void set_save_folder(const std::string& host_folder);
+
+// True when a game path leads into the save folder ("save\setting.dat", any
+// letter case).
+bool is_save_game_path(const std::string& game_path);
+const std::string& save_folder_override();

@@ -97,3 +97,21 @@ int ReadPlainFile(const char* path, void* buffer, int size);
 // Replaces the file as a whole (a crash never leaves it half written), creating
 // its folder when missing. 0 on success, -1 when the write failed.
 int WritePlainFile(const char* path, const void* data, int size);
+
+// ---- the windowed game's start and end ----------------------------------------
+// What the command line asks the game itself to do (the rest of it is the
+// platform's: the data folder, the window, the sound, the log).
+struct LaunchRequest {
+    int scene = -1;  // 0 or more: start this story scene at once
+    int stage = -1;  // 0 or more: start this stage at once
+};
+// Reads the command line and the port settings, checks the data folder, the
+// save location and the display, and enters the data folder. Returns -1 when
+// the game should start (request filled in); otherwise the program's exit
+// code (0 after --help or --version, 1 when something needed is missing, with
+// a message on stderr and in a message box when a display exists, 2 for bad
+// use).
+int PrepareLaunch(int argc, char** argv, LaunchRequest* request);
+// After the game: reports a window that could not open, keeps the window
+// settings the player changed, and writes the log's summary. Returns exit_code.
+int FinishLaunch(int exit_code);

@@ -9,6 +9,27 @@
 #include "platform/compositor.h"
 #include "platform/headless.h"
 
+// How the windowed game presents itself and sounds, as the launcher set it
+// from the command line and the port settings (the headless runner ignores it).
+struct DesktopSettings {
+    int window_width = 800;   // the window's size when it opens
+    int window_height = 600;
+    bool fullscreen = false;  // desktop fullscreen at start
+    bool smooth = false;      // linear filtering instead of sharp whole multiples
+    int volume = 100;         // master volume 0..100
+    bool mute = false;        // no audio device at all
+    std::string screenshot_folder = "screenshots";  // where F12 writes
+};
+
+// What the player changed in the window while playing, for the port settings.
+struct DesktopChanges {
+    bool fullscreen_changed = false;
+    bool fullscreen = false;
+    bool size_changed = false;  // the window was resized while not fullscreen
+    int window_width = 0;
+    int window_height = 0;
+};
+
 struct PlatformState {
     // configuration given before InitPlatform
     int screen_width = 800;
@@ -32,6 +53,12 @@ struct PlatformState {
     int mouse_buttons = 0;
     int pad_bits = 0;
     bool window_closed = false;
+
+    // the windowed game
+    DesktopSettings desktop;
+    DesktopChanges desktop_changes;
+    std::string start_error;          // why the window could not open
+    bool screenshot_requested = false;  // F12: write the next presented frame
 
     // headless running
     bool headless = false;

@@ -1,6 +1,8 @@
 // Sounds by handle and the one-slot sound player. A sound is decoded whole
-// when it is loaded and gets its own playback buffers (voices of the mixer),
-// used in turn, so the same sound can sound several times at once. Every play,
+// when it is loaded, or, when it is a long Ogg Vorbis sound (music), kept
+// compressed and decoded by each voice while it plays, with the same frames;
+// it gets its own playback buffers (voices of the mixer), used in turn, so the
+// same sound can sound several times at once. Every play,
 // stop and volume change is recorded for the headless runner's state log.
 #include <algorithm>
 #include <string>
@@ -21,7 +23,9 @@ constexpr uint64_t kMaxLoadedBytes = 768ull * 1024 * 1024;
 
 struct LoadedSound {
     std::string path;
-    std::shared_ptr<const Pcm> pcm;
+    std::shared_ptr<const Pcm> pcm;                       // decoded whole, or
+    std::shared_ptr<const std::vector<uint8_t>> encoded;  // kept compressed
+    int64_t encoded_frames = 0;
     std::vector<int> voices;  // the playback buffers
     size_t next_voice = 0;    // the buffer the next play uses
     int volume = 255;
@@ -41,7 +45,11 @@ std::shared_ptr<const Pcm> load_pcm(const char* path) {
     const auto bytes = read_sound_file(path);
     if (!bytes) return nullptr;
     auto pcm = std::make_shared<Pcm>();
-    if (!decode_sound(bytes, *pcm)) return nullptr;
+    if (!decode_sound(bytes, *pcm)) {
+        LogMessage(LogCategory::audio, "%s: cannot decode: %s", path,
+                   sound_decode_failure(bytes->data(), bytes->size(), false));
+        return nullptr;
+    }
     return pcm;
 }
 
@@ -54,7 +62,11 @@ void play_next_voice(LoadedSound& sound, int mode) {
     sound.next_voice = (sound.next_voice + 1) % sound.voices.size();
     {
         MixerAccess access = access_mixer();
-        mixer_start_voice(access.mixer, voice, sound.pcm, mode == 3);
+        if (sound.encoded) {
+            mixer_start_encoded_voice(access.mixer, voice, sound.encoded, sound.encoded_frames, mode == 3);
+        } else {
+            mixer_start_voice(access.mixer, voice, sound.pcm, mode == 3);
+        }
         access.mixer.voices[voice].volume = sound.volume;
     }
     if (mode == 0) {
@@ -91,18 +103,36 @@ void release_sounds() {
 
 int LoadSoundFile(const char* path, int buffers, int) {
     if (!path || static_cast<int>(sounds.size()) >= kMaxSounds) return -1;
-    std::shared_ptr<const Pcm> pcm = load_pcm(path);
-    if (!pcm || loaded_bytes + pcm_bytes(*pcm) > kMaxLoadedBytes) return -1;
     LoadedSound sound;
+    uint64_t bytes = 0;
+    const auto file = read_sound_file(path);
+    if (!file) return -1;
+    if (probe_streamed_sound(file, sound.encoded_frames)) {
+        sound.encoded = file;
+        bytes = file->size();
+    } else {
+        auto pcm = std::make_shared<Pcm>();
+        if (!decode_sound(file, *pcm)) {
+            LogMessage(LogCategory::audio, "%s: cannot decode: %s", path,
+                       sound_decode_failure(file->data(), file->size(), false));
+            return -1;
+        }
+        bytes = pcm_bytes(*pcm);
+        sound.pcm = std::move(pcm);
+    }
+    if (loaded_bytes + bytes > kMaxLoadedBytes) {
+        LogMessage(LogCategory::audio, "%s: not loaded: loaded sounds would exceed %llu bytes", path,
+                   static_cast<unsigned long long>(kMaxLoadedBytes));
+        return -1;
+    }
     sound.path = path;
-    sound.pcm = std::move(pcm);
     {
         MixerAccess access = access_mixer();
         for (int i = 0; i < std::clamp(buffers, 1, kMaxBuffers); ++i) {
             sound.voices.push_back(mixer_claim_voice(access.mixer));
         }
     }
-    loaded_bytes += pcm_bytes(*sound.pcm);
+    loaded_bytes += bytes;
     sounds.push_back(std::move(sound));
     return static_cast<int>(sounds.size());
 }

@@ -287,7 +287,9 @@ bool decode_sound(std::shared_ptr<const std::vector<uint8_t>> file, Pcm& out, in
     const int64_t hint = length_hint(stream);
     if (hint > max_frames) return false;
     Pcm pcm;
-    if (hint > 0) pcm.samples.reserve(static_cast<size_t>(hint) * kMixChannels);
+    // Sized once: the stream's length plus the room of one step, so that the
+    // last step does not grow (and copy) the whole buffer.
+    if (hint > 0) pcm.samples.reserve(static_cast<size_t>(hint + kStepFrames) * kMixChannels);
     int64_t total = 0;
     for (;;) {
         const size_t at = pcm.samples.size();
@@ -299,7 +301,23 @@ bool decode_sound(std::shared_ptr<const std::vector<uint8_t>> file, Pcm& out, in
         if (got < kStepFrames) break;
     }
     if (total == 0) return false;
-    pcm.samples.shrink_to_fit();
+    // A length hint that was far off leaves room worth giving back.
+    if (pcm.samples.capacity() - pcm.samples.size() > static_cast<size_t>(2 * kStepFrames) * kMixChannels) {
+        pcm.samples.shrink_to_fit();
+    }
     out = std::move(pcm);
+    return true;
+}
+
+bool probe_streamed_sound(const std::shared_ptr<const std::vector<uint8_t>>& file, int64_t& frames,
+                          int64_t max_frames) {
+    if (!file || sniff_sound_format(file->data(), file->size()) != SoundFormat::ogg_vorbis) return false;
+    SoundStream stream;
+    if (!sound_stream_open(stream, file)) return false;
+    const int64_t hint = length_hint(stream);
+    if (hint < kStreamedSoundFrames || hint > max_frames) return false;
+    int16_t first[2 * 64];
+    if (sound_stream_read(stream, first, 64) <= 0) return false;
+    frames = hint;
     return true;
 }

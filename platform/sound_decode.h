@@ -68,6 +68,17 @@ int sound_stream_read(SoundStream& stream, int16_t* out, int frames);
 // Goes back to the start; false when that fails (the stream then stays ended).
 bool sound_stream_rewind(SoundStream& stream);
 
+// Sounds at least this long (in mixer frames: 10 s) are kept compressed in
+// memory and decoded while they play (see voice_stream.h).
+constexpr int64_t kStreamedSoundFrames = int64_t{kMixRate} * 10;
+
+// True when the file is an Ogg Vorbis sound of at least kStreamedSoundFrames
+// and at most max_frames that decodes (its first frames come out); `frames`
+// is then its length in mixer frames, as its header tells it. Shorter sounds,
+// other formats and files that do not decode give false.
+bool probe_streamed_sound(const std::shared_ptr<const std::vector<uint8_t>>& file, int64_t& frames,
+                          int64_t max_frames = kMaxSoundFrames);
+
 // Decodes a whole file into mixer frames. False (out untouched) when it cannot
 // be decoded, holds no sound at all, or is longer than max_frames.
 bool decode_sound(std::shared_ptr<const std::vector<uint8_t>> file, Pcm& out,

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/compositor.h"
+#include "platform/draw_list.h"
 #include "platform/platform.h"
 #include "platform/platform_state.h"
 #include "platform/text_draw.h"
@@ -29,14 +30,15 @@ namespace {
 // The font of DrawText and DrawFormattedText.
 const FontSpec default_font_spec{"", 16, 5, true};
 
-// Handles are 1-based indices; a deleted handle's place is reused.
-std::vector<FontPtr> fonts;
+// Handles are 1-based indices; a deleted handle's place is reused. Shared so
+// that a recorded text draw keeps its font alive after DeleteFontHandle.
+std::vector<std::shared_ptr<Font>> fonts;
 std::vector<FontSpec> font_specs;  // what each handle's font was made from
 std::vector<int> free_handles;
 
-Font* font_of(int handle) {
+std::shared_ptr<Font> font_of(int handle) {
     if (handle <= 0 || handle > static_cast<int>(fonts.size())) return nullptr;
-    return fonts[static_cast<size_t>(handle) - 1].get();
+    return fonts[static_cast<size_t>(handle) - 1];
 }
 
 // Fonts whose handles were deleted, newest last, kept for reuse: a story scene
@@ -44,7 +46,7 @@ Font* font_of(int handle) {
 // and rendering its glyphs anew each time is most of the work of a scene start.
 struct ClosedFont {
     FontSpec spec;
-    FontPtr font;
+    std::shared_ptr<Font> font;
 };
 constexpr size_t closed_font_limit = 6;
 std::vector<ClosedFont> closed_fonts;
@@ -54,15 +56,15 @@ bool same_spec(const FontSpec& a, const FontSpec& b) {
 }
 
 // Opened on first use.
-FontPtr default_font_record;
+std::shared_ptr<Font> default_font_record;
 bool default_font_tried = false;
 
-Font* default_font() {
+std::shared_ptr<Font> default_font() {
     if (!default_font_tried) {
         default_font_tried = true;
         default_font_record = open_font(default_font_spec);
     }
-    return default_font_record.get();
+    return default_font_record;
 }
 
 Surface565* draw_target() {
@@ -99,18 +101,28 @@ void draw_pass(Surface565& dst, Font& font, int x, int y, std::string_view text,
     }
 }
 
-int draw_with(Font* font, int x, int y, const char* text, Colour colour, Colour edge_colour) {
-    if (!font || !text) return -1;
-    Surface565* dst = draw_target();
-    if (!dst) return -1;
-    const std::string_view view(text);
-    const DrawParams params = platform_state().draw;
-    if ((edge_colour & 0xFFFFFFu) != 0) draw_pass(*dst, *font, x, y, view, edge_colour, true, params);
-    draw_pass(*dst, *font, x, y, view, colour, false, params);
+int draw_with(std::shared_ptr<Font> font, int x, int y, const char* text, Colour colour, Colour edge_colour) {
+    if (!font || !text || !draw_target()) return -1;
+    DrawOp op;
+    op.kind = DrawOpKind::text;
+    op.font = std::move(font);
+    op.x1 = x;
+    op.y1 = y;
+    op.text = text;
+    op.colour = colour;
+    op.edge_colour = edge_colour;
+    op.params = platform_state().draw;
+    submit_draw(std::move(op));
     return 0;
 }
 
 }  // namespace
+
+void draw_text_now(Surface565& dst, Font& font, int x, int y, std::string_view text, Colour colour,
+                   Colour edge_colour, const DrawParams& params) {
+    if ((edge_colour & 0xFFFFFFu) != 0) draw_pass(dst, font, x, y, text, edge_colour, true, params);
+    draw_pass(dst, font, x, y, text, colour, false, params);
+}
 
 int DrawText(int x, int y, const char* text, Colour colour, Colour edge_colour) {
     return draw_with(default_font(), x, y, text, colour, edge_colour);
@@ -142,7 +154,7 @@ int CreateFontToHandle(const char* name, int size, int thickness, int type) {
     spec.size = size <= 0 ? default_font_spec.size : size;
     spec.thickness = thickness < 0 ? default_font_spec.thickness : thickness;
     spec.anti_aliased = (type & 2) != 0;
-    FontPtr font;
+    std::shared_ptr<Font> font;
     for (auto it = closed_fonts.rbegin(); it != closed_fonts.rend(); ++it) {
         if (same_spec(it->spec, spec)) {
             font = std::move(it->font);

@@ -4,10 +4,15 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <string>
 
 #include "platform/compositor.h"
+#include "platform/icon_drawing.h"
+#include "platform/picture_fit.h"
+#include "platform/platform.h"
 #include "platform/platform_state.h"
 #include "platform/scancodes.h"
+#include "platform/tap_latch.h"
 
 namespace {
 
@@ -19,26 +24,73 @@ bool closed = false;
 bool minimised = false;
 bool focus_lost = false;
 
-// The program's icon: a quill leaf on a round green badge, drawn at start-up.
-SDL_Surface* make_icon() {
-    const int size = 32;
+// The picture's place in the renderer's output (black bars around it).
+PictureRect picture_rect{0, 0, 800, 600};
+int picture_width = 800, picture_height = 600;
+bool smooth_filter = false;
+
+// Quick taps of keys (by scan code) and mouse buttons (by bit 1, 2, 4).
+TapLatch key_taps;
+TapLatch button_taps;
+// Keys the port itself answers (F11, F12, Enter with Alt) are kept from the
+// game until they are released, so that Alt+Enter never ends a story scene.
+uint8_t port_keys[256] = {};
+
+constexpr int kScanEnter = 0x1C, kScanPadEnter = 0x9C, kScanF11 = 0x57, kScanF12 = 0x58;
+
+// The program's icon (icon_drawing.h), as an SDL surface of size x size.
+SDL_Surface* make_icon(int size) {
+    const std::vector<uint32_t> pixels = draw_program_icon(size);
+    if (pixels.empty()) return nullptr;
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!icon) return nullptr;
-    auto* px = static_cast<uint32_t*>(icon->pixels);
-    const int pitch = icon->pitch / 4;
     for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const int dx = 2 * x - 31, dy = 2 * y - 31;
-            uint32_t c = 0;
-            if (dx * dx + dy * dy <= 31 * 31) c = 0xFF1E6B3A;  // badge
-            // a leaf along the diagonal: |u| small, v along the axis
-            const int u = dx + dy, v = dx - dy;
-            if (v > -24 && v < 24 && u * u * 24 < (24 * 24 - v * v) * 10) c = 0xFFF2E6B0;
-            if (u >= -1 && u <= 1 && v > -26 && v < 24) c = 0xFF7A5A2A;  // the quill's shaft
-            px[y * pitch + x] = c;
-        }
+        std::memcpy(static_cast<uint8_t*>(icon->pixels) + static_cast<size_t>(y) * icon->pitch,
+                    pixels.data() + static_cast<size_t>(y) * size, static_cast<size_t>(size) * 4);
     }
     return icon;
+}
+
+bool is_fullscreen() {
+    return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+// Places the picture in the renderer's output as it is now: presenting copies
+// the frame into the viewport, and clearing blackens the whole output.
+void place_picture() {
+    if (!renderer) return;
+    int width = 0, height = 0;
+    if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0) return;
+    picture_rect = fit_picture(width, height, picture_width, picture_height, smooth_filter);
+    const SDL_Rect viewport{picture_rect.x, picture_rect.y, picture_rect.width, picture_rect.height};
+    SDL_RenderSetViewport(renderer, &viewport);
+}
+
+// The window's size while it is not fullscreen: as it opened, as it was when
+// fullscreen began, or as it is when it closes; kept in the port settings when
+// the player changed it.
+int opened_width = 0, opened_height = 0;
+int windowed_width = 0, windowed_height = 0;
+
+void note_windowed_size() {
+    if (!window || is_fullscreen()) return;
+    SDL_GetWindowSize(window, &windowed_width, &windowed_height);
+}
+
+void toggle_fullscreen() {
+    if (!window) return;
+    const bool to_fullscreen = !is_fullscreen();
+    note_windowed_size();
+    if (SDL_SetWindowFullscreen(window, to_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        LogMessage(LogCategory::video, "cannot switch fullscreen %s: %s", to_fullscreen ? "on" : "off",
+                   SDL_GetError());
+        return;
+    }
+    DesktopChanges& changes = platform_state().desktop_changes;
+    changes.fullscreen_changed = true;
+    changes.fullscreen = to_fullscreen;
+    place_picture();
+    LogMessage(LogCategory::video, "fullscreen %s", to_fullscreen ? "on" : "off");
 }
 
 void open_first_pad() {
@@ -46,15 +98,55 @@ void open_first_pad() {
     for (int i = 0; i < SDL_NumJoysticks(); ++i) {
         if (SDL_IsGameController(i)) {
             pad = SDL_GameControllerOpen(i);
-            if (pad) return;
+            if (pad) {
+                LogMessage(LogCategory::system, "joypad: %s", SDL_GameControllerName(pad));
+                return;
+            }
         }
     }
+}
+
+int button_bit(Uint8 button) {
+    switch (button) {
+    case SDL_BUTTON_LEFT: return 1;
+    case SDL_BUTTON_RIGHT: return 2;
+    case SDL_BUTTON_MIDDLE: return 4;
+    default: return 0;
+    }
+}
+
+void handle_key_down(const SDL_KeyboardEvent& key) {
+    const int code = scan_code_from_sdl(key.keysym.scancode);
+    if (key.repeat) return;
+    const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+    if (code == kScanF11 || (alt && (code == kScanEnter || code == kScanPadEnter))) {
+        port_keys[code] = 1;
+        toggle_fullscreen();
+        return;
+    }
+    if (code == kScanF12) {
+        port_keys[code] = 1;
+        platform_state().screenshot_requested = true;
+        return;
+    }
+    if (code > 0) tap_went_down(key_taps, code);
 }
 
 void handle_event(const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT:
         closed = true;
+        break;
+    case SDL_KEYDOWN:
+        handle_key_down(e.key);
+        break;
+    case SDL_KEYUP: {
+        const int code = scan_code_from_sdl(e.key.keysym.scancode);
+        if (code > 0) port_keys[code] = 0;
+        break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+        tap_went_down(button_taps, button_bit(e.button.button));
         break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
@@ -64,8 +156,18 @@ void handle_event(const SDL_Event& e) {
         case SDL_WINDOWEVENT_MAXIMIZED: minimised = false; break;
         case SDL_WINDOWEVENT_FOCUS_LOST: focus_lost = true; break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: focus_lost = false; break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            place_picture();
+            LogMessage(LogCategory::video, "window %dx%d%s: picture %dx%d at %d,%d", e.window.data1,
+                       e.window.data2, is_fullscreen() ? " (fullscreen)" : "", picture_rect.width,
+                       picture_rect.height, picture_rect.x, picture_rect.y);
+            break;
         default: break;
         }
+        break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        place_picture();
         break;
     case SDL_CONTROLLERDEVICEADDED:
         open_first_pad();
@@ -82,43 +184,113 @@ void handle_event(const SDL_Event& e) {
     }
 }
 
+// After the events of one pump: latch what went down and up again since the last.
+void latch_taps() {
+    uint8_t keys_down[256] = {};
+    int count = 0;
+    if (const Uint8* state = SDL_GetKeyboardState(&count)) {
+        for (int sc = 0; sc < count; ++sc) {
+            const int code = scan_code_from_sdl(sc);
+            if (state[sc] && code > 0 && code < 256) keys_down[code] = 1;
+        }
+    }
+    tap_pump_done(key_taps, keys_down);
+    uint8_t buttons_down[256] = {};
+    const Uint32 b = SDL_GetMouseState(nullptr, nullptr);
+    buttons_down[1] = (b & SDL_BUTTON(SDL_BUTTON_LEFT)) ? 1 : 0;
+    buttons_down[2] = (b & SDL_BUTTON(SDL_BUTTON_RIGHT)) ? 1 : 0;
+    buttons_down[4] = (b & SDL_BUTTON(SDL_BUTTON_MIDDLE)) ? 1 : 0;
+    tap_pump_done(button_taps, buttons_down);
+}
+
+void log_video_setup() {
+    if (!LogEnabled()) return;
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    const bool have_mode = display >= 0 && SDL_GetDesktopDisplayMode(display, &mode) == 0;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    LogMessage(LogCategory::video, "video driver %s, display %s (%dx%d at %d Hz)", SDL_GetCurrentVideoDriver(),
+               display >= 0 && SDL_GetDisplayName(display) ? SDL_GetDisplayName(display) : "unknown",
+               have_mode ? mode.w : 0, have_mode ? mode.h : 0, have_mode ? mode.refresh_rate : 0);
+    LogMessage(LogCategory::video, "renderer %s (%s%s), window %dx%d%s, filter %s", info.name ? info.name : "?",
+               (info.flags & SDL_RENDERER_ACCELERATED) ? "accelerated" : "software",
+               (info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : "", width, height,
+               is_fullscreen() ? " fullscreen" : "", smooth_filter ? "smooth" : "sharp");
+}
+
+// Records why the window did not open, for the launcher's message.
+bool fail(PlatformState& platform, const char* what) {
+    platform.start_error = std::string(what) + ": " + SDL_GetError();
+    LogMessage(LogCategory::video, "%s", platform.start_error.c_str());
+    return false;
+}
+
 }  // namespace
 
 bool sdl_open_window(PlatformState& platform) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) return false;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) return fail(platform, "SDL could not start its video");
     // A missing joypad subsystem only means no joypad.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-    window = SDL_CreateWindow(platform.caption.c_str(), SDL_WINDOWPOS_CENTERED,
-                              SDL_WINDOWPOS_CENTERED, platform.screen_width,
-                              platform.screen_height, SDL_WINDOW_RESIZABLE);
+    const DesktopSettings& desktop = platform.desktop;
+    picture_width = platform.screen_width;
+    picture_height = platform.screen_height;
+    smooth_filter = desktop.smooth;
+    const int width = desktop.window_width > 0 ? desktop.window_width : platform.screen_width;
+    const int height = desktop.window_height > 0 ? desktop.window_height : platform.screen_height;
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
+    if (desktop.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window = SDL_CreateWindow(platform.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                              height, flags);
     if (!window) {
+        fail(platform, "SDL could not open a window");
         SDL_Quit();
         return false;
     }
-    if (SDL_Surface* icon = make_icon()) {
+    if (SDL_Surface* icon = make_icon(32)) {
         SDL_SetWindowIcon(window, icon);
         SDL_FreeSurface(icon);
     }
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
+        fail(platform, "SDL could not draw into the window");
         sdl_close_window();
         return false;
     }
-    SDL_RenderSetLogicalSize(renderer, platform.screen_width, platform.screen_height);
     texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
                                 platform.screen_width, platform.screen_height);
     if (!texture) {
+        fail(platform, "SDL could not make the picture's texture");
         sdl_close_window();
         return false;
     }
+    SDL_SetTextureScaleMode(texture, smooth_filter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    place_picture();
+    opened_width = windowed_width = width;
+    opened_height = windowed_height = height;
     open_first_pad();
     closed = minimised = focus_lost = false;
+    key_taps = TapLatch{};
+    button_taps = TapLatch{};
+    std::memset(port_keys, 0, sizeof port_keys);
+    log_video_setup();
     return true;
 }
 
 void sdl_close_window() {
+    if (window) {
+        note_windowed_size();
+        DesktopChanges& changes = platform_state().desktop_changes;
+        if (windowed_width != opened_width || windowed_height != opened_height) {
+            changes.size_changed = true;
+            changes.window_width = windowed_width;
+            changes.window_height = windowed_height;
+        }
+    }
     if (pad) SDL_GameControllerClose(pad);
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
@@ -137,11 +309,14 @@ bool sdl_pump_messages() {
     while (!closed && (minimised || focus_lost)) {
         if (SDL_WaitEventTimeout(&e, 100)) handle_event(e);
     }
+    latch_taps();
     return closed;
 }
 
 void sdl_present(const Surface565& back_buffer) {
     if (!renderer || !texture) return;
+    // A window nobody can see costs no upload and no present.
+    if (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) return;
     SDL_UpdateTexture(texture, nullptr, back_buffer.pixels.data(),
                       back_buffer.width * static_cast<int>(sizeof(uint16_t)));
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -154,25 +329,42 @@ void sdl_read_keyboard(uint8_t keys[256]) {
     std::memset(keys, 0, 256);
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
-    if (!state) return;
-    for (int sc = 0; sc < count; ++sc) {
-        if (!state[sc]) continue;
-        const int code = scan_code_from_sdl(sc);
-        if (code > 0 && code < 256) keys[code] = 1;
+    if (state) {
+        for (int sc = 0; sc < count; ++sc) {
+            if (!state[sc]) continue;
+            const int code = scan_code_from_sdl(sc);
+            if (code > 0 && code < 256) keys[code] = 1;
+        }
+    }
+    for (int code = 1; code < 256; ++code) {
+        keys[code] = tap_down(key_taps, code, keys[code] != 0) && !port_keys[code] ? 1 : 0;
     }
 }
 
 void sdl_read_mouse(int& x, int& y, int& buttons) {
     int wx = 0, wy = 0;
     const Uint32 b = SDL_GetMouseState(&wx, &wy);
-    float lx = static_cast<float>(wx), ly = static_cast<float>(wy);
-    if (renderer) SDL_RenderWindowToLogical(renderer, wx, wy, &lx, &ly);
-    x = static_cast<int>(lx);
-    y = static_cast<int>(ly);
+    // window points -> output pixels -> the picture's own pixels
+    double px = wx, py = wy;
+    int window_w = 0, window_h = 0, output_w = 0, output_h = 0;
+    if (window && renderer) {
+        SDL_GetWindowSize(window, &window_w, &window_h);
+        SDL_GetRendererOutputSize(renderer, &output_w, &output_h);
+        if (window_w > 0 && window_h > 0) {
+            px = px * output_w / window_w;
+            py = py * output_h / window_h;
+        }
+    }
+    if (picture_rect.width > 0 && picture_rect.height > 0) {
+        px = (px - picture_rect.x) * picture_width / picture_rect.width;
+        py = (py - picture_rect.y) * picture_height / picture_rect.height;
+    }
+    x = static_cast<int>(px);
+    y = static_cast<int>(py);
     buttons = 0;
-    if (b & SDL_BUTTON(SDL_BUTTON_LEFT)) buttons |= 1;
-    if (b & SDL_BUTTON(SDL_BUTTON_RIGHT)) buttons |= 2;
-    if (b & SDL_BUTTON(SDL_BUTTON_MIDDLE)) buttons |= 4;
+    if (tap_down(button_taps, 1, (b & SDL_BUTTON(SDL_BUTTON_LEFT)) != 0)) buttons |= 1;
+    if (tap_down(button_taps, 2, (b & SDL_BUTTON(SDL_BUTTON_RIGHT)) != 0)) buttons |= 2;
+    if (tap_down(button_taps, 4, (b & SDL_BUTTON(SDL_BUTTON_MIDDLE)) != 0)) buttons |= 4;
 }
 
 int sdl_read_pad() {
@@ -193,3 +385,27 @@ int sdl_read_pad() {
 uint32_t sdl_ticks_ms() { return SDL_GetTicks(); }
 
 void sdl_sleep_ms(uint32_t ms) { SDL_Delay(ms); }
+
+std::string sdl_display_problem() {
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    const bool asked = requested && *requested;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::string problem = std::string("SDL found no display: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return problem;
+    }
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const int displays = SDL_GetNumVideoDisplays();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // Without a display SDL falls back on drivers that show nothing at all.
+    if (!asked && (driver == "offscreen" || driver == "dummy" || driver == "evdev")) {
+        return "SDL found no display (DISPLAY and WAYLAND_DISPLAY name none), only its \"" + driver +
+               "\" video driver, which shows nothing";
+    }
+    if (displays < 1) return "SDL's " + driver + " video driver found no screen: " + SDL_GetError();
+    return {};
+}
+
+void sdl_show_error_box(const std::string& title, const std::string& message) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr);
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct PlatformState;
 struct Surface565;
@@ -19,3 +20,12 @@ void sdl_read_mouse(int& x, int& y, int& buttons);
 int sdl_read_pad();
 uint32_t sdl_ticks_ms();
 void sdl_sleep_ms(uint32_t ms);
+
+// Before the game starts: an empty string when a display can show the window;
+// otherwise why not (SDL's own error, or that only an off-screen driver was
+// found without being asked for). Leaves SDL's video shut again.
+std::string sdl_display_problem();
+
+// Shows an error message box (blocks until the player closes it); does nothing
+// when it cannot be shown.
+void sdl_show_error_box(const std::string& title, const std::string& message);

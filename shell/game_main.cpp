@@ -9,6 +9,7 @@
 #include "shell/frame_pacing.h"
 #include "shell/game_state.h"
 #include "shell/key_input.h"
+#include "shell/launch_preview.h"
 #include "shell/mode_dispatch.h"
 #include "shell/screen_records.h"
 #include "stage/stage_sounds.h"
@@ -63,13 +64,19 @@ int run_game(const LaunchOptions& launch) {
     read_hiscore_file();
     create_screen_records();
     SetDrawTarget(-2);
-    PlayMovie("gra\\logo.mpg", 1, 1);
+    // A preview goes straight to its scene or stage, without the opening movie.
+    const bool preview = preview_requested(launch);
+    if (!preview) PlayMovie("gra\\logo.mpg", 1, 1);
     load_images();
     load_sounds();
     if (enemy_sounds_muted == 1) set_enemy_voice_volume(0);
     read_save_file();
     title_menu_state.selected_item = 0;
-    PlaySound(sound_handle(sound_title_bgm), 3, 1);
+    if (preview) {
+        start_preview(launch);
+    } else {
+        PlaySound(sound_handle(sound_title_bgm), 3, 1);
+    }
     if (PumpMessages() != 0) return quit_path();
     while (run_frame()) {
     }

@@ -5,6 +5,7 @@
 #include "screens/stage_select.h"
 #include "screens/title_menu.h"
 #include "shell/game_state.h"
+#include "shell/launch_preview.h"
 #include "shell/screen_records.h"
 #include "shell/story_handover.h"
 #include "stage/stage_frame.h"
@@ -18,6 +19,7 @@ bool run_mode() {
         break;
     case mode_stage:
         stage_frame();
+        end_stage_preview_if_left();
         break;
     case mode_game_over:
         result_screen.scene = stage_number;

@@ -4,12 +4,21 @@
 #include "data/save_files.h"
 #include "platform/platform.h"
 #include "shell/game_state.h"
+#include "shell/launch_preview.h"
 #include "shell/screen_records.h"
 #include "stage/player.h"
 #include "stage/stage_setup.h"
 #include "story/view/story_frame.h"
 
 namespace {
+
+void end_game_with_score() {
+    ranking_state.pending_score = score;
+    record_hiscore();
+    read_ranking_table(ranking_state);
+}
+
+}  // namespace
 
 void start_stage_play() {
     ready_sequence.phase = 0;
@@ -24,15 +33,11 @@ void start_stage_play() {
     player.screen_x = -500;
 }
 
-void end_game_with_score() {
-    ranking_state.pending_score = score;
-    record_hiscore();
-    read_ranking_table(ranking_state);
-}
-
-}  // namespace
-
 void run_story_mode() {
+    if (scene_preview_running()) {
+        run_previewed_scene();
+        return;
+    }
     // Each call is one whole story tick; an ended scene keeps returning its result.
     if (run_story_frame() == 1) {
         start_stage_play();

@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr int map_line_bytes = 64;
-constexpr int settings_line_bytes = 16;
-
 bool is_blank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
@@ -26,18 +23,61 @@ double field_number(const char* begin, const char* end) {
 
 // Stores the fields of one map line into the codes of `row`.
 void store_map_line(const char* line, int32_t row) {
-    const size_t length = std::strlen(line);
-    if (length == 0) return;  // an empty line describes nothing
-    const char* const line_end = line + length;
-    const char* field = line;
-    for (int32_t column = 0; field < line_end; ++column) {
-        const char* comma = static_cast<const char*>(std::memchr(field, ',', line_end - field));
-        const char* field_end = comma ? comma : line_end;
+    const std::vector<MapField> fields = split_map_line(line);
+    for (int32_t column = 0; column < static_cast<int32_t>(fields.size()); ++column) {
         if (column < grid_size && row < grid_size) {
-            stage_grid[column][row].code = truncate_to_int32(field_number(field, field_end));
+            const MapField& f = fields[static_cast<size_t>(column)];
+            stage_grid[column][row].code = truncate_to_int32(field_number(line + f.offset, line + f.offset + f.length));
         }
-        if (!comma) break;
-        field = comma + 1;  // a comma at the very end of the line adds no field
+    }
+}
+
+// For the diagnostics log: what of a map line the game cannot read as it stands.
+void log_map_line(const char* path, int32_t index, const char* line, int32_t length) {
+    if (!LogEnabled()) return;
+    const int32_t number = index + 1;
+    if (length == map_line_limit) {
+        LogMessage(LogCategory::stage, "%s: line %d fills the %d-byte line buffer; a longer line goes on as the next row",
+                   path, number, map_line_limit);
+    }
+    if (line[0] == 0) {
+        if (index < grid_size) {
+            LogMessage(LogCategory::stage, "%s: line %d is empty; row %d keeps the cells it had", path, number, index);
+        }
+        return;
+    }
+    if (index >= grid_size) {
+        LogMessage(LogCategory::stage, "%s: line %d lies past row %d and is ignored", path, number, grid_size - 1);
+        return;
+    }
+    const std::vector<MapField> fields = split_map_line(line);
+    for (size_t k = 0; k < fields.size(); ++k) {
+        const char* begin = line + fields[k].offset;
+        if (!is_plain_number(begin, begin + fields[k].length)) {
+            LogMessage(LogCategory::stage, "%s: line %d, field %zu \"%.*s\" is not a number; it reads as %d", path,
+                       number, k + 1, static_cast<int>(fields[k].length), begin,
+                       truncate_to_int32(field_number(begin, begin + fields[k].length)));
+        }
+    }
+    if (fields.size() > static_cast<size_t>(grid_size)) {
+        LogMessage(LogCategory::stage, "%s: line %d has %zu fields; those past %d are ignored", path, number,
+                   fields.size(), grid_size);
+    }
+}
+
+void log_settings_line(const char* path, int32_t index, const char* line, int32_t length) {
+    if (!LogEnabled()) return;
+    const int32_t number = index + 1;
+    if (length == settings_line_limit) {
+        LogMessage(LogCategory::stage, "%s: line %d fills the %d-byte line buffer; a longer line goes on as the next value",
+                   path, number, settings_line_limit);
+    }
+    if (index >= setting_count) {
+        LogMessage(LogCategory::stage, "%s: line %d lies past the %d settings and is ignored", path, number,
+                   static_cast<int>(setting_count));
+    } else if (!is_plain_number(line, line + std::strlen(line))) {
+        LogMessage(LogCategory::stage, "%s: line %d \"%s\" is not a number; it reads as %g", path, number, line,
+                   read_decimal_number(line));
     }
 }
 
@@ -47,7 +87,8 @@ void stage_file_path(char* out, size_t size, const char* pattern) {
 
 }  // namespace
 
-double read_decimal_number(const char* text) {
+double read_decimal_number(const char* text, const char** number_end) {
+    if (number_end) *number_end = text;
     if (!text) return 0.0;
     const char* p = text;
     while (is_blank(*p)) ++p;
@@ -73,40 +114,79 @@ double read_decimal_number(const char* text) {
         if (is_digit(*q)) {
             while (is_digit(*q)) exponent += *q++;
             number += exponent;
+            p = q;
         }
     }
+    if (number_end) *number_end = p;
     return std::strtod(number.c_str(), nullptr);
 }
 
-void load_stage_map() {
+bool is_plain_number(const char* begin, const char* end) {
+    const std::string text(begin, end);
+    const char* number_end = nullptr;
+    read_decimal_number(text.c_str(), &number_end);
+    const char* const text_end = text.c_str() + text.size();
+    if (number_end == text.c_str()) return false;
+    for (const char* p = number_end; p < text_end; ++p) {
+        if (!is_blank(*p)) return false;
+    }
+    return true;
+}
+
+std::vector<MapField> split_map_line(const char* line) {
+    std::vector<MapField> fields;
+    const size_t length = std::strlen(line);
+    if (length == 0) return fields;  // an empty line describes nothing
+    const char* const line_end = line + length;
+    const char* field = line;
+    while (field < line_end) {
+        const char* comma = static_cast<const char*>(std::memchr(field, ',', line_end - field));
+        const char* field_end = comma ? comma : line_end;
+        fields.push_back({static_cast<int32_t>(field - line), static_cast<int32_t>(field_end - field)});
+        if (!comma) break;
+        field = comma + 1;  // a comma at the very end of the line adds no field
+    }
+    return fields;
+}
+
+void load_stage_map(const StageLineObserver& observer) {
     char path[64];
     stage_file_path(path, sizeof path, "map\\MAP%d.txt");
     const int32_t file = OpenDataFile(path, 0);
     if (file == 0) return;
     int32_t row = 0;
-    char line[map_line_bytes];
+    int32_t index = 0;
+    char line[map_line_limit + 1];
     while (DataFileAtEnd(file) == 0) {
         std::memset(line, 0, sizeof line);
-        if (ReadDataLine(line, sizeof line, file) < 0) break;
+        const int32_t stored = ReadDataLine(line, sizeof line, file);
+        if (stored < 0) break;
+        if (observer) observer(StageFileLine{file, index, line, stored});
         const size_t length = std::strlen(line);
         if (length > 0 && line[length - 1] == '\n') line[length - 1] = 0;
+        log_map_line(path, index, line, stored);
         store_map_line(line, row);
         if (row < grid_size) ++row;  // later lines are read and ignored
+        ++index;
     }
     CloseDataFile(file);
 }
 
-void load_stage_settings() {
+void load_stage_settings(const StageLineObserver& observer) {
     char path[64];
     stage_file_path(path, sizeof path, "map\\setting\\setting%d.txt");
     const int32_t file = OpenDataFile(path, 0);
     if (file == 0) return;
     int index = 0;
-    char line[settings_line_bytes];
+    char line[settings_line_limit + 1];
     while (DataFileAtEnd(file) == 0) {
         std::memset(line, 0, sizeof line);
-        if (ReadDataLine(line, sizeof line, file) < 0) break;
-        if (index < setting_count) stage_settings.values[index++] = read_decimal_number(line);
+        const int32_t stored = ReadDataLine(line, sizeof line, file);
+        if (stored < 0) break;
+        if (observer) observer(StageFileLine{file, index, line, stored});
+        log_settings_line(path, index, line, stored);
+        if (index < setting_count) stage_settings.values[index] = read_decimal_number(line);
+        ++index;
     }
     CloseDataFile(file);
 }

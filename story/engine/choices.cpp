@@ -7,8 +7,9 @@
 #include "story/view/story_input.h"
 #include "story/view/story_presentation.h"
 
-int32_t parse_choices(int32_t pos, Choice (&choices)[max_choices]) {
+int32_t parse_choices(int32_t pos, Choice (&choices)[max_choices], int32_t* end) {
     int32_t count = 0;
+    if (end) *end = pos;
     if (script_byte(pos) == ';') return 0;  // a menu without choices
     while (count < max_choices) {
         Choice& choice = choices[count];
@@ -17,13 +18,16 @@ int32_t parse_choices(int32_t pos, Choice (&choices)[max_choices]) {
             if (choice.text_length < choice_text_limit) choice.text[choice.text_length++] = static_cast<char>(script_byte(pos));
             ++pos;
         }
+        if (end) *end = pos;
         if (pos >= script_capacity) break;  // no "," left: not a choice
         ++pos;
         choice.label_pos = pos;
         while (pos < script_capacity && script_byte(pos) != ';') ++pos;
+        if (end) *end = pos;
         if (pos >= script_capacity) break;  // no ";" left: not a choice
         ++pos;
         ++count;
+        if (end) *end = pos;
         if (script_byte(pos) == ';') break;  // the menu's closing ";"
         ++pos;                               // the byte between two choices
     }

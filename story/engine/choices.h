@@ -13,8 +13,9 @@ struct Choice {
 };
 
 // Reads the choices written from pos on ("text,label;" separated by one byte,
-// closed by one more ";"); returns how many (0..10).
-int32_t parse_choices(int32_t pos, Choice (&choices)[max_choices]);
+// closed by one more ";"); returns how many (0..10). With `end`, also where
+// the reading stopped: at the closing ";" when the list is closed.
+int32_t parse_choices(int32_t pos, Choice (&choices)[max_choices], int32_t* end = nullptr);
 
 // True when the mouse lies on choice line `index` (top-left 160, 160 + 16 index).
 bool choice_hovered(int32_t index, int mouse_x, int mouse_y);

@@ -43,6 +43,10 @@ void load_foreground(ScriptStep& step, int32_t param);          // "fgc"
 void set_foreground(ScriptStep& step, int32_t param);           // "fdr"
 void delete_foreground(ScriptStep& step, int32_t param);        // "fgd"
 
+// A value of "fdr": a number, or "data" followed by the index of a script_data
+// variable, which gives its value. With `data_index`: that index, or -1 for a number.
+int32_t read_picture_value(int32_t* data_index = nullptr);
+
 // Screen effects
 void run_screen_effect(ScriptStep& step, int32_t number);       // "w0".."w9"
 void set_rain(ScriptStep& step, int32_t on);                    // "rain_on", "rain_off"

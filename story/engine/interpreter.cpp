@@ -3,13 +3,32 @@
 #include <limits>
 
 #include "story/engine/command_handlers.h"
+#include "platform/platform.h"
 #include "story/engine/keyword_table.h"
+#include "story/engine/script_loader.h"
 #include "story/engine/script_state.h"
 #include "story/view/story_input.h"
 
 namespace {
 
 bool at_command_marker(int32_t pos) { return script_byte(pos) == '@' && script_byte(pos + 1) == '@'; }
+
+// For the diagnostics log: a "@@" at `marker` that no keyword follows.
+void log_unknown_command(int32_t marker) {
+    char word[17] = {};
+    for (int32_t i = 0; i < 16 && is_keyword_byte(script_byte(marker + 2 + i)); ++i) {
+        word[i] = static_cast<char>(script_byte(marker + 2 + i));
+    }
+    int32_t line = 0;
+    int32_t column = 0;
+    if (loaded_script_line_column(marker, line, column)) {
+        LogMessage(LogCategory::script, "%s:%d:%d: \"@@%s\" is no command; it is shown as text",
+                   loaded_script_path(), line, column, word);
+    } else {
+        LogMessage(LogCategory::script, "%s: \"@@%s\" at byte %d is no command; it is shown as text",
+                   loaded_script_path(), word, marker);
+    }
+}
 
 // Runs the commands that start at script_pos ("@@" is there) until the text
 // goes on or the step ends. Returns false once the call's budget is spent.
@@ -23,11 +42,16 @@ bool run_command_loop(ScriptStep& step, int32_t& rounds_left) {
         // Every keyword is tested once, in table order, at the position the
         // commands before it left: a later keyword written right after a
         // command (without "@@") runs in the same pass.
+        bool known = false;
         for (const KeywordEntry& entry : keyword_table()) {
             if (keyword_at(entry.keyword, pos)) {
                 pos += entry.skip;
                 entry.run(step, entry.param);
+                known = true;
             }
+        }
+        if (!known && script_byte(pos) != '*' && script_byte(pos) != '}' && LogEnabled()) {
+            log_unknown_command(step.command_start);
         }
         if (script_byte(pos) == '*') {
             ++pos;

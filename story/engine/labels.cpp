@@ -1,12 +1,29 @@
 // Labels: "*" + name + one byte, searched for in the script buffer at each jump.
 #include <cstring>
 
+#include "platform/platform.h"
 #include "story/engine/command_handlers.h"
+#include "story/engine/script_loader.h"
 #include "story/engine/script_state.h"
 
 namespace {
 
 constexpr int32_t label_name_limit = 100;
+
+// For the diagnostics log: a jump whose label does not exist.
+void log_missing_label(int32_t name_start, int32_t length) {
+    char name[label_name_limit + 1] = {};
+    for (int32_t k = 0; k < length; ++k) name[k] = static_cast<char>(script_byte(name_start + k));
+    int32_t line = 0;
+    int32_t column = 0;
+    if (loaded_script_line_column(name_start, line, column)) {
+        LogMessage(LogCategory::script, "%s:%d:%d: no label \"%s\"; the name is shown as text",
+                   loaded_script_path(), line, column, name);
+    } else {
+        LogMessage(LogCategory::script, "%s: no label \"%s\" (byte %d); the name is shown as text",
+                   loaded_script_path(), name, name_start);
+    }
+}
 
 }  // namespace
 
@@ -36,6 +53,7 @@ void goto_label(ScriptStep& step) {
         ++j;
     }
     pos = name_start;  // no such label: the name is read on as text
+    if (LogEnabled()) log_missing_label(name_start, length);
 }
 
 void go_to_label(ScriptStep& step, int32_t) {

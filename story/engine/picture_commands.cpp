@@ -14,16 +14,6 @@ namespace {
 
 bool free_picture_index(int32_t index) { return index >= 0 && index < foreground_picture_count; }
 
-// A value of "fdr": a number, or "data" followed by the index of a script_data variable.
-int32_t read_picture_value() {
-    const uint8_t b = script_byte(script_state.script_pos);
-    if (b == 'd' || b == 'D') {
-        script_state.script_pos += 4;
-        return read_script_variable(true, read_number());
-    }
-    return read_number();
-}
-
 // 32-bit addition that wraps as the machine does instead of overflowing.
 int32_t wrapping_add(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
@@ -36,6 +26,18 @@ void copy_text(const char* text, char (&to)[path_capacity]) {
 }
 
 }  // namespace
+
+int32_t read_picture_value(int32_t* data_index) {
+    const uint8_t b = script_byte(script_state.script_pos);
+    if (b == 'd' || b == 'D') {
+        script_state.script_pos += 4;
+        const int32_t index = read_number();
+        if (data_index) *data_index = index;
+        return read_script_variable(true, index);
+    }
+    if (data_index) *data_index = -1;
+    return read_number();
+}
 
 void load_background(ScriptStep& step, int32_t) {
     step.kind = StepKind::uses_turn;

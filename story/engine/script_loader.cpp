@@ -1,17 +1,82 @@
 #include "story/engine/script_loader.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "platform/platform.h"
 #include "story/engine/script_state.h"
+
+namespace {
+
+// The script loaded last, for the diagnostics log: its path always, where its
+// bytes came from only while the log is on.
+struct LoadedScript {
+    std::string path;
+    ScriptSource source;
+    int32_t length = 0;
+    bool located = false;
+};
+
+LoadedScript g_loaded;
+
+// After the buffer is full: reads on to find the first byte that would still
+// have been kept (not a line end, not in a comment, not past an end marker).
+void find_cut(int32_t file, uint8_t last_kept, bool in_comment, ScriptSource& source) {
+    int32_t pending_slash = (last_kept == '/' && !in_comment) ? -2 : -1;  // -2: the kept slash
+    while (DataFileAtEnd(file) != 1) {
+        const int c = ReadDataChar(file);
+        if (c < 0 || c == 0xFF) break;
+        const int32_t offset = source.bytes_read++;
+        if (c == '\n') source.line_starts.push_back(offset + 1);
+        if (c == '\n' || c == '\r') {
+            in_comment = false;
+            if (pending_slash >= 0) break;
+            pending_slash = -1;
+            continue;
+        }
+        if (in_comment) continue;
+        if (c == '/') {
+            if (pending_slash != -1) {
+                in_comment = true;  // "//": a comment, nothing of it is kept
+                pending_slash = -1;
+                continue;
+            }
+            pending_slash = offset;
+            continue;
+        }
+        source.cut_offset = pending_slash >= 0 ? pending_slash : offset;
+        return;
+    }
+    if (pending_slash >= 0) source.cut_offset = pending_slash;
+}
+
+}  // namespace
 
 void make_asset_path(const char* name, char (&path)[path_capacity]) {
     std::snprintf(path, sizeof path, "adv\\%s", name ? name : "");
 }
 
-int32_t load_script_file(const char* path) {
+void source_line_column(const ScriptSource& source, int32_t offset, int32_t& line, int32_t& column) {
+    const auto after = std::upper_bound(source.line_starts.begin(), source.line_starts.end(), offset);
+    const auto index = after - source.line_starts.begin();
+    line = index > 0 ? static_cast<int32_t>(index) : 1;
+    column = offset - (index > 0 ? *(after - 1) : 0) + 1;
+}
+
+int32_t load_script_file(const char* path, ScriptSource* source) {
+    g_loaded.path = path ? path : "";
+    g_loaded.located = false;
+    g_loaded.length = 0;
     const int32_t file = OpenDataFile(path, 0);
     if (file == 0) return 0;
+    // Where the kept bytes come from is recorded only when someone asks.
+    ScriptSource* map = source ? source : (LogEnabled() ? &g_loaded.source : nullptr);
+    if (map) {
+        *map = ScriptSource{};
+        map->opened = true;
+        map->line_starts.push_back(0);
+    }
     uint8_t* text = script_state.script_text;
     int32_t n = 0;
     bool in_comment = false;
@@ -20,6 +85,11 @@ int32_t load_script_file(const char* path) {
         if (DataFileAtEnd(file) == 1) break;
         const int c = ReadDataChar(file);
         if (c < 0) break;
+        int32_t offset = 0;
+        if (map) {
+            offset = map->bytes_read++;
+            if (c == '\n') map->line_starts.push_back(offset + 1);
+        }
         text[n] = static_cast<uint8_t>(c);
         if (n > 0 && text[n - 1] == '/' && c == '/') {
             // The next byte overwrites the first slash.
@@ -27,6 +97,7 @@ int32_t load_script_file(const char* path) {
             text[n] = 0;
             in_comment = true;
             n -= 1;
+            if (map) map->kept_offsets.pop_back();
         } else if (c == '\n' || c == '\r') {
             in_comment = false;
             text[n] = 0;
@@ -37,24 +108,65 @@ int32_t load_script_file(const char* path) {
             text[n] = 0;
         } else {
             ++n;
+            if (map) map->kept_offsets.push_back(offset);
         }
     }
+    if (map && n == script_max_length) find_cut(file, text[n - 1], in_comment, *map);
     text[n] = 0;
     CloseDataFile(file);
+    if (map && map->cut_offset >= 0 && LogEnabled()) {
+        int32_t line = 0;
+        int32_t column = 0;
+        source_line_column(*map, map->cut_offset, line, column);
+        LogMessage(LogCategory::script,
+                   "%s:%d:%d: the script keeps more than %d bytes; the loader cuts it here", path, line,
+                   column, script_max_length);
+    }
+    if (LogEnabled()) {
+        if (map != &g_loaded.source) g_loaded.source = *map;
+        g_loaded.located = true;
+        g_loaded.length = n;
+    }
     return n;
 }
 
-AssetName read_name_file(const char* path) {
+const char* loaded_script_path() { return g_loaded.path.c_str(); }
+
+bool loaded_script_line_column(int32_t index, int32_t& line, int32_t& column) {
+    if (!g_loaded.located || index < 0 || index >= g_loaded.length ||
+        index >= static_cast<int32_t>(g_loaded.source.kept_offsets.size())) {
+        return false;
+    }
+    source_line_column(g_loaded.source, g_loaded.source.kept_offsets[static_cast<size_t>(index)], line, column);
+    return true;
+}
+
+AssetName read_name_file(const char* path, NameFileReport* report) {
     AssetName name{};
     const int32_t file = OpenDataFile(path, 0);
     if (file == 0) return name;
+    if (report) *report = NameFileReport{true};
+    bool after_line_end = false;
     for (int i = 0; i < 100; ++i) {
         if (DataFileAtEnd(file) == 1) break;
         const int c = ReadDataChar(file);
-        if (c < 0 || c == 0xFF) break;
-        if (c == '\r' || c == '\n') continue;
-        if (name.length < path_capacity - 1) name.text[name.length++] = static_cast<char>(c);
+        if (c < 0) break;
+        if (c == 0xFF) {
+            if (report) report->end_marker = i;
+            break;
+        }
+        if (c == '\r' || c == '\n') {
+            after_line_end = true;
+            continue;
+        }
+        if (name.length < path_capacity - 1) {
+            name.text[name.length++] = static_cast<char>(c);
+        } else if (report) {
+            ++report->dropped;
+        }
+        if (report && after_line_end) report->text_after_line_end = true;
     }
+    if (report && report->end_marker < 0 && DataFileAtEnd(file) != 1) report->unread_bytes = true;
     CloseDataFile(file);
     return name;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "story/engine/scene_records.h"
 
@@ -14,12 +15,42 @@ struct AssetName {
 // "adv\" + name into a 100-byte buffer; a longer name is cut to fit.
 void make_asset_path(const char* name, char (&path)[path_capacity]);
 
+// Where the kept bytes of a script came from in its file, for the linter and
+// the diagnostics log. Filling it changes nothing of what is loaded.
+struct ScriptSource {
+    bool opened = false;
+    std::vector<int32_t> kept_offsets;  // file offset of kept byte i
+    std::vector<int32_t> line_starts;   // file offset of the first byte of each line (line 1 first)
+    int32_t bytes_read = 0;             // bytes read from the file
+    int32_t cut_offset = -1;            // first byte that would have been kept past the limit; -1 if none
+};
+
+// 1-based line and byte column of a file offset, by the line starts above.
+void source_line_column(const ScriptSource& source, int32_t offset, int32_t& line, int32_t& column);
+
 // Reads a script file into the script buffer from position 0: line ends are
 // dropped, "//" starts a comment to the line end, 0xFF ends the file, and at
 // most 49,999 bytes are kept, followed by a 0. Returns the kept length; 0 with
-// the buffer untouched when the file does not open.
-int32_t load_script_file(const char* path);
+// the buffer untouched when the file does not open. With `source`, records
+// where every kept byte came from. A script cut at the limit is reported to
+// the diagnostics log.
+int32_t load_script_file(const char* path, ScriptSource* source = nullptr);
+
+// The path of the script loaded last, and where byte `index` of the buffer
+// stands in its file ("" and false when unknown: the log was off at the load,
+// or the byte lies beyond the loaded script). For the diagnostics log.
+const char* loaded_script_path();
+bool loaded_script_line_column(int32_t index, int32_t& line, int32_t& column);
+
+// What read_name_file saw, for the linter.
+struct NameFileReport {
+    bool opened = false;
+    bool unread_bytes = false;   // the file holds more than the 100 bytes read
+    bool text_after_line_end = false;  // a name byte followed a CR or LF
+    int32_t dropped = 0;         // name bytes past the 99 that fit
+    int32_t end_marker = -1;     // offset of a 0xFF byte that ended the name
+};
 
 // Reads a scene or gallery name file: up to 100 bytes, CR and LF dropped, 0xFF
 // ends it; at most 99 bytes are kept. Empty when the file does not open.
-AssetName read_name_file(const char* path);
+AssetName read_name_file(const char* path, NameFileReport* report = nullptr);

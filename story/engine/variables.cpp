@@ -47,78 +47,106 @@ bool condition_holds(int32_t variable, uint8_t op0, uint8_t op1, int32_t value) 
 
 }  // namespace
 
-void assign_variable(ScriptStep& step, int32_t) {
+Assignment read_assignment() {
     int32_t& pos = script_state.script_pos;
-    step.kind = StepKind::instant;
-
+    Assignment a;
     if (is_f(script_byte(pos))) pos += 4;  // "flag"
-    bool target_data = false;
     if (is_d(script_byte(pos))) {
         pos += 4;  // "data"
-        target_data = true;
+        a.target_data = true;
     }
-    const int32_t target = read_number();  // also takes the "="
+    a.target_at = pos;
+    a.target = read_number(&a.target_end);  // also takes the "="
 
-    bool source_is_variable = false;
-    bool source_data = false;
+    a.source_at = pos;
     if (is_f(script_byte(pos))) {
         pos += 4;
-        source_is_variable = true;
+        a.source_variable = true;
     }
     if (is_d(script_byte(pos))) {
         pos += 4;
-        source_is_variable = true;
-        source_data = true;
+        a.source_variable = true;
+        a.source_data = true;
     }
-    if (!source_is_variable) {
-        write_script_variable(target_data, target, read_number());
-        return;
+    a.value_at = pos;
+    if (!a.source_variable) {
+        a.value = read_number(&a.value_end);
+        return a;
     }
-    uint8_t operation = 0;
-    const int32_t source = read_number(&operation);
-    int32_t value = read_script_variable(source_data, source);
-    if (operation == '-') {
-        value = wrapping_sub(value, read_number());
-    } else if (operation != ';') {
-        value = wrapping_add(value, read_number());
+    a.value = read_number(&a.operation);
+    if (a.operation != ';') {
+        a.operand_at = pos;
+        a.operand = read_number(&a.value_end);
     }
-    write_script_variable(target_data, target, value);
+    return a;
 }
 
-void test_condition(ScriptStep& step, int32_t) {
-    int32_t& pos = script_state.script_pos;
-    step.kind = StepKind::instant;
-    const int32_t condition = pos;
-
+ConditionParts read_condition(int32_t condition) {
+    ConditionParts c;
     // "{" is looked for within the condition's first 100 bytes; without one,
     // the byte at 100 stands in for it.
     int32_t brace = condition;
     while (brace < condition + 100 && script_byte(brace) != '{') brace = next_character(brace);
     if (brace > condition + 100) brace = condition + 100;
+    c.brace = brace;
+    c.brace_found = script_byte(brace) == '{';
 
     int32_t p = condition;
     if (is_f(script_byte(p))) p += 4;
-    bool data = false;
     if (is_d(script_byte(p))) {
         p += 4;
-        data = true;
+        c.data = true;
     }
-    int32_t index_at = p;
-    const int32_t index = parse_unsigned_digits(index_at, brace);
+    c.index_at = p;
+    int32_t index_end = p;
+    c.index = parse_unsigned_digits(index_end, brace);
+    c.index_end = index_end;
 
     // The operator field is two bytes wide, starting at the first operator byte.
     int32_t op = p;
     while (op < brace && !is_operator_byte(script_byte(op))) op = next_character(op);
     if (op > brace) op = brace;
-    int32_t value_at = op + 2;
-    const int32_t value = parse_unsigned_digits(value_at, brace);
+    c.operator_at = op;
+    c.op0 = script_byte(op);
+    c.op1 = script_byte(op + 1);
+    c.value_at = op + 2;
+    int32_t value_end = op + 2;
+    c.value = parse_unsigned_digits(value_end, brace);
+    c.value_end = value_end;
 
-    if (condition_holds(read_script_variable(data, index), script_byte(op), script_byte(op + 1), value)) {
-        pos = brace + 1;
-        return;
-    }
-    // Skip to the first "}" (blocks do not nest), within 1,000 bytes of the condition.
+    // A failing test skips to the first "}" (blocks do not nest), within
+    // 1,000 bytes of the condition.
     int32_t close = brace + 1;
     while (close < condition + 1000 && script_byte(close) != '}') close = next_character(close);
-    pos = (close < condition + 1000) ? close + 1 : condition + 1001;
+    c.close_found = close < condition + 1000;
+    c.close = close;
+    c.skip_to = c.close_found ? close + 1 : condition + 1001;
+    return c;
+}
+
+bool condition_holds(const ConditionParts& c) {
+    return condition_holds(read_script_variable(c.data, c.index), c.op0, c.op1, c.value);
+}
+
+void assign_variable(ScriptStep& step, int32_t) {
+    step.kind = StepKind::instant;
+    const Assignment a = read_assignment();
+    if (!a.source_variable) {
+        write_script_variable(a.target_data, a.target, a.value);
+        return;
+    }
+    int32_t value = read_script_variable(a.source_data, a.value);
+    if (a.operation == '-') {
+        value = wrapping_sub(value, a.operand);
+    } else if (a.operation != ';') {
+        value = wrapping_add(value, a.operand);
+    }
+    write_script_variable(a.target_data, a.target, value);
+}
+
+void test_condition(ScriptStep& step, int32_t) {
+    int32_t& pos = script_state.script_pos;
+    step.kind = StepKind::instant;
+    const ConditionParts c = read_condition(pos);
+    pos = condition_holds(c) ? c.brace + 1 : c.skip_to;
 }

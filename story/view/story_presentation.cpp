@@ -6,6 +6,7 @@
 #include "story/engine/story_pictures.h"
 #include "story/view/star_effect.h"
 #include "story/view/story_input.h"
+#include "story/view/text_window.h"
 
 StoryPresentation story_presentation{};
 
@@ -53,9 +54,9 @@ void reset_story_presentation() {
 
     // 3. Fonts: size 16 text uses the size-18 font; sizes 12 and 28 have
     // fonts two pixels larger than their size.
-    recreate_font(view.text_font, 18);
-    recreate_font(view.small_text_font, 14);
-    recreate_font(view.large_text_font, 30);
+    recreate_font(view.text_font, text_font_height(16));
+    recreate_font(view.small_text_font, text_font_height(12));
+    recreate_font(view.large_text_font, text_font_height(28));
 
     // 4. Waits, positions, offsets and slot movement back to zero.
     click_wait = false;

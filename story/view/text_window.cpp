@@ -13,6 +13,17 @@ TextPlace text_place(int32_t n, int32_t size) {
     return TextPlace{110 + (n % per_line) * (size + 1), 551 + (n / per_line) * (size + 4)};
 }
 
+int32_t text_font_height(int32_t size) {
+    if (size == 12) return 14;
+    if (size == 28) return 30;
+    return 18;
+}
+
+bool text_place_visible(int32_t n, int32_t size) {
+    constexpr int32_t screen_height = 600;
+    return text_place(n, size).y + text_font_height(size) <= screen_height;
+}
+
 void draw_text_window() {
     if (bar_mode != 0) return;
     DrawImage(story_background.bg_offset_x, story_background.bg_offset_y + 540,

@@ -660,3 +660,67 @@ TEST(CompositorMask, DrawsExactlyAsThePictureOfItsCoverage) {
     composite_mask(s, std::vector<uint8_t>(16, 255), -4, -4, 0, 0, 0xFFFFFF, DrawParams{});
     for (uint16_t v : s.pixels) EXPECT_EQ(v, kBackground);
 }
+
+namespace {
+
+// The rotated draw as its formula states it, pixel by pixel: centre of the
+// destination pixel turned back into the picture, two divisions a pixel.
+void rotated_by_formula(Surface565& dst, const Picture& src, double cx, double cy, double scale, double angle,
+                        bool mirror, const DrawParams& params) {
+    const double c = std::cos(angle), s = std::sin(angle);
+    const double w = src.width, h = src.height, hw = w / 2.0, hh = h / 2.0;
+    for (int py = 0; py < dst.height; ++py) {
+        for (int px = 0; px < dst.width; ++px) {
+            const double rx = (px + 0.5) - cx, ry = (py + 0.5) - cy;
+            const double u = hw + (rx * c + ry * s) / scale;
+            const double v = hh + (-rx * s + ry * c) / scale;
+            if (!(u >= 0.0 && u < w && v >= 0.0 && v < h)) continue;
+            int iu = static_cast<int>(u);
+            if (mirror) iu = src.width - 1 - iu;
+            const uint32_t p = src.pixels[static_cast<size_t>(static_cast<int>(v)) * src.width + iu];
+            Picture one = make_picture(1, 1, {p});
+            composite_image(dst, one, px, py, true, false, params);
+        }
+    }
+}
+
+}  // namespace
+
+// The stepped rotation must pick exactly the texel of the formula for every
+// pixel, at awkward angles and scales, exact quarter turns and half-pixel
+// centres included, clipped at every edge.
+TEST(CompositorRotated, StepsToExactlyThePixelsOfTheFormula) {
+    struct Case {
+        int w, h;
+        double cx, cy, scale, angle;
+        bool mirror;
+    } cases[] = {
+        {13, 7, 40, 30, 1.0, 0.0, false},         {13, 7, 40, 30, 1.0, kPi / 2, false},
+        {16, 16, 32, 32, 2.0, kPi, true},         {9, 11, 0, 0, 1.7, 0.5235987756, false},
+        {40, 25, 60, 10, 0.8, 1.0471975512, true}, {33, 17, 79, 59, 1.25, -2.3, false},
+        {5, 5, 40.5, 30.5, 3.0, kPi / 4, false},  {64, 3, 40, 30, 1.0, 0.01745329238 * 45, true},
+        {20, 20, 40, 30, 0.5, 0.01745329238 * 30, false}, {7, 31, 10, 50, 1.1, 0.01745329238 * 75, false},
+        {100, 100, 40, 30, 1.0, 0.01745329238 * 1, false}, {12, 12, 40, 30, 0.01, 0.3, false},
+    };
+    for (const Case& c : cases) {
+        Picture pic = numbered_picture(c.w, c.h);
+        for (size_t i = 0; i < pic.pixels.size(); i += 3) pic.pixels[i] &= 0x7FFFFFFFu;  // some half-covered
+        DrawParams params;
+        params.blend_mode = 1;
+        params.blend_param = 200;
+        Surface565 fast = make_surface(80, 60, 0x1234);
+        Surface565 formula = make_surface(80, 60, 0x1234);
+        composite_rotated(fast, pic, c.cx, c.cy, c.scale, c.angle, true, c.mirror, params);
+        rotated_by_formula(formula, pic, c.cx, c.cy, c.scale, c.angle, c.mirror, params);
+        EXPECT_EQ(fast.pixels, formula.pixels) << c.w << "x" << c.h << " at " << c.cx << "," << c.cy << " scale "
+                                               << c.scale << " angle " << c.angle;
+    }
+}
+
+TEST(CompositorFill, FillsEveryPixelWithTheValue) {
+    for (uint16_t value : {0x0000, 0xFFFF, 0x1234, 0x841F}) {
+        Surface565 s = make_surface(803, 3, 0x5555);  // a count not a multiple of four
+        fill_surface(s, value);
+        EXPECT_TRUE(std::all_of(s.pixels.begin(), s.pixels.end(), [&](uint16_t p) { return p == value; })) << value;
+    }
+}

@@ -77,6 +77,18 @@ TEST_F(PathResolution, LettersInsideShiftJisPairsMustMatchExactly) {
     EXPECT_EQ(resolve_game_path("adv\\\x82\x41.txt"), "adv/\x82\x41.txt");  // kept: no match
 }
 
+TEST_F(PathResolution, FilesAddedRenamedOrRemovedAfterALookupAreSeen) {
+    // Folder listings are kept between lookups; a change of the folder renews them.
+    EXPECT_EQ(resolve_game_path("GRA\\TITLE.PNG"), "gra/title.png");
+    put_file("gra/Later.png", "later");
+    EXPECT_EQ(resolve_game_path("gra\\LATER.PNG"), "gra/Later.png");
+    std::filesystem::rename("gra/title.png", "gra/Renamed.png");
+    EXPECT_EQ(resolve_game_path("gra\\renamed.png"), "gra/Renamed.png");
+    EXPECT_EQ(resolve_game_path("GRA\\TITLE.PNG"), "gra/TITLE.PNG");  // gone: kept as written
+    std::filesystem::remove("gra/Later.png");
+    EXPECT_EQ(resolve_game_path("gra\\LATER.PNG"), "gra/LATER.PNG");
+}
+
 TEST_F(PathResolution, DataFilesOpenThroughTheLookup) {
     const int32_t h = OpenDataFile("GRA\\TITLE.PNG", 0);
     ASSERT_NE(h, 0);
@@ -92,6 +104,66 @@ TEST_F(PathResolution, DataFilesOpenThroughTheLookup) {
     EXPECT_EQ(OpenDataFile("", 0), 0);
     EXPECT_EQ(OpenDataFile(nullptr, 0), 0);
     EXPECT_EQ(open_data_file_count(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A read-only data folder sends the save files elsewhere: every way the game
+// reaches its save files (plain files, the data-file layer) follows, and
+// nothing else moves.
+class SaveFolderRedirect : public scratch::ScratchFolderTest {
+protected:
+    void TearDown() override {
+        set_save_folder("");
+        close_all_data_files();
+        ScratchFolderTest::TearDown();
+    }
+};
+
+TEST_F(SaveFolderRedirect, SavePathsLeadIntoTheChosenFolder) {
+    put_file("save/HiScore.dat", "in the data folder");
+    put_file("elsewhere/save/HiScore.dat", "elsewhere");
+    put_file("gra/title.png", "title");
+    const std::string target = (folder_ / "elsewhere/save").string();
+    set_save_folder(target);
+    EXPECT_EQ(resolve_game_path("save\\HiScore.dat"), target + "/HiScore.dat");
+    EXPECT_EQ(resolve_game_path("SAVE\\hiscore.dat"), target + "/HiScore.dat");
+    EXPECT_EQ(resolve_game_path("save"), target);
+    EXPECT_EQ(resolve_game_path("gra\\title.png"), "gra/title.png");
+    EXPECT_EQ(resolve_game_path("saved\\x"), "saved/x");
+
+    char buffer[32] = {};
+    EXPECT_EQ(ReadPlainFile("save\\HiScore.dat", buffer, sizeof buffer), 9);
+    EXPECT_EQ(std::string(buffer, 9), "elsewhere");
+    ASSERT_EQ(WritePlainFile("save\\save00.dat", "\x01\x00\x00\x00", 4), 0);
+    EXPECT_EQ(file_bytes(target + "/save00.dat"), std::string("\x01\x00\x00\x00", 4));
+    EXPECT_FALSE(std::filesystem::exists("save/save00.dat"));
+    const int32_t handle = OpenDataFile("save\\HiScore.dat", 0);
+    ASSERT_NE(handle, 0);
+    EXPECT_EQ(ReadDataFile(buffer, 9, handle), 9);
+    EXPECT_EQ(std::string(buffer, 9), "elsewhere");
+    CloseDataFile(handle);
+
+    set_save_folder("");
+    EXPECT_EQ(resolve_game_path("save\\HiScore.dat"), "save/HiScore.dat");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SaveGamePath, OnlyPathsWhoseFirstFolderIsSaveCount) {
+    const struct {
+        const char* path;
+        bool save;
+    } cases[] = {
+        {"save\\setting.dat", true}, {"SAVE\\HiScore.dat", true}, {"Save/save00.dat", true},
+        {"save", true},              {"saved\\x.dat", false},     {"gra\\save\\x.png", false},
+        {"", false},                 {"\\save\\x", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(is_save_game_path(c.path), c.save) << c.path;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/draw_list.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "platform/platform_state.h"
@@ -44,7 +45,11 @@ protected:
         return handle;
     }
 
-    static const Surface565& screen() { return platform_state().back_buffer; }
+    // The screen with every recorded draw rasterised.
+    static const Surface565& screen() {
+        finish_drawing();
+        return platform_state().back_buffer;
+    }
     static uint16_t pixel(int x, int y) { return screen().pixels[static_cast<size_t>(y) * screen().width + x]; }
 
     // Lit pixels inside the rectangle [x0, x1) x [y0, y1).

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/compositor.h"
+#include "platform/draw_list.h"
 #include "platform/headless.h"
 #include "platform/image_codec.h"
 #include "platform/platform.h"
@@ -117,6 +118,7 @@ protected:
     }
 
     static uint16_t pixel(int x, int y) {
+        finish_drawing();  // the recorded draws rasterised
         const Surface565& s = platform_state().back_buffer;
         return s.pixels[static_cast<size_t>(y) * s.width + x];
     }

@@ -30,7 +30,8 @@ const char* const usage =
     "usage: quillondra-headless --data DIR [--frames N] [--input FILE] [--seed N]\n"
     "                           [--state FILE] [--screenshot N:FILE]... [--realtime]\n"
     "                           [--movie-screenshot N:FILE]... [--audio-out FILE.wav]\n"
-    "                           [--log FILE|-] [--random-input SEED] [--memory-log FILE]\n";
+    "                           [--log FILE|-] [--scene N | --stage N]\n"
+    "                           [--random-input SEED] [--memory-log FILE]\n";
 
 int bad_use(const std::string& message) {
     std::fprintf(stderr, "quillondra-headless: %s\n%s", message.c_str(), usage);
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
     std::string data_dir, input_file, state_file, audio_file, log_file, memory_file;
     long long frames = -1, seed = 1, random_input_seed = -1;
     bool realtime = false;
+    LaunchOptions launch;
     std::map<long long, std::vector<std::string>> screenshots, movie_screenshots;
 
     for (int i = 1; i < argc; ++i) {
@@ -104,6 +106,12 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--memory-log") {
             if (!value(memory_file)) return bad_use("--memory-log needs a file");
+        } else if (arg == "--scene" || arg == "--stage") {
+            long long number = 0;
+            if (!value(v) || !parse_count(v, INT32_MAX, number)) {
+                return bad_use(arg + " needs a number 0 or more");
+            }
+            (arg == "--scene" ? launch.scene : launch.stage) = static_cast<int>(number);
         } else if (arg == "--realtime") {
             realtime = true;
         } else {
@@ -111,6 +119,7 @@ int main(int argc, char** argv) {
         }
     }
     if (data_dir.empty()) return bad_use("--data DIR is required");
+    if (launch.scene >= 0 && launch.stage >= 0) return bad_use("--scene and --stage cannot be given together");
 
     HeadlessConfig config;
     config.seed = static_cast<uint32_t>(seed);
@@ -199,7 +208,7 @@ int main(int argc, char** argv) {
     };
 
     use_headless_platform(std::move(config));
-    const int code = run_game();
+    const int code = run_game(launch);
     close_diagnostics_log();
     if (memory_log) std::fclose(memory_log);
     if (state_log && std::fclose(state_log) != 0) {

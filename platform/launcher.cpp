@@ -1,0 +1,211 @@
+// The windowed game's start and end: the command line, the start-up checks,
+// the port settings and the log (PrepareLaunch and FinishLaunch). The game's
+// main only calls these two around run_game; everything that touches the
+// system for them lives here, on the platform's side.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/audio_system.h"
+#include "platform/command_line.h"
+#include "platform/diagnostics_log.h"
+#include "platform/folder_checks.h"
+#include "platform/library_versions.h"
+#include "platform/path_resolution.h"
+#include "platform/platform.h"
+#include "platform/platform_state.h"
+#include "platform/port_settings.h"
+#include "platform/window_sdl.h"
+
+#ifndef QUILLONDRA_VERSION
+#define QUILLONDRA_VERSION "unknown"
+#endif
+
+namespace {
+
+// What PrepareLaunch found, for FinishLaunch.
+struct Launch {
+    bool started = false;         // the checks passed and the game was started
+    bool display = false;         // a display can show message boxes
+    std::string settings_path;    // empty: no folder for the settings
+    std::string settings_text;    // the file as read ("" when missing)
+    PortSettings settings;        // as read (damaged lines dropped)
+};
+
+Launch g_launch;
+
+std::string absolute_path(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(path, ec);
+    if (ec) return path;
+    p = p.lexically_normal();
+    std::string text = p.string();
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    return text;
+}
+
+// A problem that stops the game: on stderr, in the log, and in a message box
+// when there is a display to show it on.
+int stop(const std::string& message) {
+    std::fprintf(stderr, "quillondra: %s\n", message.c_str());
+    LogMessage(LogCategory::system, "%s", message.c_str());
+    if (g_launch.display) sdl_show_error_box("Quillondra", message);
+    close_diagnostics_log();
+    return 1;
+}
+
+// The window and sound as the settings file says, with the command line winning.
+DesktopSettings desktop_settings(const PortSettings& file, const PlayerOptions& options,
+                                 const std::string& save_folder) {
+    DesktopSettings desktop;
+    const int scale = options.scale > 0 ? options.scale : file.scale;
+    if (options.scale == 0 && file.window_width > 0 && file.window_height > 0) {
+        desktop.window_width = file.window_width;
+        desktop.window_height = file.window_height;
+    } else {
+        desktop.window_width = 800 * scale;
+        desktop.window_height = 600 * scale;
+    }
+    desktop.fullscreen = options.fullscreen >= 0 ? options.fullscreen == 1 : file.fullscreen;
+    desktop.smooth = options.smooth >= 0 ? options.smooth == 1 : file.smooth;
+    desktop.volume = file.volume;
+    desktop.mute = options.mute || file.volume == 0;
+    desktop.screenshot_folder = screenshot_folder_for(save_folder);
+    return desktop;
+}
+
+void read_settings() {
+    g_launch.settings_path = port_settings_path(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    int damaged = 0;
+    if (!g_launch.settings_path.empty() && read_text_file(g_launch.settings_path, g_launch.settings_text)) {
+        g_launch.settings = parse_port_settings(g_launch.settings_text, damaged);
+        LogMessage(LogCategory::system, "settings read from %s", g_launch.settings_path.c_str());
+        if (damaged) {
+            LogMessage(LogCategory::system, "%s: %d damaged line%s ignored (rewritten when the game ends)",
+                       g_launch.settings_path.c_str(), damaged, damaged == 1 ? "" : "s");
+        }
+    } else {
+        g_launch.settings_text.clear();
+        g_launch.settings = PortSettings{};
+        LogMessage(LogCategory::system, "no settings file%s%s: defaults used",
+                   g_launch.settings_path.empty() ? "" : " at ", g_launch.settings_path.c_str());
+    }
+}
+
+// Keeps what the player changed in the window while playing (the command
+// line's choices are for one run only and are not kept).
+void write_settings() {
+    if (g_launch.settings_path.empty()) return;
+    PortSettings kept = g_launch.settings;
+    const DesktopChanges& changes = platform_state().desktop_changes;
+    if (changes.fullscreen_changed) kept.fullscreen = changes.fullscreen;
+    if (changes.size_changed && changes.window_width > 0 && changes.window_height > 0) {
+        kept.window_width = changes.window_width;
+        kept.window_height = changes.window_height;
+    }
+    const std::string text = format_port_settings(kept);
+    if (text == g_launch.settings_text) return;
+    std::string error;
+    if (write_text_file_atomically(g_launch.settings_path, text, error)) {
+        LogMessage(LogCategory::system, "settings written to %s", g_launch.settings_path.c_str());
+    } else {
+        LogMessage(LogCategory::system, "settings not kept: %s", error.c_str());
+    }
+}
+
+}  // namespace
+
+int PrepareLaunch(int argc, char** argv, LaunchRequest* request) {
+    g_launch = Launch{};
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i] ? argv[i] : "");
+    const CommandLine command_line = parse_command_line(arguments);
+    switch (command_line.action) {
+    case CommandLineAction::help:
+        std::fputs(command_line_usage(), stdout);
+        return 0;
+    case CommandLineAction::version:
+        std::printf("quillondra %s\n%s", QUILLONDRA_VERSION, library_versions().c_str());
+        return 0;
+    case CommandLineAction::bad_use:
+        std::fprintf(stderr, "quillondra: %s\n%s", command_line.error.c_str(), command_line_usage());
+        return 2;
+    case CommandLineAction::play:
+        break;
+    }
+    const PlayerOptions& options = command_line.options;
+
+    if (!options.log_file.empty()) {
+        std::string error;
+        if (!open_diagnostics_log(options.log_file == "-" ? options.log_file : absolute_path(options.log_file),
+                                  error)) {
+            std::fprintf(stderr, "quillondra: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
+    // Nothing is created before every check has passed.
+    const std::string display_problem = sdl_display_problem();
+    g_launch.display = display_problem.empty();
+    const std::string data_folder = absolute_path(options.data_dir.empty() ? "." : options.data_dir);
+    if (const std::string problem = data_folder_problem(data_folder); !problem.empty()) return stop(problem);
+    const SaveLocation save = choose_save_location(data_folder, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    if (!save.problem.empty()) return stop(save.problem);
+    if (!display_problem.empty()) {
+        return stop("No display to open the window on: " + display_problem +
+                    ".\nStart it from a desktop session (or set DISPLAY to the X display to use).");
+    }
+    if (!save.in_data_folder) {
+        std::string error;
+        if (!create_save_folder(save.folder, error)) return stop(error);
+        set_save_folder(save.folder);
+    }
+    if (::chdir(data_folder.c_str()) != 0) {
+        return stop("The data folder \"" + data_folder + "\" cannot be entered: " + std::strerror(errno));
+    }
+    LogMessage(LogCategory::system, "quillondra %s, data folder %s", QUILLONDRA_VERSION, data_folder.c_str());
+    LogMessage(LogCategory::save, "save folder %s%s", save.folder.c_str(),
+               save.in_data_folder ? "" : " (the data folder cannot be written)");
+
+    read_settings();
+    PlatformState& platform = platform_state();
+    platform.desktop = desktop_settings(g_launch.settings, options, save.folder);
+    platform.desktop_changes = DesktopChanges{};
+    set_master_volume(platform.desktop.volume);
+    LogMessage(LogCategory::video, "window %dx%d%s, filter %s; sound %s, volume %d", platform.desktop.window_width,
+               platform.desktop.window_height, platform.desktop.fullscreen ? ", fullscreen" : "",
+               platform.desktop.smooth ? "smooth" : "sharp", platform.desktop.mute ? "off" : "on",
+               platform.desktop.volume);
+
+    if (request) {
+        request->scene = options.scene;
+        request->stage = options.stage;
+    }
+    g_launch.started = true;
+    return -1;
+}
+
+int FinishLaunch(int exit_code) {
+    if (g_launch.started) {
+        const PlatformState& platform = platform_state();
+        if (exit_code == -1) {
+            const std::string message = "The window could not open: " +
+                                        (platform.start_error.empty() ? std::string("the platform did not start")
+                                                                      : platform.start_error);
+            std::fprintf(stderr, "quillondra: %s\n", message.c_str());
+            LogMessage(LogCategory::system, "%s", message.c_str());
+            if (g_launch.display) sdl_show_error_box("Quillondra", message);
+        } else {
+            write_settings();
+        }
+    }
+    g_launch.started = false;
+    close_diagnostics_log();
+    return exit_code;
+}

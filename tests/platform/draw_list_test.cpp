@@ -1,0 +1,134 @@
+// Deferred drawing: what is rasterised late is exactly what drawing at once
+// gives, whatever happens to the pictures and the draw settings meanwhile.
+#include "platform/draw_list.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/compositor.h"
+#include "platform/platform.h"
+#include "platform/platform_state.h"
+
+namespace {
+
+class DrawList : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = platform_state().back_buffer;
+        saved_draw_ = platform_state().draw;
+        Surface565& s = platform_state().back_buffer;
+        s.width = 200;
+        s.height = 150;
+        s.pixels.assign(200u * 150u, 0);
+    }
+    void TearDown() override {
+        set_drawing_deferred(false);
+        for (int h : handles_) FreeImage(h, 0);
+        platform_state().back_buffer = saved_;
+        platform_state().draw = saved_draw_;
+    }
+
+    // A 40 x 30 picture of stripes, made by drawing boxes and copying the screen.
+    int striped_picture() {
+        ClearScreen();
+        SetBlendMode(0, 0);
+        SetDrawBrightness(255, 255, 255);
+        for (int i = 0; i < 8; ++i) DrawBox(i * 5, 0, i * 5 + 5, 30, MakeColour(i * 30, 255 - i * 20, i * 7), 1);
+        const int handle = CreateRenderTarget(40, 30, 0);
+        EXPECT_EQ(GetDrawScreenGraph(0, 0, 40, 30, handle, 1), 0);
+        handles_.push_back(handle);
+        return handle;
+    }
+
+    // The screen after running the draws, with drawing deferred or not.
+    std::vector<uint16_t> screen_after(bool deferred, const std::function<void(int)>& draws) {
+        set_drawing_deferred(false);
+        const int picture = striped_picture();
+        set_drawing_deferred(deferred);
+        draws(picture);
+        finish_drawing();
+        set_drawing_deferred(false);
+        return platform_state().back_buffer.pixels;
+    }
+
+    std::vector<int> handles_;
+
+private:
+    Surface565 saved_;
+    DrawParams saved_draw_;
+};
+
+TEST_F(DrawList, DeferredDrawsGiveTheSamePixelsAsImmediateOnes) {
+    const std::vector<std::pair<std::string, std::function<void(int)>>> cases = {
+        {"every kind of draw with changing settings",
+         [](int pic) {
+             ClearScreen();
+             SetDrawBrightness(200, 180, 255);
+             DrawImage(10, 10, pic, 0);
+             SetBlendMode(1, 128);
+             DrawImageMirrored(30, 20, pic, 1);
+             SetBlendMode(2, 200);
+             DrawImageStretched(100, 10, 60, 90, pic, 1);
+             SetBlendMode(3, 90);
+             DrawImageRotated(120, 80, 1.5, 0.7, pic, 1, 1);
+             SetBlendMode(1, 128);
+             DrawLine(0, 0, 199, 149, MakeColour(255, 0, 0), 3);
+             DrawBox(5, 100, 60, 140, MakeColour(0, 0, 255), 0);
+             SetBlendMode(0, 0);
+             DrawBox(150, 100, 190, 140, MakeColour(0, 255, 0), 1);
+         }},
+        {"draws before a clear are dropped, those after it kept",
+         [](int pic) {
+             DrawImage(0, 0, pic, 0);
+             ClearScreen();
+             DrawImage(50, 50, pic, 0);
+         }},
+        {"a picture freed after it was drawn",
+         [](int pic) {
+             ClearScreen();
+             DrawImage(20, 20, pic, 0);
+             FreeImage(pic, 0);
+         }},
+        {"no clear: drawn over what was there",
+         [](int pic) { DrawImageRotated(100, 75, 2.0, 0.3, pic, 0, 0); }},
+    };
+    for (const auto& [name, draws] : cases) {
+        const std::vector<uint16_t> at_once = screen_after(false, draws);
+        const std::vector<uint16_t> deferred = screen_after(true, draws);
+        EXPECT_EQ(at_once, deferred) << name;
+    }
+}
+
+TEST_F(DrawList, AScreenCopySeesEverythingDrawnBeforeIt) {
+    const int picture = striped_picture();
+    set_drawing_deferred(true);
+    ClearScreen();
+    DrawImage(0, 0, picture, 0);
+    const int copy = CreateRenderTarget(40, 30, 0);
+    handles_.push_back(copy);
+    ASSERT_EQ(GetDrawScreenGraph(0, 0, 40, 30, copy, 1), 0);
+    // Drawing the copy where the picture was changes nothing.
+    const std::vector<uint16_t> before = (finish_drawing(), platform_state().back_buffer.pixels);
+    DrawImage(0, 0, copy, 0);
+    finish_drawing();
+    EXPECT_EQ(platform_state().back_buffer.pixels, before);
+    EXPECT_NE(before[5], 0);  // the picture is there
+}
+
+TEST_F(DrawList, NothingIsRasterisedUntilThePixelsAreWanted) {
+    const int picture = striped_picture();
+    set_drawing_deferred(true);
+    ClearScreen();
+    DrawImage(0, 0, picture, 0);
+    // Still the copy's source screen: the stripes were drawn at once before.
+    const uint16_t untouched = platform_state().back_buffer.pixels[120];
+    ClearScreen();
+    EXPECT_EQ(platform_state().back_buffer.pixels[120], untouched);
+    finish_drawing();
+    EXPECT_EQ(platform_state().back_buffer.pixels[120], 0);
+}
+
+}  // namespace

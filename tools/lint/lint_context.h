@@ -1,0 +1,32 @@
+// What every check of one linter run shares: the findings, the asset checks
+// and the scripts loaded so far (each file is read once).
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tools/lint/asset_check.h"
+#include "tools/lint/findings.h"
+#include "tools/lint/script_file.h"
+
+struct LintContext {
+    Findings findings;
+    AssetChecker assets;
+
+    // Scripts by path, in the order they were first loaded.
+    std::vector<std::unique_ptr<ScriptFile>> scripts;
+    std::map<std::string, int> script_index;
+
+    // Loads a script once (with its file-level checks) and returns its index.
+    int script(const std::string& path);
+
+    // Where a finding about kept byte `index` of script `s` goes.
+    void error_at(int s, int32_t index, const std::string& kind, const std::string& message);
+    void warning_at(int s, int32_t index, const std::string& kind, const std::string& message);
+
+    // Checks an asset named at kept byte `index` of script `s`; a problem is an error there.
+    void check_asset(int s, int32_t index, AssetKind kind, const std::string& game_path);
+};

@@ -1,0 +1,32 @@
+#include "tools/lint/script_file.h"
+
+#include <cstring>
+
+#include "story/engine/script_state.h"
+
+void ScriptFile::locate(int32_t index, int32_t& line, int32_t& column) const {
+    int32_t offset = 0;
+    if (index >= 0 && index < static_cast<int32_t>(source.kept_offsets.size())) {
+        offset = source.kept_offsets[static_cast<size_t>(index)];
+    } else if (!source.kept_offsets.empty() && index >= 0) {
+        offset = source.kept_offsets.back();
+    }
+    source_line_column(source, offset, line, column);
+}
+
+ScriptFile load_script(const std::string& path) {
+    ScriptFile script;
+    script.path = path;
+    clear_script_text();
+    const int32_t length = load_script_file(path.c_str(), &script.source);
+    script.opened = script.source.opened;
+    script.text.assign(script_state.script_text, script_state.script_text + length);
+    return script;
+}
+
+void activate_script(const ScriptFile& script) {
+    clear_script_text();
+    if (!script.text.empty()) std::memcpy(script_state.script_text, script.text.data(), script.text.size());
+    script_state.script_length = script.length();
+    script_state.script_pos = 0;
+}
