@@ -61,3 +61,7 @@ void sdl_close_audio() {
     device_fill = nullptr;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
+
+void sdl_forget_thread_state() {
+    SDL_TLSCleanup();
+}

@@ -15,3 +15,7 @@ bool sdl_open_audio(AudioFill fill, std::string& report);
 
 // Stops the device (waiting for a running fill to return) and closes it.
 void sdl_close_audio();
+
+// Gives back what SDL keeps for the calling thread (its error text). A thread
+// that SDL did not start and that calls SDL calls this before it ends.
+void sdl_forget_thread_state();

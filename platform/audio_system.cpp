@@ -167,7 +167,12 @@ void open_audio(bool with_device) {
         a.ticker_stop = false;
         a.ticker = std::thread(silent_clock, &a);
     }
-    if (with_device && !a.opener.joinable()) a.opener = std::thread(open_device, &a);
+    if (with_device && !a.opener.joinable()) {
+        a.opener = std::thread([&a] {
+            open_device(&a);
+            sdl_forget_thread_state();
+        });
+    }
 }
 
 void set_master_volume(int volume) {

@@ -1,6 +1,7 @@
 // The real windowed game (build/quillondra): its start-up checks without a
 // display, and under a virtual X display (Xvfb with a window manager) the
 // window, fullscreen, F12 screenshots, --data, --log and the save location.
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -85,6 +86,15 @@ struct DesktopFolders {
                                       {"SDL_VIDEODRIVER", std::nullopt},    {"WAYLAND_DISPLAY", std::nullopt}};
         if (display.empty()) env.push_back({"DISPLAY", std::nullopt});
         else env.push_back({"DISPLAY", display});
+        // Under the sanitizers the windowed game keeps AddressSanitizer and
+        // UndefinedBehaviorSanitizer but not the leak check at exit: the
+        // system libraries a window brings (libdbus through SDL, Mesa's GL)
+        // keep memory until the process ends, some of it held only by code
+        // LeakSanitizer cannot see into, and no call of ours gives it back.
+        // The game's own code is leak-checked by every headless test.
+        if (const char* asan = std::getenv("ASAN_OPTIONS")) {
+            env.push_back({"ASAN_OPTIONS", std::string(asan) + ":detect_leaks=0"});
+        }
         return env;
     }
 };
