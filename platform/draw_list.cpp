@@ -24,6 +24,8 @@ int shown_width = 0, shown_height = 0;
 bool partial_redraw = true;
 int64_t partial_redraws = 0;
 
+// A list this long (frames drawn over one another) is no longer kept.
+constexpr size_t kMostShownDraws = 4096;
 // More separate places than this are drawn as the one rectangle around them.
 constexpr size_t kMostRects = 16;
 
@@ -240,6 +242,8 @@ void finish_drawing() {
             for (DrawOp& op : pending) shown.push_back(std::move(op));
         }
         pending.clear();
+        // Frames drawn over one another without a clear are not compared.
+        if (shown.size() > kMostShownDraws) forget_shown();
         return;
     }
     std::vector<DrawBounds> bounds;

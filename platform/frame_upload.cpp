@@ -13,9 +13,17 @@ namespace {
 // First and one past the last column where two rows differ; false when equal.
 bool row_difference(const uint16_t* a, const uint16_t* b, int width, int& x0, int& x1) {
     if (std::memcmp(a, b, static_cast<size_t>(width) * sizeof(uint16_t)) == 0) return false;
+    // Four pixels a step from either end, then one at a time.
+    auto word = [](const uint16_t* p, int at) {
+        uint64_t w;
+        std::memcpy(&w, p + at, sizeof w);
+        return w;
+    };
     int first = 0;
+    while (first + 4 <= width && word(a, first) == word(b, first)) first += 4;
     while (a[first] == b[first]) ++first;
     int last = width - 1;
+    while (last - 3 >= first && word(a, last - 3) == word(b, last - 3)) last -= 4;
     while (a[last] == b[last]) --last;
     x0 = first;
     x1 = last + 1;

@@ -31,7 +31,7 @@ SDL_GameController* pad = nullptr;
 bool surface_path = false;
 SDL_Surface* window_surface = nullptr;  // as last used; SDL makes a new one on resizing
 PixelLayout surface_layout;
-std::vector<uint16_t> shown_frame;  // the frame the window shows (surface path)
+std::vector<uint16_t> shown_frame;  // the frame the window shows
 std::vector<uint32_t> scaled_row;   // a row of the picture shown smaller than its size
 bool repaint_all = true;            // the next present sends the whole window
 bool closed = false;
@@ -90,6 +90,7 @@ void place_picture() {
         return;
     }
     if (!renderer) return;
+    repaint_all = true;
     int width = 0, height = 0;
     if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0) return;
     picture_rect = fit_picture(width, height, picture_width, picture_height, smooth_filter);
@@ -489,6 +490,10 @@ void sdl_present(const Surface565& back_buffer) {
         return;
     }
     if (!renderer || !texture) return;
+    // A frame the same as the one shown is not sent again.
+    if (!repaint_all && shown_frame == back_buffer.pixels) return;
+    shown_frame = back_buffer.pixels;
+    repaint_all = false;
     SDL_UpdateTexture(texture, nullptr, back_buffer.pixels.data(),
                       back_buffer.width * static_cast<int>(sizeof(uint16_t)));
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
