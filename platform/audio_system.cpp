@@ -16,8 +16,10 @@ namespace {
 
 enum class ClockKind { stopped, device, real, virtual_clock };
 
-// The silent clock ticks this often when there is no device.
-constexpr auto kSilentTick = std::chrono::milliseconds(10);
+// The silent clock ticks this often when there is no device. Whatever the game
+// asks of the mixer brings it up to the clock first, so the tick only spreads
+// the mixing out; ten a second cost less than a hundred wake-ups.
+constexpr auto kSilentTick = std::chrono::milliseconds(100);
 // Frames mixed per step when catching up with the clock.
 constexpr int kCatchUpBlock = 4096;
 

@@ -52,6 +52,12 @@ bool picture_ok(const Picture& p) {
            p.pixels.size() >= static_cast<size_t>(p.width) * static_cast<size_t>(p.height);
 }
 
+// The clip within the surface.
+int64_t clip_left(const Surface565& s) { return std::max(s.clip_x0, 0); }
+int64_t clip_top(const Surface565& s) { return std::max(s.clip_y0, 0); }
+int64_t clip_right(const Surface565& s) { return std::min(s.clip_x1, s.width); }
+int64_t clip_bottom(const Surface565& s) { return std::min(s.clip_y1, s.height); }
+
 uint16_t* row_of(Surface565& s, int64_t y) {
     return s.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(s.width);
 }
@@ -355,13 +361,27 @@ void fill_surface(Surface565& surface, uint16_t value) {
     for (; k < n; ++k) p[k] = value;
 }
 
+void fill_clip(Surface565& surface, uint16_t value) {
+    if (!surface_ok(surface)) return;
+    const int64_t x0 = clip_left(surface), x1 = clip_right(surface);
+    const int64_t y0 = clip_top(surface), y1 = clip_bottom(surface);
+    if (x0 <= 0 && y0 <= 0 && x1 >= surface.width && y1 >= surface.height) {
+        fill_surface(surface, value);
+        return;
+    }
+    for (int64_t y = y0; y < y1; ++y) {
+        uint16_t* row = row_of(surface, y);
+        std::fill(row + x0, row + std::max(x0, x1), value);
+    }
+}
+
 void composite_image(Surface565& dst, const Picture& src, int x, int y, bool transparent, bool mirror,
                      const DrawParams& params) {
     if (!surface_ok(dst) || !picture_ok(src)) return;
-    const int64_t x0 = std::max<int64_t>(x, 0);
-    const int64_t x1 = std::min<int64_t>(static_cast<int64_t>(x) + src.width, dst.width);
-    const int64_t y0 = std::max<int64_t>(y, 0);
-    const int64_t y1 = std::min<int64_t>(static_cast<int64_t>(y) + src.height, dst.height);
+    const int64_t x0 = std::max<int64_t>(x, clip_left(dst));
+    const int64_t x1 = std::min<int64_t>(static_cast<int64_t>(x) + src.width, clip_right(dst));
+    const int64_t y0 = std::max<int64_t>(y, clip_top(dst));
+    const int64_t y1 = std::min<int64_t>(static_cast<int64_t>(y) + src.height, clip_bottom(dst));
     if (x0 >= x1 || y0 >= y1) return;
     Blend blend;
     SpanFn fn;
@@ -391,8 +411,8 @@ void composite_stretched(Surface565& dst, const Picture& src, int x1, int y1, in
     const bool flip_y = y2 < y1;
     const int64_t left = std::min(x1, x2), right = std::max(x1, x2);
     const int64_t top = std::min(y1, y2), bottom = std::max(y1, y2);
-    const int64_t cx0 = std::max<int64_t>(left, 0), cx1 = std::min<int64_t>(right, dst.width);
-    const int64_t cy0 = std::max<int64_t>(top, 0), cy1 = std::min<int64_t>(bottom, dst.height);
+    const int64_t cx0 = std::max<int64_t>(left, clip_left(dst)), cx1 = std::min<int64_t>(right, clip_right(dst));
+    const int64_t cy0 = std::max<int64_t>(top, clip_top(dst)), cy1 = std::min<int64_t>(bottom, clip_bottom(dst));
     if (cx0 >= cx1 || cy0 >= cy1) return;
     Blend blend;
     SpanFn fn;
@@ -418,26 +438,18 @@ void composite_stretched(Surface565& dst, const Picture& src, int x1, int y1, in
 
 void composite_rotated(Surface565& dst, const Picture& src, double cx, double cy, double scale, double angle,
                        bool transparent, bool mirror, const DrawParams& params) {
-    if (!surface_ok(dst) || !picture_ok(src)) return;
-    if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(scale) || !std::isfinite(angle)) return;
-    if (!(scale > 0.0)) return;
+    const DrawBounds box = rotated_bounds(dst, src, cx, cy, scale, angle);
+    const int64_t bx0 = box.x0, bx1 = box.x1, by0 = box.y0, by1 = box.y1;
+    if (bx0 >= bx1 || by0 >= by1) return;
+    // Only the rows and columns inside the clip are drawn; each pixel's texel
+    // does not depend on which others are drawn.
+    const int64_t row0 = std::max(by0, clip_top(dst)), row1 = std::min(by1, clip_bottom(dst));
+    const int64_t col0 = std::max(bx0, clip_left(dst)), col1 = std::min(bx1, clip_right(dst));
+    if (row0 >= row1 || col0 >= col1) return;
     const double c = std::cos(angle);
     const double s = std::sin(angle);
     const double w = src.width, h = src.height;
     const double hw = w / 2.0, hh = h / 2.0;
-
-    // Bounding box of the turned rectangle, one pixel generous; the per-pixel
-    // test below decides.
-    const double ex = scale * (hw * std::fabs(c) + hh * std::fabs(s));
-    const double ey = scale * (hw * std::fabs(s) + hh * std::fabs(c));
-    auto to_range = [](double v, int limit) {
-        return static_cast<int64_t>(std::clamp(v, 0.0, static_cast<double>(limit)));
-    };
-    const int64_t bx0 = to_range(std::floor(cx - ex - 0.5) - 1.0, dst.width);
-    const int64_t bx1 = to_range(std::ceil(cx + ex) + 1.0, dst.width);
-    const int64_t by0 = to_range(std::floor(cy - ey - 0.5) - 1.0, dst.height);
-    const int64_t by1 = to_range(std::ceil(cy + ey) + 1.0, dst.height);
-    if (bx0 >= bx1 || by0 >= by1) return;
     Blend blend;
     SpanFn fn;
     if (!prepare_blend(params, transparent, blend, fn)) return;
@@ -461,7 +473,7 @@ void composite_rotated(Surface565& dst, const Picture& src, double cx, double cy
     const double near = magnitude * 0x1p-40;  // 4096 times the worst rounding
     if (!(near < 0.25)) {
         // Far too large to step safely (a vanishing scale): the formula alone.
-        rotated_by_formula(dst, src, cx, cy, scale, c, s, bx0, bx1, by0, by1, mirror, fn, blend);
+        rotated_by_formula(dst, src, cx, cy, scale, c, s, col0, col1, row0, row1, mirror, fn, blend);
         return;
     }
     const int sw = src.width, shgt = src.height;
@@ -472,7 +484,7 @@ void composite_rotated(Surface565& dst, const Picture& src, double cx, double cy
     // of the doubles, so the margin grows by that much.
     constexpr double one = 4294967296.0;  // 2^32
     if (!(magnitude < 1073741824.0)) {    // 2^30: beyond the fixed-point range
-        rotated_by_formula(dst, src, cx, cy, scale, c, s, bx0, bx1, by0, by1, mirror, fn, blend);
+        rotated_by_formula(dst, src, cx, cy, scale, c, s, col0, col1, row0, row1, mirror, fn, blend);
         return;
     }
     const auto margin = static_cast<uint32_t>(std::ceil((near + 0x1p-18) * one));
@@ -480,7 +492,7 @@ void composite_rotated(Surface565& dst, const Picture& src, double cx, double cy
 
     std::vector<uint32_t> buffer(static_cast<size_t>(bx1 - bx0));
     const double x_start = static_cast<double>(bx0);
-    for (int64_t py = by0; py < by1; ++py) {
+    for (int64_t py = row0; py < row1; ++py) {
         uint16_t* drow = row_of(dst, py);
         const double ry = (static_cast<double>(py) + 0.5) - cy;
         const double rx0 = (x_start + 0.5) - cx;
@@ -503,13 +515,21 @@ void composite_rotated(Surface565& dst, const Picture& src, double cx, double cy
         narrow(v0, -inv_scale_s, h);
         if (!(t_lo <= t_hi)) continue;
         const int64_t k0 = static_cast<int64_t>(std::ceil(t_lo));
-        const int64_t k1 = static_cast<int64_t>(std::floor(t_hi));
+        const int64_t k1 = std::min(static_cast<int64_t>(std::floor(t_hi)), col1 - 1 - bx0);
         const double t0 = static_cast<double>(k0);
         int64_t fu = std::llround((u0 + t0 * inv_scale_c) * one);
         int64_t fv = std::llround((v0 - t0 * inv_scale_s) * one);
+        // Steps left of the clip are skipped at once: k steps add k times the step.
+        int64_t k = k0;
+        if (k < col0 - bx0) {
+            const int64_t skip = col0 - bx0 - k;
+            fu += skip * du;
+            fv += skip * dv;
+            k = col0 - bx0;
+        }
         int64_t run_start = 0;
         int run = 0;
-        for (int64_t k = k0; k <= k1; ++k, fu += du, fv += dv) {
+        for (; k <= k1; ++k, fu += du, fv += dv) {
             int64_t iu = fu >> 32, iv = fv >> 32;
             const auto frac_u = static_cast<uint32_t>(fu), frac_v = static_cast<uint32_t>(fv);
             if (frac_u < margin || frac_u > ~margin || frac_v < margin || frac_v > ~margin) {
@@ -532,14 +552,37 @@ void composite_rotated(Surface565& dst, const Picture& src, double cx, double cy
     }
 }
 
+DrawBounds rotated_bounds(const Surface565& dst, const Picture& src, double cx, double cy, double scale,
+                          double angle) {
+    DrawBounds box;
+    if (!surface_ok(dst) || !picture_ok(src)) return box;
+    if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(scale) || !std::isfinite(angle)) return box;
+    if (!(scale > 0.0)) return box;
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    const double hw = src.width / 2.0, hh = src.height / 2.0;
+    // Bounding box of the turned rectangle, one pixel generous; the per-pixel
+    // test of the draw decides.
+    const double ex = scale * (hw * std::fabs(c) + hh * std::fabs(s));
+    const double ey = scale * (hw * std::fabs(s) + hh * std::fabs(c));
+    auto to_range = [](double v, int limit) {
+        return static_cast<int64_t>(std::clamp(v, 0.0, static_cast<double>(limit)));
+    };
+    box.x0 = to_range(std::floor(cx - ex - 0.5) - 1.0, dst.width);
+    box.x1 = to_range(std::ceil(cx + ex) + 1.0, dst.width);
+    box.y0 = to_range(std::floor(cy - ey - 0.5) - 1.0, dst.height);
+    box.y1 = to_range(std::ceil(cy + ey) + 1.0, dst.height);
+    return box;
+}
+
 void composite_box(Surface565& dst, int x1, int y1, int x2, int y2, uint32_t rgb, bool fill,
                    const DrawParams& params) {
     if (!surface_ok(dst)) return;
     const int64_t left = std::min(x1, x2), right = std::max(x1, x2);  // right, bottom exclusive
     const int64_t top = std::min(y1, y2), bottom = std::max(y1, y2);
     if (left == right || top == bottom) return;
-    const int64_t cx0 = std::max<int64_t>(left, 0), cx1 = std::min<int64_t>(right, dst.width);
-    const int64_t cy0 = std::max<int64_t>(top, 0), cy1 = std::min<int64_t>(bottom, dst.height);
+    const int64_t cx0 = std::max<int64_t>(left, clip_left(dst)), cx1 = std::min<int64_t>(right, clip_right(dst));
+    const int64_t cy0 = std::max<int64_t>(top, clip_top(dst)), cy1 = std::min<int64_t>(bottom, clip_bottom(dst));
     if (cx0 >= cx1 || cy0 >= cy1) return;
     Blend blend;
     SpanFn fn;
@@ -555,8 +598,10 @@ void composite_box(Surface565& dst, int x1, int y1, int x2, int y2, uint32_t rgb
         if (y == top || y == bottom - 1) {
             colour_span(dst, y, cx0, cx1, colour, fn, blend);
         } else {
-            if (left >= 0) colour_span(dst, y, left, left + 1, colour, fn, blend);
-            if (right - 1 != left && right - 1 < dst.width) colour_span(dst, y, right - 1, right, colour, fn, blend);
+            if (left >= cx0 && left < cx1) colour_span(dst, y, left, left + 1, colour, fn, blend);
+            if (right - 1 != left && right - 1 >= cx0 && right - 1 < cx1) {
+                colour_span(dst, y, right - 1, right, colour, fn, blend);
+            }
         }
     }
 }
@@ -585,8 +630,8 @@ void composite_line(Surface565& dst, int x1, int y1, int x2, int y2, uint32_t rg
     const uint64_t last = walk.n - 1;
     const int64_t last_minor = static_cast<int64_t>(minor_offset(walk, last));
     const int64_t y_last = walk.x_major ? y1 + walk.sy * last_minor : y1 + walk.sy * static_cast<int64_t>(last);
-    const int64_t row0 = std::max<int64_t>(std::min<int64_t>(y1, y_last) - lo, 0);
-    const int64_t row1 = std::min<int64_t>(std::max<int64_t>(y1, y_last) + hi, dst.height - 1);
+    const int64_t row0 = std::max<int64_t>(std::min<int64_t>(y1, y_last) - lo, clip_top(dst));
+    const int64_t row1 = std::min<int64_t>(std::max<int64_t>(y1, y_last) + hi, clip_bottom(dst) - 1);
     if (row0 > row1) return;
 
     Blend blend;
@@ -633,8 +678,8 @@ void composite_line(Surface565& dst, int x1, int y1, int x2, int y2, uint32_t rg
             xa = x1 + walk.sx * static_cast<int64_t>(minor_offset(walk, a));
             xb = x1 + walk.sx * static_cast<int64_t>(minor_offset(walk, b));
         }
-        const int64_t s0 = std::max<int64_t>(std::min(xa, xb) - lo, 0);
-        const int64_t s1 = std::min<int64_t>(std::max(xa, xb) + hi + 1, dst.width);
+        const int64_t s0 = std::max<int64_t>(std::min(xa, xb) - lo, clip_left(dst));
+        const int64_t s1 = std::min<int64_t>(std::max(xa, xb) + hi + 1, clip_right(dst));
         colour_span(dst, r, s0, s1, colour, fn, blend);
     }
 }
@@ -643,10 +688,10 @@ void composite_mask(Surface565& dst, const std::vector<uint8_t>& coverage, int w
                     uint32_t rgb, const DrawParams& params) {
     if (!surface_ok(dst) || width <= 0 || height <= 0) return;
     if (coverage.size() < static_cast<size_t>(width) * static_cast<size_t>(height)) return;
-    const int64_t x0 = std::max<int64_t>(x, 0);
-    const int64_t x1 = std::min<int64_t>(static_cast<int64_t>(x) + width, dst.width);
-    const int64_t y0 = std::max<int64_t>(y, 0);
-    const int64_t y1 = std::min<int64_t>(static_cast<int64_t>(y) + height, dst.height);
+    const int64_t x0 = std::max<int64_t>(x, clip_left(dst));
+    const int64_t x1 = std::min<int64_t>(static_cast<int64_t>(x) + width, clip_right(dst));
+    const int64_t y0 = std::max<int64_t>(y, clip_top(dst));
+    const int64_t y1 = std::min<int64_t>(static_cast<int64_t>(y) + height, clip_bottom(dst));
     if (x0 >= x1 || y0 >= y1) return;
     Blend blend;
     SpanFn fn;

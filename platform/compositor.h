@@ -18,6 +18,16 @@ struct Surface565 {
     int width = 0;
     int height = 0;
     std::vector<uint16_t> pixels;
+    // Draws change only the pixels of columns clip_x0 .. clip_x1 - 1 and rows
+    // clip_y0 .. clip_y1 - 1 (by default the whole surface); every pixel in
+    // there comes out exactly as an unclipped draw makes it.
+    int clip_x0 = 0, clip_y0 = 0;
+    int clip_x1 = INT32_MAX, clip_y1 = INT32_MAX;
+};
+
+// The columns x0 .. x1 - 1 and rows y0 .. y1 - 1 a draw can change.
+struct DrawBounds {
+    int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 
 // What every draw call takes from the draw state.
@@ -31,7 +41,10 @@ uint16_t pack_565(int r, int g, int b);
 // Expands by bit replication: 5-bit 31 -> 255, 6-bit 63 -> 255.
 void unpack_565(uint16_t v, int& r, int& g, int& b);
 
+// Fills the whole surface (the clip is not looked at).
 void fill_surface(Surface565& surface, uint16_t value);
+// Fills the pixels inside the clip.
+void fill_clip(Surface565& surface, uint16_t value);
 
 // transparent: honour the picture's alpha (colour-keyed pixels have alpha 0);
 // otherwise every pixel counts as opaque.
@@ -41,6 +54,10 @@ void composite_stretched(Surface565& dst, const Picture& src, int x1, int y1, in
                          bool transparent, const DrawParams& params);
 void composite_rotated(Surface565& dst, const Picture& src, double cx, double cy, double scale,
                        double angle, bool transparent, bool mirror, const DrawParams& params);
+// The pixels composite_rotated can change (within the surface, clip aside);
+// empty when it draws nothing.
+DrawBounds rotated_bounds(const Surface565& dst, const Picture& src, double cx, double cy, double scale,
+                          double angle);
 void composite_box(Surface565& dst, int x1, int y1, int x2, int y2, uint32_t rgb, bool fill,
                    const DrawParams& params);
 void composite_line(Surface565& dst, int x1, int y1, int x2, int y2, uint32_t rgb, int thickness,

@@ -9,6 +9,13 @@
 // The result is byte-identical to drawing at once: the list is replayed in
 // order with the draw settings each call saw, and each entry holds its picture
 // and font alive, so freeing a handle after drawing it changes nothing.
+//
+// A frame that starts with a clear, like the one before it, is compared with
+// that one's list: only the parts of the screen where the two lists differ
+// (the places of the draws that were added, dropped or changed) are drawn
+// again, every draw clipped to them; the rest of the back buffer already holds
+// exactly those pixels. Whatever writes the back buffer some other way, or
+// changes a picture in place, makes the next frame be drawn whole.
 #pragma once
 
 #include <cstdint>
@@ -51,6 +58,17 @@ void submit_draw(DrawOp op);
 void finish_drawing();
 // Forgets what was recorded without drawing it (the platform's end).
 void discard_drawing();
+// The back buffer or a picture was written outside the recorded list (a
+// movie picture, a screen copy): the next frame is drawn whole.
+void back_buffer_written();
+// Redrawing only what changed is on by default; off, every frame is drawn
+// whole (for comparing the two).
+void set_partial_redraw(bool on);
+// How many frames were drawn only where they changed, since the start.
+int64_t partial_redraw_count();
+
+// The pixels a recorded draw can change on the surface (clipped to it).
+DrawBounds draw_op_bounds(const Surface565& dst, const DrawOp& op);
 
 // Runs one recorded draw on a surface (the rasteriser of the list).
 void run_draw_op(Surface565& dst, const DrawOp& op);

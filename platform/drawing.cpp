@@ -119,6 +119,7 @@ int GetDrawScreenGraph(int x1, int y1, int x2, int y2, int handle, int) {
     if (!picture || x2 - x1 != picture->width || y2 - y1 != picture->height) return -1;
     finish_drawing();  // the copy sees everything drawn so far
     copy_surface_rect(*src, x1, y1, *picture);
+    back_buffer_written();  // a picture changed in place: earlier draws of it are not what it shows now
     return 0;
 }
 

@@ -13,13 +13,7 @@
 // jpeglib.h needs size_t and FILE declared before it.
 #include <jpeglib.h>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/avutil.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
+#include "platform/ffmpeg_library.h"
 
 namespace {
 
@@ -79,8 +73,12 @@ std::string library_versions() {
     text += std::string("FluidSynth ") + fluid_version_str() + "\n";
     text += "FreeType " + freetype_version() + "\n";
     text += "fontconfig " + fontconfig_version() + "\n";
-    text += "libavformat " + dotted(avformat_version()) + ", libavcodec " + dotted(avcodec_version()) +
-            ", libavutil " + dotted(avutil_version()) + ", libswscale " + dotted(swscale_version()) +
-            ", libswresample " + dotted(swresample_version()) + "\n";
+    if (const FfmpegLibrary* ff = ffmpeg_library()) {
+        text += "libavformat " + dotted(ff->avformat_version()) + ", libavcodec " + dotted(ff->avcodec_version()) +
+                ", libavutil " + dotted(ff->avutil_version()) + ", libswscale " + dotted(ff->swscale_version()) +
+                ", libswresample " + dotted(ff->swresample_version()) + "\n";
+    } else {
+        text += "libavformat: not found (no movies)\n";
+    }
     return text;
 }

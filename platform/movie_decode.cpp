@@ -4,18 +4,13 @@
 #include <cstring>
 #include <string>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/log.h>
-#include <libavutil/mathematics.h>
-#include <libavutil/mem.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
+#include "platform/ffmpeg_library.h"
+#include "platform/platform.h"
 
 namespace {
+
+// ffmpeg's functions; only reached once movie_open found the libraries.
+const FfmpegLibrary& ff() { return *ffmpeg_library(); }
 
 constexpr int kOutRate = 44100;
 constexpr int kIoBufferBytes = 32768;
@@ -77,7 +72,7 @@ int refuse_open(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary*
 
 int64_t to_ms(int64_t ts, AVRational time_base) {
     if (ts == AV_NOPTS_VALUE || time_base.num <= 0 || time_base.den <= 0) return AV_NOPTS_VALUE;
-    const int64_t ms = av_rescale_q_rnd(ts, time_base, AVRational{1, 1000},
+    const int64_t ms = ff().av_rescale_q_rnd(ts, time_base, AVRational{1, 1000},
                                         static_cast<AVRounding>(AV_ROUND_NEAR_INF | AV_ROUND_PASS_MINMAX));
     // Far outside any movie: treated as no time stamp.
     if (ms == AV_NOPTS_VALUE || ms > (int64_t{1} << 50) || ms < -(int64_t{1} << 50)) return AV_NOPTS_VALUE;
@@ -118,17 +113,17 @@ struct MovieStream {
     size_t sound_skip_frames = 0;  // sound before the first picture, still to drop
 
     ~MovieStream() {
-        sws_freeContext(scaler);
-        swr_free(&resampler);
-        av_channel_layout_uninit(&sound_layout);
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&video);
-        avcodec_free_context(&audio);
-        avformat_close_input(&format);
+        ff().sws_freeContext(scaler);
+        ff().swr_free(&resampler);
+        ff().av_channel_layout_uninit(&sound_layout);
+        ff().av_frame_free(&frame);
+        ff().av_packet_free(&packet);
+        ff().avcodec_free_context(&video);
+        ff().avcodec_free_context(&audio);
+        ff().avformat_close_input(&format);
         if (io) {
-            av_freep(&io->buffer);
-            avio_context_free(&io);
+            ff().av_freep(&io->buffer);
+            ff().avio_context_free(&io);
         }
     }
 };
@@ -138,22 +133,22 @@ void MovieStreamDeleter::operator()(MovieStream* stream) const { delete stream; 
 namespace {
 
 AVCodecContext* open_decoder(const AVStream* st) {
-    const AVCodec* codec = avcodec_find_decoder(st->codecpar->codec_id);
+    const AVCodec* codec = ff().avcodec_find_decoder(st->codecpar->codec_id);
     if (!codec) return nullptr;
-    AVCodecContext* ctx = avcodec_alloc_context3(codec);
+    AVCodecContext* ctx = ff().avcodec_alloc_context3(codec);
     if (!ctx) return nullptr;
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "codec_whitelist", kCodecs, 0);
-    bool ok = avcodec_parameters_to_context(ctx, st->codecpar) >= 0;
+    ff().av_dict_set(&options, "codec_whitelist", kCodecs, 0);
+    bool ok = ff().avcodec_parameters_to_context(ctx, st->codecpar) >= 0;
     if (ok) {
         ctx->pkt_timebase = st->time_base;
         ctx->thread_count = 1;
         ctx->flags |= AV_CODEC_FLAG_BITEXACT;
         ctx->max_pixels = static_cast<int64_t>(kMaxMovieSide) * kMaxMovieSide;
-        ok = avcodec_open2(ctx, codec, &options) >= 0;
+        ok = ff().avcodec_open2(ctx, codec, &options) >= 0;
     }
-    av_dict_free(&options);
-    if (!ok) avcodec_free_context(&ctx);
+    ff().av_dict_free(&options);
+    if (!ok) ff().avcodec_free_context(&ctx);
     return ctx;
 }
 
@@ -171,28 +166,28 @@ void take_sound(MovieStream& s, std::vector<int16_t>& sound, bool flush) {
             return;
         }
         if (f->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
-            av_channel_layout_default(&layout, f->ch_layout.nb_channels);
-        } else if (av_channel_layout_copy(&layout, &f->ch_layout) < 0) {
+            ff().av_channel_layout_default(&layout, f->ch_layout.nb_channels);
+        } else if (ff().av_channel_layout_copy(&layout, &f->ch_layout) < 0) {
             return;
         }
         if (!s.resampler || f->format != s.sound_format || f->sample_rate != s.sound_rate ||
-            av_channel_layout_compare(&layout, &s.sound_layout) != 0) {
-            swr_free(&s.resampler);
+            ff().av_channel_layout_compare(&layout, &s.sound_layout) != 0) {
+            ff().swr_free(&s.resampler);
             AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-            if (swr_alloc_set_opts2(&s.resampler, &stereo, AV_SAMPLE_FMT_S16, kOutRate, &layout,
+            if (ff().swr_alloc_set_opts2(&s.resampler, &stereo, AV_SAMPLE_FMT_S16, kOutRate, &layout,
                                     static_cast<AVSampleFormat>(f->format), f->sample_rate, 0,
                                     nullptr) < 0 ||
-                swr_init(s.resampler) < 0) {
-                swr_free(&s.resampler);
-                av_channel_layout_uninit(&layout);
+                ff().swr_init(s.resampler) < 0) {
+                ff().swr_free(&s.resampler);
+                ff().av_channel_layout_uninit(&layout);
                 return;
             }
             s.sound_format = f->format;
             s.sound_rate = f->sample_rate;
-            av_channel_layout_uninit(&s.sound_layout);
+            ff().av_channel_layout_uninit(&s.sound_layout);
             s.sound_layout = layout;
         } else {
-            av_channel_layout_uninit(&layout);
+            ff().av_channel_layout_uninit(&layout);
         }
         if (!s.sound_started) {
             // The sound is placed by its first time stamp: silence from the
@@ -211,11 +206,11 @@ void take_sound(MovieStream& s, std::vector<int16_t>& sound, bool flush) {
     }
     if (!s.resampler) return;
     const int in_samples = flush ? 0 : s.frame->nb_samples;
-    const int room = swr_get_out_samples(s.resampler, in_samples);
+    const int room = ff().swr_get_out_samples(s.resampler, in_samples);
     if (room <= 0 || room > static_cast<int>(kMaxPendingSoundFrames)) return;
     s.sound_block.resize(static_cast<size_t>(room) * 2);
     uint8_t* out = reinterpret_cast<uint8_t*>(s.sound_block.data());
-    const int got = swr_convert(s.resampler, &out, room,
+    const int got = ff().swr_convert(s.resampler, &out, room,
                                 flush ? nullptr : const_cast<const uint8_t**>(s.frame->extended_data),
                                 in_samples);
     if (got <= 0) return;
@@ -228,9 +223,9 @@ void take_sound(MovieStream& s, std::vector<int16_t>& sound, bool flush) {
 
 void drain_sound(MovieStream& s, std::vector<int16_t>& sound) {
     if (!s.audio) return;
-    while (avcodec_receive_frame(s.audio, s.frame) == 0) {
+    while (ff().avcodec_receive_frame(s.audio, s.frame) == 0) {
         take_sound(s, sound, false);
-        av_frame_unref(s.frame);
+        ff().av_frame_unref(s.frame);
     }
 }
 
@@ -247,7 +242,7 @@ bool take_picture(MovieStream& s, int64_t picture_ms, MoviePicture& picture) {
     if (s.last_time_ms < 0 && (f->decode_error_flags != 0 || (f->flags & AV_FRAME_FLAG_CORRUPT))) {
         return false;
     }
-    s.scaler = sws_getCachedContext(s.scaler, f->width, f->height, static_cast<AVPixelFormat>(f->format),
+    s.scaler = ff().sws_getCachedContext(s.scaler, f->width, f->height, static_cast<AVPixelFormat>(f->format),
                                     f->width, f->height, AV_PIX_FMT_RGB24,
                                     SWS_POINT | SWS_BITEXACT | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
     if (!s.scaler) return false;
@@ -256,7 +251,7 @@ bool take_picture(MovieStream& s, int64_t picture_ms, MoviePicture& picture) {
     picture.rgb.resize(static_cast<size_t>(f->width) * f->height * 3);
     uint8_t* planes[4] = {picture.rgb.data(), nullptr, nullptr, nullptr};
     int strides[4] = {f->width * 3, 0, 0, 0};
-    if (sws_scale(s.scaler, f->data, f->linesize, 0, f->height, planes, strides) != f->height) return false;
+    if (ff().sws_scale(s.scaler, f->data, f->linesize, 0, f->height, planes, strides) != f->height) return false;
 
     const int64_t stamp = to_ms(f->best_effort_timestamp, s.video->pkt_timebase);
     set_origin(s, stamp);
@@ -281,7 +276,7 @@ bool take_picture(MovieStream& s, int64_t picture_ms, MoviePicture& picture) {
 int64_t nominal_picture_ms(const AVStream* st, const AVCodecContext* ctx) {
     for (AVRational rate : {st->avg_frame_rate, st->r_frame_rate, ctx->framerate}) {
         if (rate.num > 0 && rate.den > 0) {
-            const int64_t ms = av_rescale_rnd(1000, rate.den, rate.num, AV_ROUND_NEAR_INF);
+            const int64_t ms = ff().av_rescale_rnd(1000, rate.den, rate.num, AV_ROUND_NEAR_INF);
             if (ms >= 1 && ms <= 1000) return ms;
         }
     }
@@ -292,34 +287,35 @@ int64_t nominal_picture_ms(const AVStream* st, const AVCodecContext* ctx) {
 
 bool movie_open(MovieDecoder& decoder, std::vector<uint8_t> bytes) {
     movie_close(decoder);
-    av_log_set_level(AV_LOG_QUIET);  // the platform writes no log, damaged movies included
+    if (!ffmpeg_library()) return false;  // why is in the log
+    ff().av_log_set_level(AV_LOG_QUIET);  // the platform writes no log, damaged movies included
     if (bytes.empty()) return false;
     auto s = std::unique_ptr<MovieStream, MovieStreamDeleter>(new MovieStream);
     s->input.bytes = std::move(bytes);
 
-    uint8_t* buffer = static_cast<uint8_t*>(av_malloc(kIoBufferBytes));
+    uint8_t* buffer = static_cast<uint8_t*>(ff().av_malloc(kIoBufferBytes));
     if (!buffer) return false;
-    s->io = avio_alloc_context(buffer, kIoBufferBytes, 0, &s->input, read_memory, nullptr, seek_memory);
+    s->io = ff().avio_alloc_context(buffer, kIoBufferBytes, 0, &s->input, read_memory, nullptr, seek_memory);
     if (!s->io) {
-        av_free(buffer);
+        ff().av_free(buffer);
         return false;
     }
-    s->format = avformat_alloc_context();
+    s->format = ff().avformat_alloc_context();
     if (!s->format) return false;
     s->format->pb = s->io;
     s->format->flags |= AVFMT_FLAG_CUSTOM_IO | AVFMT_FLAG_BITEXACT;
     s->format->io_open = refuse_open;
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "format_whitelist", kFormats, 0);
-    av_dict_set(&options, "codec_whitelist", kCodecs, 0);
-    av_dict_set(&options, "protocol_whitelist", "none", 0);
-    const int opened = avformat_open_input(&s->format, nullptr, nullptr, &options);
-    av_dict_free(&options);
+    ff().av_dict_set(&options, "format_whitelist", kFormats, 0);
+    ff().av_dict_set(&options, "codec_whitelist", kCodecs, 0);
+    ff().av_dict_set(&options, "protocol_whitelist", "none", 0);
+    const int opened = ff().avformat_open_input(&s->format, nullptr, nullptr, &options);
+    ff().av_dict_free(&options);
     if (opened < 0) return false;  // avformat_open_input freed the context
-    if (avformat_find_stream_info(s->format, nullptr) < 0) return false;
+    if (ff().avformat_find_stream_info(s->format, nullptr) < 0) return false;
 
     const AVCodec* unused = nullptr;
-    s->video_index = av_find_best_stream(s->format, AVMEDIA_TYPE_VIDEO, -1, -1, &unused, 0);
+    s->video_index = ff().av_find_best_stream(s->format, AVMEDIA_TYPE_VIDEO, -1, -1, &unused, 0);
     if (s->video_index < 0) return false;
     const AVStream* vst = s->format->streams[s->video_index];
     if (!picture_codec(vst->codecpar->codec_id) || vst->codecpar->width > kMaxMovieSide ||
@@ -329,7 +325,7 @@ bool movie_open(MovieDecoder& decoder, std::vector<uint8_t> bytes) {
     s->video = open_decoder(vst);
     if (!s->video) return false;
 
-    s->audio_index = av_find_best_stream(s->format, AVMEDIA_TYPE_AUDIO, -1, s->video_index, &unused, 0);
+    s->audio_index = ff().av_find_best_stream(s->format, AVMEDIA_TYPE_AUDIO, -1, s->video_index, &unused, 0);
     if (s->audio_index >= 0 && sound_codec(s->format->streams[s->audio_index]->codecpar->codec_id)) {
         s->audio = open_decoder(s->format->streams[s->audio_index]);
     }
@@ -341,8 +337,8 @@ bool movie_open(MovieDecoder& decoder, std::vector<uint8_t> bytes) {
     }
     // The movie starts with its first picture.
     if (vst->start_time != AV_NOPTS_VALUE) s->origin_ms = to_ms(vst->start_time, vst->time_base);
-    s->packet = av_packet_alloc();
-    s->frame = av_frame_alloc();
+    s->packet = ff().av_packet_alloc();
+    s->frame = ff().av_frame_alloc();
     if (!s->packet || !s->frame) return false;
 
     decoder.picture_ms = nominal_picture_ms(vst, s->video);
@@ -357,10 +353,10 @@ MovieStep movie_step(MovieDecoder& decoder, MoviePicture& picture, std::vector<i
     for (;;) {
         if (s.ended) return MovieStep::end;
         // Pictures already decoded come first.
-        const int received = avcodec_receive_frame(s.video, s.frame);
+        const int received = ff().avcodec_receive_frame(s.video, s.frame);
         if (received == 0) {
             const bool taken = take_picture(s, decoder.picture_ms, picture);
-            av_frame_unref(s.frame);
+            ff().av_frame_unref(s.frame);
             if (!taken) continue;
             if (picture.time_ms > kMaxMovieMs || ++s.pictures > kMaxMoviePictures) {
                 s.ended = true;
@@ -380,11 +376,11 @@ MovieStep movie_step(MovieDecoder& decoder, MoviePicture& picture, std::vector<i
             s.ended = true;
             return MovieStep::end;
         }
-        if (av_read_frame(s.format, s.packet) < 0) {
+        if (ff().av_read_frame(s.format, s.packet) < 0) {
             s.input_done = true;
-            avcodec_send_packet(s.video, nullptr);
+            ff().avcodec_send_packet(s.video, nullptr);
             if (s.audio) {
-                avcodec_send_packet(s.audio, nullptr);
+                ff().avcodec_send_packet(s.audio, nullptr);
                 drain_sound(s, sound);
             }
             continue;
@@ -392,11 +388,11 @@ MovieStep movie_step(MovieDecoder& decoder, MoviePicture& picture, std::vector<i
         ++s.packets;
         ++s.packets_without_picture;
         if (s.packet->stream_index == s.video_index) {
-            avcodec_send_packet(s.video, s.packet);  // a broken packet is skipped
+            ff().avcodec_send_packet(s.video, s.packet);  // a broken packet is skipped
         } else if (s.packet->stream_index == s.audio_index) {
-            if (avcodec_send_packet(s.audio, s.packet) >= 0) drain_sound(s, sound);
+            if (ff().avcodec_send_packet(s.audio, s.packet) >= 0) drain_sound(s, sound);
         }
-        av_packet_unref(s.packet);
+        ff().av_packet_unref(s.packet);
         return MovieStep::more;
     }
 }

@@ -80,6 +80,7 @@ bool show_picture(Playback& play, const MoviePicture& picture) {
     PlatformState& p = platform_state();
     finish_drawing();
     place_movie_picture(p.back_buffer, picture);
+    back_buffer_written();
     const int64_t number = play.shown++;
     play.last_time_ms = picture.time_ms;
     if (p.headless) {

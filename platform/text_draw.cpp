@@ -72,10 +72,11 @@ Surface565* draw_target() {
     return p.back_buffer.pixels.empty() ? nullptr : &p.back_buffer;
 }
 
-// Lays out the text and draws every character's outline (outline true) or its
-// coverage. Pen positions far off the surface are not drawn.
-void draw_pass(Surface565& dst, Font& font, int x, int y, std::string_view text, Colour colour, bool outline,
-               const DrawParams& params) {
+// Lays out the text and hands each character's glyph and top-left to place
+// (the outline's glyph when outline is true). Pen positions far off the
+// surface are left out.
+template <typename Place>
+void lay_out(Font& font, int x, int y, std::string_view text, bool outline, Place place) {
     const int64_t line_height = font_line_height(font);
     int64_t pen_x = x, line_y = y;
     constexpr int64_t far = INT_MAX / 2;
@@ -90,15 +91,22 @@ void draw_pass(Surface565& dst, Font& font, int x, int y, std::string_view text,
         if (c.code < 0x20 || c.code == 0x7F) continue;  // other control characters take no room
         const Glyph& glyph = outline ? font_glyph_with_outline(font, c.code) : font_glyph(font, c.code);
         if (pen_x > -far && pen_x < far && line_y > -far && line_y < far) {
-            const int gx = static_cast<int>(pen_x) + glyph.left, gy = static_cast<int>(line_y) + glyph.top;
-            if (outline) {
-                composite_mask(dst, glyph.outline, glyph.width + 2, glyph.height + 2, gx - 1, gy - 1, colour, params);
-            } else {
-                composite_mask(dst, glyph.coverage, glyph.width, glyph.height, gx, gy, colour, params);
-            }
+            place(glyph, static_cast<int>(pen_x) + glyph.left, static_cast<int>(line_y) + glyph.top);
         }
         pen_x += glyph.advance;
     }
+}
+
+// Draws every character's outline (outline true) or its coverage.
+void draw_pass(Surface565& dst, Font& font, int x, int y, std::string_view text, Colour colour, bool outline,
+               const DrawParams& params) {
+    lay_out(font, x, y, text, outline, [&](const Glyph& glyph, int gx, int gy) {
+        if (outline) {
+            composite_mask(dst, glyph.outline, glyph.width + 2, glyph.height + 2, gx - 1, gy - 1, colour, params);
+        } else {
+            composite_mask(dst, glyph.coverage, glyph.width, glyph.height, gx, gy, colour, params);
+        }
+    });
 }
 
 int draw_with(std::shared_ptr<Font> font, int x, int y, const char* text, Colour colour, Colour edge_colour) {
@@ -122,6 +130,24 @@ void draw_text_now(Surface565& dst, Font& font, int x, int y, std::string_view t
                    Colour edge_colour, const DrawParams& params) {
     if ((edge_colour & 0xFFFFFFu) != 0) draw_pass(dst, font, x, y, text, edge_colour, true, params);
     draw_pass(dst, font, x, y, text, colour, false, params);
+}
+
+DrawBounds text_bounds(Font& font, int x, int y, std::string_view text, Colour edge_colour) {
+    DrawBounds box{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
+    auto add = [&](int64_t x0, int64_t y0, int64_t width, int64_t height) {
+        if (width <= 0 || height <= 0) return;
+        box.x0 = std::min(box.x0, x0);
+        box.y0 = std::min(box.y0, y0);
+        box.x1 = std::max(box.x1, x0 + width);
+        box.y1 = std::max(box.y1, y0 + height);
+    };
+    const bool edge = (edge_colour & 0xFFFFFFu) != 0;
+    lay_out(font, x, y, text, edge, [&](const Glyph& glyph, int gx, int gy) {
+        if (edge) add(int64_t{gx} - 1, int64_t{gy} - 1, int64_t{glyph.width} + 2, int64_t{glyph.height} + 2);
+        add(gx, gy, glyph.width, glyph.height);
+    });
+    if (box.x0 >= box.x1) return DrawBounds{};
+    return box;
 }
 
 int DrawText(int x, int y, const char* text, Colour colour, Colour edge_colour) {

@@ -5,8 +5,10 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/compositor.h"
+#include "platform/frame_upload.h"
 #include "platform/icon_drawing.h"
 #include "platform/picture_fit.h"
 #include "platform/platform.h"
@@ -20,6 +22,18 @@ SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
 SDL_Texture* texture = nullptr;
 SDL_GameController* pad = nullptr;
+
+// The sharp filter shows the picture through the window's own surface (on X11
+// shared memory, no GL at all): each frame only the rows that changed since
+// the frame before are converted and sent. The smooth filter, or a window
+// whose surface is not 8 bits a channel, goes through SDL's renderer. One
+// window never uses both.
+bool surface_path = false;
+SDL_Surface* window_surface = nullptr;  // as last used; SDL makes a new one on resizing
+PixelLayout surface_layout;
+std::vector<uint16_t> shown_frame;  // the frame the window shows
+std::vector<uint32_t> scaled_row;   // a row of the picture shown smaller than its size
+bool repaint_all = true;            // the next present sends the whole window
 bool closed = false;
 bool minimised = false;
 bool focus_lost = false;
@@ -55,10 +69,28 @@ bool is_fullscreen() {
     return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
+// The window's size in pixels as the picture is drawn into it.
+bool output_size(int& width, int& height) {
+    if (surface_path) {
+        if (!window) return false;
+        SDL_GetWindowSizeInPixels(window, &width, &height);
+        return width > 0 && height > 0;
+    }
+    return renderer && SDL_GetRendererOutputSize(renderer, &width, &height) == 0;
+}
+
 // Places the picture in the renderer's output as it is now: presenting copies
 // the frame into the viewport, and clearing blackens the whole output.
 void place_picture() {
+    if (surface_path) {
+        int width = 0, height = 0;
+        if (!output_size(width, height)) return;
+        picture_rect = fit_picture(width, height, picture_width, picture_height, smooth_filter);
+        repaint_all = true;
+        return;
+    }
     if (!renderer) return;
+    repaint_all = true;
     int width = 0, height = 0;
     if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0) return;
     picture_rect = fit_picture(width, height, picture_width, picture_height, smooth_filter);
@@ -156,6 +188,12 @@ void handle_event(const SDL_Event& e) {
         case SDL_WINDOWEVENT_MAXIMIZED: minimised = false; break;
         case SDL_WINDOWEVENT_FOCUS_LOST: focus_lost = true; break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: focus_lost = false; break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            // The surface still holds the frame shown last: send it again, and
+            // the whole of the next frame too.
+            if (surface_path && window_surface) SDL_UpdateWindowSurface(window);
+            repaint_all = true;
+            break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             place_picture();
             LogMessage(LogCategory::video, "window %dx%d%s: picture %dx%d at %d,%d", e.window.data1,
@@ -206,7 +244,7 @@ void latch_taps() {
 void log_video_setup() {
     if (!LogEnabled()) return;
     SDL_RendererInfo info{};
-    SDL_GetRendererInfo(renderer, &info);
+    if (renderer) SDL_GetRendererInfo(renderer, &info);
     SDL_DisplayMode mode{};
     const int display = SDL_GetWindowDisplayIndex(window);
     const bool have_mode = display >= 0 && SDL_GetDesktopDisplayMode(display, &mode) == 0;
@@ -215,10 +253,126 @@ void log_video_setup() {
     LogMessage(LogCategory::video, "video driver %s, display %s (%dx%d at %d Hz)", SDL_GetCurrentVideoDriver(),
                display >= 0 && SDL_GetDisplayName(display) ? SDL_GetDisplayName(display) : "unknown",
                have_mode ? mode.w : 0, have_mode ? mode.h : 0, have_mode ? mode.refresh_rate : 0);
+    if (surface_path) {
+        LogMessage(LogCategory::video, "renderer none: the window's own surface (%s), window %dx%d%s, filter %s",
+                   SDL_GetPixelFormatName(SDL_GetWindowPixelFormat(window)), width, height,
+                   is_fullscreen() ? " fullscreen" : "", smooth_filter ? "smooth" : "sharp");
+        return;
+    }
     LogMessage(LogCategory::video, "renderer %s (%s%s), window %dx%d%s, filter %s", info.name ? info.name : "?",
                (info.flags & SDL_RENDERER_ACCELERATED) ? "accelerated" : "software",
                (info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : "", width, height,
                is_fullscreen() ? " fullscreen" : "", smooth_filter ? "smooth" : "sharp");
+}
+
+// Where the channels of a 32-bit window format sit; false for any other format.
+bool layout_of(Uint32 format, PixelLayout& layout) {
+    int bpp = 0;
+    Uint32 r = 0, g = 0, b = 0, a = 0;
+    if (SDL_BYTESPERPIXEL(format) != 4 || !SDL_PixelFormatEnumToMasks(format, &bpp, &r, &g, &b, &a)) return false;
+    auto shift_of = [](Uint32 mask, int& shift) {
+        for (int s = 0; s <= 24; s += 8) {
+            if (mask == 0xFFu << s) {
+                shift = s;
+                return true;
+            }
+        }
+        return false;
+    };
+    return shift_of(r, layout.red_shift) && shift_of(g, layout.green_shift) && shift_of(b, layout.blue_shift);
+}
+
+// Chooses the window's own surface for a sharp picture when its pixels are 8
+// bits a channel.
+bool open_surface_path() {
+    PixelLayout layout;
+    if (smooth_filter || !layout_of(SDL_GetWindowPixelFormat(window), layout)) return false;
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface || !surface->format || !layout_of(surface->format->format, layout)) return false;
+    surface_layout = layout;
+    window_surface = surface;
+    surface_path = true;
+    shown_frame.clear();
+    repaint_all = true;
+    return true;
+}
+
+// Writes frame rows y0 .. y1 - 1, columns x0 .. x1 - 1 into the surface where
+// the picture sits, each frame pixel a square of scale pixels.
+void convert_into_surface(SDL_Surface* surface, const Surface565& frame, const FrameRect& r, int scale) {
+    auto* base = static_cast<uint8_t*>(surface->pixels);
+    const size_t row_bytes = static_cast<size_t>(r.x1 - r.x0) * static_cast<size_t>(scale) * 4;
+    for (int y = r.y0; y < r.y1; ++y) {
+        uint8_t* out = base + static_cast<size_t>(picture_rect.y + y * scale) * static_cast<size_t>(surface->pitch) +
+                       static_cast<size_t>(picture_rect.x + r.x0 * scale) * 4;
+        convert_565_row(frame.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(frame.width) + r.x0,
+                        r.x1 - r.x0, reinterpret_cast<uint32_t*>(out), scale, surface_layout);
+        for (int i = 1; i < scale; ++i) {
+            std::memcpy(out + static_cast<size_t>(i) * static_cast<size_t>(surface->pitch), out, row_bytes);
+        }
+    }
+}
+
+// A window smaller than the picture: each window pixel shows its nearest frame pixel.
+void shrink_into_surface(SDL_Surface* surface, const Surface565& frame) {
+    const int w = picture_rect.width, h = picture_rect.height;
+    scaled_row.resize(static_cast<size_t>(w));
+    std::vector<uint16_t> source(static_cast<size_t>(w));
+    for (int y = 0; y < h; ++y) {
+        const int sy = static_cast<int>(static_cast<int64_t>(y) * frame.height / h);
+        const uint16_t* row = frame.pixels.data() + static_cast<size_t>(sy) * static_cast<size_t>(frame.width);
+        for (int x = 0; x < w; ++x) source[static_cast<size_t>(x)] = row[static_cast<int64_t>(x) * frame.width / w];
+        convert_565_row(source.data(), w, scaled_row.data(), 1, surface_layout);
+        std::memcpy(static_cast<uint8_t*>(surface->pixels) +
+                        static_cast<size_t>(picture_rect.y + y) * static_cast<size_t>(surface->pitch) +
+                        static_cast<size_t>(picture_rect.x) * 4,
+                    scaled_row.data(), static_cast<size_t>(w) * 4);
+    }
+}
+
+void present_to_surface(const Surface565& frame) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface || !surface->pixels) return;
+    const bool whole = frame.width == picture_width && frame.height == picture_height;
+    if (surface != window_surface || repaint_all || shown_frame.size() != frame.pixels.size() || !whole) {
+        window_surface = surface;
+        picture_rect = fit_picture(surface->w, surface->h, picture_width, picture_height, false);
+        repaint_all = true;
+    }
+    const int scale = picture_width > 0 ? picture_rect.width / picture_width : 0;
+    const bool multiple = scale >= 1 && picture_rect.width == picture_width * scale &&
+                          picture_rect.height == picture_height * scale && whole;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    if (repaint_all) {
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        if (multiple) {
+            convert_into_surface(surface, frame, FrameRect{0, 0, frame.width, frame.height}, scale);
+        } else if (frame.width > 0 && frame.height > 0) {
+            shrink_into_surface(surface, frame);
+        }
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        SDL_UpdateWindowSurface(window);
+        shown_frame = frame.pixels;
+        repaint_all = false;
+        return;
+    }
+    // Only what changed since the frame shown last; nothing at all when nothing did.
+    const std::vector<FrameRect> changed =
+        changed_frame_rects(shown_frame.data(), frame.pixels.data(), frame.width, frame.height, 8);
+    SDL_Rect rects[8];
+    int count = 0;
+    for (const FrameRect& r : changed) {
+        convert_into_surface(surface, frame, r, scale);
+        rects[count++] = SDL_Rect{picture_rect.x + r.x0 * scale, picture_rect.y + r.y0 * scale,
+                                  (r.x1 - r.x0) * scale, (r.y1 - r.y0) * scale};
+        for (int y = r.y0; y < r.y1; ++y) {
+            const size_t offset = static_cast<size_t>(y) * static_cast<size_t>(frame.width);
+            std::memcpy(shown_frame.data() + offset + r.x0, frame.pixels.data() + offset + r.x0,
+                        static_cast<size_t>(r.x1 - r.x0) * sizeof(uint16_t));
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (count > 0) SDL_UpdateWindowSurfaceRects(window, rects, count);
 }
 
 // Records why the window did not open, for the launcher's message.
@@ -232,6 +386,9 @@ bool fail(PlatformState& platform, const char* what) {
 
 bool sdl_open_window(PlatformState& platform) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // The window's surface is the system's own (on X11 shared memory), never a
+    // texture of a hidden renderer.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) return fail(platform, "SDL could not start its video");
     // A missing joypad subsystem only means no joypad.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -254,21 +411,25 @@ bool sdl_open_window(PlatformState& platform) {
         SDL_SetWindowIcon(window, icon);
         SDL_FreeSurface(icon);
     }
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) {
-        fail(platform, "SDL could not draw into the window");
-        sdl_close_window();
-        return false;
+    surface_path = false;
+    window_surface = nullptr;
+    if (!open_surface_path()) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer) {
+            fail(platform, "SDL could not draw into the window");
+            sdl_close_window();
+            return false;
+        }
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+                                    platform.screen_width, platform.screen_height);
+        if (!texture) {
+            fail(platform, "SDL could not make the picture's texture");
+            sdl_close_window();
+            return false;
+        }
+        SDL_SetTextureScaleMode(texture, smooth_filter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     }
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
-                                platform.screen_width, platform.screen_height);
-    if (!texture) {
-        fail(platform, "SDL could not make the picture's texture");
-        sdl_close_window();
-        return false;
-    }
-    SDL_SetTextureScaleMode(texture, smooth_filter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     place_picture();
     opened_width = windowed_width = width;
     opened_height = windowed_height = height;
@@ -299,6 +460,10 @@ void sdl_close_window() {
     texture = nullptr;
     renderer = nullptr;
     window = nullptr;
+    surface_path = false;
+    window_surface = nullptr;
+    shown_frame.clear();
+    shown_frame.shrink_to_fit();
     SDL_Quit();
 }
 
@@ -314,9 +479,21 @@ bool sdl_pump_messages() {
 }
 
 void sdl_present(const Surface565& back_buffer) {
-    if (!renderer || !texture) return;
+    if (!window) return;
     // A window nobody can see costs no upload and no present.
-    if (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) return;
+    if (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) {
+        repaint_all = true;
+        return;
+    }
+    if (surface_path) {
+        present_to_surface(back_buffer);
+        return;
+    }
+    if (!renderer || !texture) return;
+    // A frame the same as the one shown is not sent again.
+    if (!repaint_all && shown_frame == back_buffer.pixels) return;
+    shown_frame = back_buffer.pixels;
+    repaint_all = false;
     SDL_UpdateTexture(texture, nullptr, back_buffer.pixels.data(),
                       back_buffer.width * static_cast<int>(sizeof(uint16_t)));
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -347,9 +524,8 @@ void sdl_read_mouse(int& x, int& y, int& buttons) {
     // window points -> output pixels -> the picture's own pixels
     double px = wx, py = wy;
     int window_w = 0, window_h = 0, output_w = 0, output_h = 0;
-    if (window && renderer) {
+    if (window && output_size(output_w, output_h)) {
         SDL_GetWindowSize(window, &window_w, &window_h);
-        SDL_GetRendererOutputSize(renderer, &output_w, &output_h);
         if (window_w > 0 && window_h > 0) {
             px = px * output_w / window_w;
             py = py * output_h / window_h;
