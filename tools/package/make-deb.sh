@@ -54,6 +54,15 @@ else
 fi
 [ -n "$shlibs" ] || { echo "make-deb.sh: found no shared-library dependencies" >&2; exit 1; }
 
+# ffmpeg's libraries are opened by the game at its first movie, so no program
+# names them: the packages that own the versions it was built with.
+for lib in libavutil libswresample libswscale libavcodec libavformat; do
+  dir=$(pkg-config --variable=libdir "$lib" 2> /dev/null) || continue
+  owner=$(dpkg -S "$(readlink -f "$dir/$lib.so")" 2> /dev/null | cut -d: -f1 | head -n 1)
+  [ -n "$owner" ] || continue
+  case ", $shlibs," in *", $owner "*|*", $owner,"*) ;; *) shlibs="$shlibs, $owner" ;; esac
+done
+
 mkdir -p "$root/DEBIAN"
 size=$(du -sk --exclude=DEBIAN "$root" | cut -f1)
 cat > "$root/DEBIAN/control" <<EOF
