@@ -26,7 +26,8 @@ while read -r name binary max_len dict libfuzzer; do
   # A run counts as a hang after 60 s: a picture of a few bytes may declare up
   # to 64 million pixels, which the JPEG decoder fills even when the data ends
   # at once (25 million took 4 s under the sanitizers, 14 s on a busy machine).
-  options=(-max_len="$max_len" -timeout=60 -print_final_stats=1 -artifact_prefix="$findings/")
+  # Slow runs short of that are reported only then, not as findings.
+  options=(-max_len="$max_len" -timeout=60 -report_slow_units=60 -print_final_stats=1 -artifact_prefix="$findings/")
   [ "$dict" != "-" ] && options+=(-dict="$here/dict/$dict")
   if [ -n "$runs" ]; then options+=(-runs="$runs"); else options+=(-max_total_time="$seconds"); fi
   before=$(find "$findings" -type f | wc -l)
