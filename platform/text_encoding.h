@@ -25,3 +25,9 @@ DecodedCharacter decode_sjis_character(std::string_view text, size_t pos);
 
 // The whole text, character by character.
 std::u32string sjis_to_unicode(std::string_view text);
+
+// Appends the code point c as UTF-8 (1 to 4 bytes).
+void append_utf8(std::string& out, char32_t c);
+
+// The whole text as UTF-8; what is no character becomes U+FFFD.
+std::string sjis_to_utf8(std::string_view text);

@@ -40,24 +40,6 @@ FT_Library freetype() {
     return library;
 }
 
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
 struct FaceLocation {
     bool found = false;
     std::string file;
@@ -93,8 +75,7 @@ bool take_location(FcPattern* font, FaceLocation& out) {
 // that, the first face fontconfig offers at all.
 FaceLocation find_face(const std::string& name_sjis) {
     FaceLocation out;
-    std::string family;
-    for (char32_t c : sjis_to_unicode(name_sjis)) append_utf8(family, c);
+    std::string family = sjis_to_utf8(name_sjis);
     if (family.empty()) family = "sans-serif";
 
     FcPattern* pattern = FcPatternCreate();
