@@ -57,9 +57,4 @@ struct FrameInput {
 };
 void set_input(const FrameInput& input);
 
-// One frame of the game loop as the shell runs it (clear, keyboard, joypad,
-// hold counters, fade, the mode's work, screen capture, present, pacing) on
-// the virtual clock. False once the game took the quit path.
-bool run_game_frame();
-
 }  // namespace fuzz

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "fuzz/fuzz_support.h"
+#include "shell/game_main.h"
 #include "platform/random.h"
 #include "platform/sound_events.h"
 #include "shell/game_state.h"
@@ -36,7 +37,7 @@ void play(int32_t scene) {
         fuzz::FrameInput in;
         in.mouse_buttons = k == 1 ? 1 : 0;
         fuzz::set_input(in);
-        if (!fuzz::run_game_frame()) break;
+        if (!run_game_frame()) break;
     }
 }
 

@@ -19,6 +19,7 @@
 
 #include "data/save_files.h"
 #include "fuzz/fuzz_support.h"
+#include "shell/game_main.h"
 #include "platform/platform.h"
 #include "platform/random.h"
 #include "platform/sound_events.h"
@@ -65,7 +66,7 @@ void run_frames(int mode, const int* keys, int count) {
         fuzz::FrameInput in;
         in.keys[0] = keys[k];
         fuzz::set_input(in);
-        if (!fuzz::run_game_frame()) break;
+        if (!run_game_frame()) break;
     }
 }
 

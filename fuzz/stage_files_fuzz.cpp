@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "fuzz/fuzz_support.h"
+#include "shell/game_main.h"
 #include "platform/random.h"
 #include "platform/sound_events.h"
 #include "shell/game_state.h"
@@ -78,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint64_t walk = 1;
     for (int k = 0; k < frames_per_run && game_mode == mode_stage; ++k) {
         fuzz::set_input(input_for_frame(k, walk));
-        if (!fuzz::run_game_frame()) break;
+        if (!run_game_frame()) break;
     }
     fuzz::set_input(fuzz::FrameInput{});
     take_sound_events();

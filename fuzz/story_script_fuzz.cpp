@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "fuzz/fuzz_support.h"
+#include "shell/game_main.h"
 #include "platform/platform.h"
 #include "platform/random.h"
 #include "platform/sound_events.h"
@@ -107,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     start_story(0);
     for (int k = 0; k < frames_per_run && game_mode == mode_story; ++k) {
         fuzz::set_input(input_for_frame(k));
-        if (!fuzz::run_game_frame()) break;
+        if (!run_game_frame()) break;
     }
     fuzz::set_input(fuzz::FrameInput{});
     take_sound_events();

@@ -27,8 +27,9 @@ void capture_finished_frame() {
     if (GetDrawScreenGraph(0, 0, 800, 600, screen_capture_image(), 1) == 0) capture_screen_request = 0;
 }
 
-// One frame; false when the quit path must be taken.
-bool run_frame() {
+}  // namespace
+
+bool run_game_frame() {
     if (ClearScreen() != 0) return false;
     if (PollKeyboard(key_table) != 0) return false;
     if (key_table[scan_escape] != 0) return false;
@@ -41,10 +42,8 @@ bool run_frame() {
     capture_finished_frame();
     PresentFrame();
     pace_frame();
-    return PumpMessages() == 0;
+    return true;
 }
-
-}  // namespace
 
 int run_game(const LaunchOptions& launch) {
     reset_game_state();
@@ -78,7 +77,7 @@ int run_game(const LaunchOptions& launch) {
         PlaySound(sound_handle(sound_title_bgm), 3, 1);
     }
     if (PumpMessages() != 0) return quit_path();
-    while (run_frame()) {
+    while (run_game_frame() && PumpMessages() == 0) {
     }
     return quit_path();
 }

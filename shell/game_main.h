@@ -10,3 +10,8 @@ struct LaunchOptions {
 // The whole game: start-up, the frame loop and the quit path. Returns the
 // program's exit code: 0 after the quit path, -1 when the platform cannot start.
 int run_game(const LaunchOptions& launch = {});
+
+// One frame of the loop (input, fade, the mode's frame, the screen capture,
+// presenting and pacing), without the window's messages; false when the quit
+// path must be taken.
+bool run_game_frame();
