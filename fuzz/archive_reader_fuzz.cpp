@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/split_mix.h"
 #include "platform/archive_format.h"
 #include "tools/kpz/archive_walk.h"
 #include "tools/kpz/archive_writer.h"
@@ -150,16 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
 namespace {
 
-struct Random {
-    uint64_t state;
-    uint64_t next() {
-        uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    size_t below(size_t n) { return n == 0 ? 0 : static_cast<size_t>(next() % n); }
-};
+using Random = fuzz::SplitMix;
 
 // Flips, overwrites, inserts and cuts a few bytes after the mode byte.
 void mutate(std::vector<uint8_t>& input, Random& random) {

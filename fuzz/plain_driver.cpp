@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/split_mix.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 // Called by AddressSanitizer and UndefinedBehaviorSanitizer before they end
 // the process; absent without them.
@@ -61,16 +63,7 @@ void on_fatal_signal(int signal_number) {
 
 using Bytes = std::vector<uint8_t>;
 
-struct Random {
-    uint64_t state;
-    uint64_t next() {
-        uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    size_t below(size_t n) { return n == 0 ? 0 : static_cast<size_t>(next() % n); }
-};
+using Random = fuzz::SplitMix;
 
 Bytes read_file(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
