@@ -1,9 +1,10 @@
 // Fuzz target of the picture decoders: the input is a PNG, JPEG or BMP file
 // (found by its signature, as LoadImageFile finds it). It is decoded with the
 // game's green colour key and without one; a picture that decodes must be
-// whole, the two decodings must agree on every colour, exactly the key's
-// pixels must be transparent, and the picture is drawn plainly, mirrored,
-// stretched and rotated onto a small screen.
+// whole, its header must pass the check made when a picture is loaded (a
+// good picture is never refused there), the two decodings must agree on
+// every colour, exactly the key's pixels must be transparent, and the picture
+// is drawn plainly, mirrored, stretched and rotated onto a small screen.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -37,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (keyed.width != 0 || !keyed.pixels.empty()) broken("a refused file changed the picture");
         return 0;
     }
+    if (!picture_header_reads(data, size)) broken("a picture that decodes fails the load's header check");
     if (!whole(keyed) || !whole(plain)) broken("a decoded picture is not whole");
     if (keyed.width != plain.width || keyed.height != plain.height) broken("the sizes differ");
     for (size_t i = 0; i < keyed.pixels.size(); ++i) {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/compositor.h"
@@ -13,29 +14,6 @@
 
 namespace {
 
-// Handles are 1-based indices; a freed handle's place is reused.
-// Shared so that a recorded draw keeps its picture alive after FreeImage.
-std::vector<std::shared_ptr<Picture>> pictures;
-std::vector<int> free_handles;
-
-std::shared_ptr<const Picture> picture_of(int handle) {
-    if (handle <= 0 || handle > static_cast<int>(pictures.size())) return nullptr;
-    const std::shared_ptr<Picture>& picture = pictures[handle - 1];
-    if (!picture || picture->width <= 0 || picture->height <= 0) return nullptr;
-    return picture;
-}
-
-int store_picture(std::shared_ptr<Picture> picture) {
-    if (!free_handles.empty()) {
-        const int handle = free_handles.back();
-        free_handles.pop_back();
-        pictures[handle - 1] = std::move(picture);
-        return handle;
-    }
-    pictures.push_back(std::move(picture));
-    return static_cast<int>(pictures.size());
-}
-
 // Why a picture's bytes did not decode, for the log.
 const char* picture_failure(const std::vector<uint8_t>& bytes) {
     const auto starts = [&](std::initializer_list<uint8_t> head) {
@@ -45,6 +23,58 @@ const char* picture_failure(const std::vector<uint8_t>& bytes) {
     if (starts({0xFF, 0xD8})) return "a damaged or unsupported JPEG picture";
     if (starts({'B', 'M'})) return "a damaged or unsupported BMP picture";
     return "not a PNG, JPEG or BMP picture";
+}
+
+// A picture read from a file is decoded at its first use (drawn, measured or
+// copied into): until then only the file's bytes are held. The game loads
+// every picture it has at start and a scene shows few of them; one never used
+// costs its file's size instead of its 32-bit pixels and its decoding time.
+struct Undecoded {
+    std::vector<uint8_t> bytes;
+    std::string path;
+    int32_t colour_key = -1;  // the colour key in force when it was loaded
+};
+
+// Handles are 1-based indices; a freed handle's place is reused. The picture
+// is shared so that a recorded draw keeps it alive after FreeImage.
+struct PictureSlot {
+    std::shared_ptr<Picture> picture;
+    std::unique_ptr<Undecoded> undecoded;
+};
+std::vector<PictureSlot> pictures;
+std::vector<int> free_handles;
+
+// The picture behind a handle, decoded now if it was not yet. A picture whose
+// data does not decode is left empty (logged once): it is then refused
+// everywhere, as a handle that never loaded is.
+Picture* picture_at(int handle) {
+    if (handle <= 0 || handle > static_cast<int>(pictures.size())) return nullptr;
+    PictureSlot& slot = pictures[handle - 1];
+    if (slot.undecoded) {
+        const std::unique_ptr<Undecoded> file = std::move(slot.undecoded);
+        if (!decode_picture(file->bytes.data(), file->bytes.size(), file->colour_key, *slot.picture)) {
+            LogMessage(LogCategory::data, "%s: cannot decode: %s", file->path.c_str(), picture_failure(file->bytes));
+        }
+    }
+    return slot.picture.get();
+}
+
+std::shared_ptr<const Picture> picture_of(int handle) {
+    const Picture* picture = picture_at(handle);
+    if (!picture || picture->width <= 0 || picture->height <= 0) return nullptr;
+    return pictures[handle - 1].picture;
+}
+
+int store_picture(std::shared_ptr<Picture> picture, std::unique_ptr<Undecoded> undecoded = nullptr) {
+    PictureSlot slot{std::move(picture), std::move(undecoded)};
+    if (!free_handles.empty()) {
+        const int handle = free_handles.back();
+        free_handles.pop_back();
+        pictures[handle - 1] = std::move(slot);
+        return handle;
+    }
+    pictures.push_back(std::move(slot));
+    return static_cast<int>(pictures.size());
 }
 
 Surface565* draw_target() {
@@ -84,21 +114,24 @@ int SetBlendMode(int mode, int parameter) {
 
 int LoadImageFile(const char* path, int) {
     if (!path) return -1;
-    std::vector<uint8_t> bytes;
-    if (!read_whole_data_file(path, bytes)) return -1;
-    auto picture = std::make_shared<Picture>();
-    if (!decode_picture(bytes.data(), bytes.size(), platform_state().colour_key, *picture)) {
-        LogMessage(LogCategory::data, "%s: cannot decode: %s", path, picture_failure(bytes));
+    auto file = std::make_unique<Undecoded>();
+    if (!read_whole_data_file(path, file->bytes)) return -1;
+    // What is not a picture at all, or has a header the decoder refuses, fails
+    // here; the pixel data is decoded at the picture's first use.
+    if (!picture_header_reads(file->bytes.data(), file->bytes.size())) {
+        LogMessage(LogCategory::data, "%s: cannot decode: %s", path, picture_failure(file->bytes));
         return -1;
     }
-    return store_picture(std::move(picture));
+    file->path = path;
+    file->colour_key = platform_state().colour_key;
+    return store_picture(std::make_shared<Picture>(), std::move(file));
 }
 
 int FreeImage(int handle, int) {
-    if (handle <= 0 || handle > static_cast<int>(pictures.size()) || !pictures[handle - 1]) {
+    if (handle <= 0 || handle > static_cast<int>(pictures.size()) || !pictures[handle - 1].picture) {
         return -1;
     }
-    pictures[handle - 1].reset();
+    pictures[handle - 1] = PictureSlot{};
     free_handles.push_back(handle);
     return 0;
 }
@@ -114,8 +147,8 @@ int CreateRenderTarget(int width, int height, int) {
 
 int GetDrawScreenGraph(int x1, int y1, int x2, int y2, int handle, int) {
     Surface565* src = draw_target();
-    if (!src || handle <= 0 || handle > static_cast<int>(pictures.size())) return -1;
-    Picture* picture = pictures[handle - 1].get();
+    if (!src) return -1;
+    Picture* picture = picture_at(handle);
     if (!picture || x2 - x1 != picture->width || y2 - y1 != picture->height) return -1;
     finish_drawing();  // the copy sees everything drawn so far
     copy_surface_rect(*src, x1, y1, *picture);

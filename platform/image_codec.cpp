@@ -80,9 +80,10 @@ void png_read_from_memory(png_structp png, png_bytep out, png_size_t length) {
 
 void png_ignore_warning(png_structp, png_const_charp) {}
 
-// Reads the whole picture as 8-bit RGBA rows into job.rgba. The caller owns and
+// Reads the whole picture as 8-bit RGBA rows into job.pixels, or with
+// header_only only as far as its size and pixel layout. The caller owns and
 // releases the libpng state.
-bool run_png_read(PngReadJob& job) {
+bool run_png_read(PngReadJob& job, bool header_only) {
     if (setjmp(png_jmpbuf(job.png))) return false;
 
     png_set_read_fn(job.png, &job.source, png_read_from_memory);
@@ -120,6 +121,7 @@ bool run_png_read(PngReadJob& job) {
 
     job.width = width;
     job.height = height;
+    if (header_only) return true;
     job.pixels.resize(static_cast<size_t>(width) * height);
     job.rows.resize(height);
     for (png_uint_32 y = 0; y < height; ++y) {
@@ -130,8 +132,8 @@ bool run_png_read(PngReadJob& job) {
     return true;
 }
 
-bool decode_png(const uint8_t* bytes, size_t size, Picture& out) {
-    PngReadJob job;
+// Runs run_png_read over the bytes with the libpng state made and released here.
+bool read_png(const uint8_t* bytes, size_t size, bool header_only, PngReadJob& job) {
     job.source.data = bytes;
     job.source.size = size;
     job.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, png_fail, png_ignore_warning);
@@ -140,13 +142,18 @@ bool decode_png(const uint8_t* bytes, size_t size, Picture& out) {
     bool ok = false;
     if (job.info != nullptr) {
         try {
-            ok = run_png_read(job);
+            ok = run_png_read(job, header_only);
         } catch (const std::bad_alloc&) {
             ok = false;
         }
     }
     png_destroy_read_struct(&job.png, job.info != nullptr ? &job.info : nullptr, nullptr);
-    if (!ok) return false;
+    return ok;
+}
+
+bool decode_png(const uint8_t* bytes, size_t size, Picture& out) {
+    PngReadJob job;
+    if (!read_png(bytes, size, false, job)) return false;
 
     out.width = static_cast<int>(job.width);
     out.height = static_cast<int>(job.height);
@@ -188,9 +195,10 @@ struct JpegReadJob {
 void jpeg_quiet_message(j_common_ptr, int) {}
 void jpeg_quiet_output(j_common_ptr) {}
 
-// Decodes into job.samples (RGB or grey, job.components bytes a pixel). A file cut
-// short decodes with its missing part filled in by the library, as viewers show it.
-bool run_jpeg_read(JpegReadJob& job) {
+// Decodes into job.samples (RGB or grey, job.components bytes a pixel), or with
+// header_only reads only as far as the size and colour layout. A file cut short
+// decodes with its missing part filled in by the library, as viewers show it.
+bool run_jpeg_read(JpegReadJob& job, bool header_only) {
     if (setjmp(job.error.jump)) return false;
 
     jpeg_create_decompress(&job.cinfo);
@@ -212,6 +220,13 @@ bool run_jpeg_read(JpegReadJob& job) {
         default:  // CMYK, YCCK and anything unknown
             return false;
     }
+    if (header_only) {
+        // The output size and layout jpeg_start_decompress would settle on.
+        jpeg_calc_output_dimensions(&job.cinfo);
+        const int components = job.cinfo.out_color_components;
+        return (components == 1 || components == 3) &&
+               size_acceptable(job.cinfo.output_width, job.cinfo.output_height);
+    }
     jpeg_start_decompress(&job.cinfo);
     const int components = job.cinfo.output_components;
     if ((components != 1 && components != 3) ||
@@ -231,8 +246,8 @@ bool run_jpeg_read(JpegReadJob& job) {
     return true;
 }
 
-bool decode_jpeg(const uint8_t* bytes, size_t size, Picture& out) {
-    JpegReadJob job;
+// Runs run_jpeg_read over the bytes with the libjpeg state made and released here.
+bool read_jpeg(const uint8_t* bytes, size_t size, bool header_only, JpegReadJob& job) {
     job.data = bytes;
     job.size = size;
     std::memset(&job.cinfo, 0, sizeof job.cinfo);
@@ -242,12 +257,17 @@ bool decode_jpeg(const uint8_t* bytes, size_t size, Picture& out) {
     job.error.pub.output_message = jpeg_quiet_output;
     bool ok = false;
     try {
-        ok = run_jpeg_read(job);
+        ok = run_jpeg_read(job, header_only);
     } catch (const std::bad_alloc&) {
         ok = false;
     }
     if (job.created) jpeg_destroy_decompress(&job.cinfo);
-    if (!ok) return false;
+    return ok;
+}
+
+bool decode_jpeg(const uint8_t* bytes, size_t size, Picture& out) {
+    JpegReadJob job;
+    if (!read_jpeg(bytes, size, false, job)) return false;
 
     out.width = static_cast<int>(job.width);
     out.height = static_cast<int>(job.height);
@@ -598,19 +618,54 @@ bool run_png_write(PngWriteJob& job) {
     return true;
 }
 
+enum class PictureFormat { unknown, png, jpeg, bmp };
+
+PictureFormat format_of(const uint8_t* bytes, size_t size) {
+    static const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (bytes == nullptr) return PictureFormat::unknown;
+    if (size >= 8 && std::memcmp(bytes, kPngSignature, 8) == 0) return PictureFormat::png;
+    if (size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8) return PictureFormat::jpeg;
+    if (size >= 2 && bytes[0] == 'B' && bytes[1] == 'M') return PictureFormat::bmp;
+    return PictureFormat::unknown;
+}
+
 }  // namespace
 
+bool picture_header_reads(const uint8_t* bytes, size_t size) {
+    switch (format_of(bytes, size)) {
+        case PictureFormat::png: {
+            PngReadJob job;
+            return read_png(bytes, size, true, job);
+        }
+        case PictureFormat::jpeg: {
+            JpegReadJob job;
+            return read_jpeg(bytes, size, true, job);
+        }
+        case PictureFormat::bmp: {
+            BmpInfo info;
+            return read_bmp_info(bytes, size, info);
+        }
+        case PictureFormat::unknown:
+            break;
+    }
+    return false;
+}
+
 bool decode_picture(const uint8_t* bytes, size_t size, int32_t colour_key, Picture& out) {
-    if (bytes == nullptr) return false;
-    static const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     Picture picture;
     bool ok = false;
-    if (size >= 8 && std::memcmp(bytes, kPngSignature, 8) == 0) {
-        ok = decode_png(bytes, size, picture);
-    } else if (size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8) {
-        ok = decode_jpeg(bytes, size, picture);
-    } else if (size >= 2 && bytes[0] == 'B' && bytes[1] == 'M') {
-        ok = decode_bmp(bytes, size, picture);
+    switch (format_of(bytes, size)) {
+        case PictureFormat::png:
+            ok = decode_png(bytes, size, picture);
+            break;
+        case PictureFormat::jpeg:
+            ok = decode_jpeg(bytes, size, picture);
+            break;
+        case PictureFormat::bmp:
+            ok = decode_bmp(bytes, size, picture);
+            break;
+        case PictureFormat::unknown:
+            break;
     }
     if (!ok) return false;
     apply_colour_key(picture, colour_key);

@@ -13,5 +13,11 @@
 // their colour. Returns false, leaving out untouched, on anything it cannot decode.
 bool decode_picture(const uint8_t* bytes, size_t size, int32_t colour_key, Picture& out);
 
+// Whether the bytes are a PNG, JPEG or BMP whose header reads: a known
+// signature, a size within the decoder's limits and a pixel layout it takes.
+// Reads the header only (no pixel data). Every file decode_picture accepts
+// passes; a file that passes may still fail to decode further on.
+bool picture_header_reads(const uint8_t* bytes, size_t size);
+
 // Writes 8-bit RGB rows (width * 3 bytes each) as a PNG file. false on failure.
 bool write_png_rgb(const std::string& path, int width, int height, const uint8_t* rgb);

@@ -39,11 +39,13 @@ uint32_t red_of(uint32_t p) { return (p >> 16) & 0xFF; }
 uint32_t green_of(uint32_t p) { return (p >> 8) & 0xFF; }
 uint32_t blue_of(uint32_t p) { return p & 0xFF; }
 
-// A corrupt file may decode or be refused, but a picture it yields must be whole.
+// A corrupt file may decode or be refused, but a picture it yields must be
+// whole, and its header must pass the check made when a picture is loaded.
 void expect_sane_or_refused(const std::vector<uint8_t>& bytes) {
     Picture p;
     p.width = -7;  // a refused file leaves the picture as it was
     if (decode(bytes, p)) {
+        ASSERT_TRUE(picture_header_reads(bytes.data(), bytes.size()));
         ASSERT_GT(p.width, 0);
         ASSERT_GT(p.height, 0);
         ASSERT_EQ(p.pixels.size(), static_cast<size_t>(p.width) * p.height);
@@ -82,7 +84,9 @@ TEST(ImageCodecPngSuite, EveryImageDecodesTo32x32) {
     ASSERT_GE(files.size(), 30u);
     for (const auto& path : files) {
         Picture p;
-        ASSERT_TRUE(decode(read_file(path), p)) << path;
+        const std::vector<uint8_t> bytes = read_file(path);
+        ASSERT_TRUE(decode(bytes, p)) << path;
+        EXPECT_TRUE(picture_header_reads(bytes.data(), bytes.size())) << path;
         EXPECT_EQ(p.width, 32) << path;
         EXPECT_EQ(p.height, 32) << path;
         EXPECT_EQ(p.pixels.size(), 32u * 32u) << path;
@@ -298,6 +302,8 @@ TEST(ImageCodecPng, RefusesOversizedPicturesAndKeepsTheLargestAllowed) {
         ASSERT_FALSE(bytes.empty());
         Picture p;
         EXPECT_EQ(decode(bytes, p), c.accepted) << c.width << "x" << c.height;
+        // The size is refused already when the picture is loaded.
+        EXPECT_EQ(picture_header_reads(bytes.data(), bytes.size()), c.accepted) << c.width << "x" << c.height;
         if (c.accepted) {
             EXPECT_EQ(p.width, int(c.width));
             EXPECT_EQ(p.height, int(c.height));
@@ -313,8 +319,10 @@ TEST(ImageCodecPng, UnknownSignaturesAreRefused) {
           std::vector<uint8_t>{0x89, 'P', 'N', 'G'}, std::vector<uint8_t>{'B'},
           std::vector<uint8_t>{0xFF}}) {
         EXPECT_FALSE(decode(bytes, p));
+        EXPECT_FALSE(picture_header_reads(bytes.data(), bytes.size()));
     }
     EXPECT_FALSE(decode_picture(nullptr, 100, -1, p));
+    EXPECT_FALSE(picture_header_reads(nullptr, 100));
 }
 
 // ---------------------------------------------------------------- PNG writing
