@@ -162,13 +162,14 @@ ArchiveLookup open_from_archive(const std::string& game_path, std::vector<uint8_
     std::vector<std::string> parts;
     if (!absolute_components(game_path, parts)) return ArchiveLookup::no_archive;
 
-    std::string prefix;
+    // Each folder from the root down: its archive, then the folder itself,
+    // resolved in the folder above (found a moment before).
+    std::string folder = "/";
     for (size_t i = 0; i + 1 < parts.size(); ++i) {
-        prefix += '/';
-        prefix += parts[i];
-        const std::string candidate = resolve_game_path(prefix + "." + extension);
+        bool candidate_there = false;
+        const std::string candidate = resolve_in_folder(folder, parts[i] + "." + extension, &candidate_there);
         struct stat st;
-        if (is_regular_file(candidate, st)) {
+        if (candidate_there && is_regular_file(candidate, st)) {
             ArchiveFile* archive = nullptr;
             switch (kept_archive(candidate, st, archive)) {
                 case KeptResult::full:
@@ -204,7 +205,9 @@ ArchiveLookup open_from_archive(const std::string& game_path, std::vector<uint8_
             }
         }
         // a folder that is not there holds no archive further down
-        if (!is_folder(resolve_game_path(prefix))) return ArchiveLookup::no_archive;
+        bool folder_there = false;
+        folder = resolve_in_folder(folder, parts[i], &folder_there);
+        if (!folder_there || !is_folder(folder)) return ArchiveLookup::no_archive;
     }
     return ArchiveLookup::no_archive;
 }

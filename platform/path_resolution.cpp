@@ -134,6 +134,18 @@ bool is_save_game_path(const std::string& game_path) {
 
 const std::string& save_folder_override() { return g_save_folder; }
 
+std::string resolve_in_folder(const std::string& host_folder, const std::string& name, bool* found) {
+    std::string path = join(host_folder, name);
+    bool there = entry_exists(path);
+    if (!there) {
+        const std::string entry = find_ignoring_case(host_folder, name);
+        there = !entry.empty();
+        if (there) path = join(host_folder, entry);
+    }
+    if (found) *found = there;
+    return path;
+}
+
 std::string resolve_game_path(const std::string& game_path) {
     std::string path = game_path;
     for (char& c : path) {
@@ -159,16 +171,11 @@ std::string resolve_game_path(const std::string& game_path) {
     std::string result = absolute ? "/" : "";
     bool looking = true;  // false once a component was not found at all
     for (const std::string& component : components) {
-        std::string next = join(result, component);
-        if (looking && !entry_exists(next)) {
-            const std::string found = find_ignoring_case(result, component);
-            if (found.empty()) {
-                looking = false;
-            } else {
-                next = join(result, found);
-            }
+        if (looking) {
+            result = resolve_in_folder(result, component, &looking);
+        } else {
+            result = join(result, component);
         }
-        result = std::move(next);
     }
     if (trailing && (result.empty() || result.back() != '/')) result += '/';
     return result;

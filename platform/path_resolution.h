@@ -21,6 +21,14 @@
 // An empty path stays empty.
 std::string resolve_game_path(const std::string& game_path);
 
+// One step of resolve_game_path: the host path of the single component `name`
+// in the host folder `host_folder` ("" for the working directory): as written
+// when it exists, else the folder's entry that matches it without regard to
+// case, else as written. *found (when given) says whether an entry was there.
+// For a folder whose components all exist, resolve_game_path(F + "/" + name)
+// is resolve_in_folder(resolve_game_path(F), name).
+std::string resolve_in_folder(const std::string& host_folder, const std::string& name, bool* found = nullptr);
+
 // The folder the game's "save\..." paths lead to. Empty (the default): the
 // "save" folder of the working directory, found like any other path. The
 // windowed game sets another folder (a host path) when the data folder cannot
