@@ -16,6 +16,7 @@ extern "C" {
 }
 
 // Every function of theirs the program calls.
+// clang-format off
 #define QUILLONDRA_FFMPEG_FUNCTIONS(F)                                                                           \
     F(av_channel_layout_compare) F(av_channel_layout_copy) F(av_channel_layout_default)                        \
     F(av_channel_layout_uninit) F(av_dict_free) F(av_dict_set) F(av_find_best_stream) F(av_frame_alloc)        \
@@ -27,6 +28,7 @@ extern "C" {
     F(avio_alloc_context) F(avio_context_free) F(swr_alloc_set_opts2) F(swr_convert) F(swr_free)               \
     F(swr_get_out_samples) F(swr_init) F(sws_scale) F(sws_getCachedContext) F(sws_freeContext)                 \
     F(avformat_version) F(avcodec_version) F(avutil_version) F(swscale_version) F(swresample_version)
+// clang-format on
 
 struct FfmpegLibrary {
 #define QUILLONDRA_FFMPEG_POINTER(name) decltype(&::name) name = nullptr;
