@@ -17,7 +17,8 @@ std::vector<uint8_t> text_like() {
     uint32_t seed = 7;
     while (s.size() < (1u << 20)) {
         seed = seed * 1103515245u + 12345u;
-        s += "@@lc_fl chr\\quill_happy.png;" + std::to_string(seed % 800) + ";100;\n0,0,8,8,1,1,3,3,1,1,2,2,1,1,1,8,8,0\n";
+        s += "@@lc_fl chr\\quill_happy.png;" + std::to_string(seed % 800) +
+             ";100;\n0,0,8,8,1,1,3,3,1,1,2,2,1,1,1,8,8,0\n";
     }
     return {s.begin(), s.end()};
 }

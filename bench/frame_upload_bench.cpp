@@ -98,8 +98,9 @@ void BM_StoryFrameDrawList(benchmark::State& state) {
         image(middle, 100 + (frame * 8) % 300, 120, true, 0);
         image(right, 500, 120, true, 0);
         image(window, 20, 480, false, 1);
-        for (int k = 0; k < frame % 70; ++k) DrawBox(40 + (k % 35) * 20, 500 + (k / 35) * 24, 56 + (k % 35) * 20,
-                                                     516 + (k / 35) * 24, MakeColour(255, 255, 255), 1);
+        for (int k = 0; k < frame % 70; ++k)
+            DrawBox(40 + (k % 35) * 20, 500 + (k / 35) * 24, 56 + (k % 35) * 20, 516 + (k / 35) * 24,
+                    MakeColour(255, 255, 255), 1);
         finish_drawing();
         ++frame;
     }

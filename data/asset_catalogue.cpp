@@ -9,14 +9,12 @@
 int32_t image_table[image_table_size] = {};
 
 const char* const sound_files[sound_count] = {
-    "sound\\title_bgm.ogg", "sound\\g_bgm01.ogg",  "sound\\gly_bgm.ogg",  "sound\\cha_bgm.ogg",
-    "sound\\ok.ogg",        "sound\\rdy.ogg",      "sound\\grelp_w.ogg",  "sound\\grelp_a.ogg",
-    "sound\\em_w.ogg",      "sound\\oni_a.ogg",    "sound\\dobon.ogg",    "sound\\smoke.ogg",
-    "sound\\fenri_k.ogg",   "sound\\grelp_d.ogg",  "sound\\em_a01.ogg",   "sound\\em_a02.ogg",
-    "sound\\r_up.ogg",      "sound\\go.ogg",       "sound\\clr.ogg",      "sound\\st.ogg",
-    "sound\\ero01.ogg",     "sound\\ero02.ogg",    "sound\\ero_c01.ogg",  "sound\\ero_c02.ogg",
-    "sound\\em_d01.ogg",    "sound\\em_d02.ogg",   "sound\\grelp_s.ogg",  "sound\\grelp_t.ogg",
-    "sound\\em_f01.ogg",    "sound\\em_f02.ogg",
+    "sound\\title_bgm.ogg", "sound\\g_bgm01.ogg", "sound\\gly_bgm.ogg", "sound\\cha_bgm.ogg", "sound\\ok.ogg",
+    "sound\\rdy.ogg",       "sound\\grelp_w.ogg", "sound\\grelp_a.ogg", "sound\\em_w.ogg",    "sound\\oni_a.ogg",
+    "sound\\dobon.ogg",     "sound\\smoke.ogg",   "sound\\fenri_k.ogg", "sound\\grelp_d.ogg", "sound\\em_a01.ogg",
+    "sound\\em_a02.ogg",    "sound\\r_up.ogg",    "sound\\go.ogg",      "sound\\clr.ogg",     "sound\\st.ogg",
+    "sound\\ero01.ogg",     "sound\\ero02.ogg",   "sound\\ero_c01.ogg", "sound\\ero_c02.ogg", "sound\\em_d01.ogg",
+    "sound\\em_d02.ogg",    "sound\\grelp_s.ogg", "sound\\grelp_t.ogg", "sound\\em_f01.ogg",  "sound\\em_f02.ogg",
 };
 
 int32_t sound_handles[sound_count] = {};
@@ -33,12 +31,10 @@ std::string two(int n) {
 
 // A block of files named prefix + DD + "_" + FF + suffix, D in first_d..last_d,
 // F in 1..frames, at base + (D - first_d) * frames + (F - 1).
-void add_block(FileTable& files, int base, const std::string& prefix, int first_d, int last_d,
-               int frames) {
+void add_block(FileTable& files, int base, const std::string& prefix, int first_d, int last_d, int frames) {
     for (int d = first_d; d <= last_d; ++d) {
         for (int f = 1; f <= frames; ++f) {
-            files[base + (d - first_d) * frames + (f - 1)] =
-                prefix + two(d) + "_" + two(f) + ".png";
+            files[base + (d - first_d) * frames + (f - 1)] = prefix + two(d) + "_" + two(f) + ".png";
         }
     }
 }

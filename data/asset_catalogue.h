@@ -9,31 +9,54 @@ extern int32_t image_table[image_table_size];
 
 // Picture slots named by other parts of the game.
 enum ImageSlot : int {
-    slot_floor_first = 1,        // gnd01..gnd03
+    slot_floor_first = 1,  // gnd01..gnd03
     slot_tree = 4,
-    slot_digit_first = 20,       // 0.png .. 9.png
+    slot_digit_first = 20,  // 0.png .. 9.png
     slot_title = 209,
     slot_title_menu = 210,
     slot_title_start = 211,
     slot_title_gallery = 212,
     slot_title_ranking = 213,
     slot_title_quit = 214,
-    slot_stage_select = 224,     // stsl.jpg
-    slot_stage_cursor = 225,     // stsl01.png
+    slot_stage_select = 224,       // stsl.jpg
+    slot_stage_cursor = 225,       // stsl01.png
     slot_stage_cover_first = 226,  // stsl_c02 (stage 1) .. stsl_c10 (stage 9)
-    slot_goal_first = 235,       // tama01..tama10
+    slot_goal_first = 235,         // tama01..tama10
     slot_gallery_locked = 248,
 };
 
 // The 30 sounds, in load order.
 enum SoundId : int {
-    sound_title_bgm, sound_stage_bgm, sound_gallery_bgm, sound_ranking_bgm, sound_ok,
-    sound_ready, sound_player_walk, sound_player_grab, sound_enemy_walk, sound_oni_a,
-    sound_dobon, sound_smoke, sound_fenri_k, sound_player_land, sound_roulette_a01,
-    sound_roulette_a02, sound_roulette_up, sound_goal, sound_clear, sound_start,
-    sound_held_loop_1, sound_held_loop_2, sound_held_stunned_loop_1, sound_held_stunned_loop_2,
-    sound_roulette_voice_1, sound_roulette_voice_2, sound_player_s, sound_player_seized,
-    sound_finished_loop_1, sound_finished_loop_2,
+    sound_title_bgm,
+    sound_stage_bgm,
+    sound_gallery_bgm,
+    sound_ranking_bgm,
+    sound_ok,
+    sound_ready,
+    sound_player_walk,
+    sound_player_grab,
+    sound_enemy_walk,
+    sound_oni_a,
+    sound_dobon,
+    sound_smoke,
+    sound_fenri_k,
+    sound_player_land,
+    sound_roulette_a01,
+    sound_roulette_a02,
+    sound_roulette_up,
+    sound_goal,
+    sound_clear,
+    sound_start,
+    sound_held_loop_1,
+    sound_held_loop_2,
+    sound_held_stunned_loop_1,
+    sound_held_stunned_loop_2,
+    sound_roulette_voice_1,
+    sound_roulette_voice_2,
+    sound_player_s,
+    sound_player_seized,
+    sound_finished_loop_1,
+    sound_finished_loop_2,
     sound_count
 };
 

@@ -16,10 +16,8 @@ constexpr const char* progress_path = "save\\save00.dat";
 constexpr const char* hiscore_path = "save\\HiScore.dat";
 
 int32_t get_int32(const uint8_t* bytes) {
-    return static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) |
-                                (static_cast<uint32_t>(bytes[1]) << 8) |
-                                (static_cast<uint32_t>(bytes[2]) << 16) |
-                                (static_cast<uint32_t>(bytes[3]) << 24));
+    return static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
+                                (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24));
 }
 
 void put_int32(uint8_t* bytes, int32_t value) {

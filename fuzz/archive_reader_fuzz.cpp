@@ -52,8 +52,9 @@ const std::vector<std::vector<uint8_t>>& seed_archives() {
         PackEntry root;
         root.directory = true;
         root.children = {
-            folder_entry("gra", {file_entry("title.png", std::string(40, 'a') + "bcbcbcbcbcbcdefg" + std::string(30, 'a')),
-                                 file_entry("a.txt", "x")}),
+            folder_entry("gra",
+                         {file_entry("title.png", std::string(40, 'a') + "bcbcbcbcbcbcdefg" + std::string(30, 'a')),
+                          file_entry("a.txt", "x")}),
             folder_entry("set", {folder_entry("gly", {file_entry("g_load0", "scene\r\nscene\r\nscene\r\n")})}),
             file_entry("\x95\x5C.txt", "sjis"),
             file_entry("empty", ""),
@@ -76,8 +77,18 @@ const std::vector<std::vector<uint8_t>>& seed_archives() {
 }
 
 const char* const kLookups[] = {
-    "gra/title.png", "GRA\\TITLE.PNG", "set\\gly\\g_load0", "set/../gra/a.txt", "\\gra\\a.txt", "./gra/a.txt",
-    "\x95\x5C.txt",  "missing",        "gra/",             "",                 "..\\a",       "set/gly/../../empty",
+    "gra/title.png",
+    "GRA\\TITLE.PNG",
+    "set\\gly\\g_load0",
+    "set/../gra/a.txt",
+    "\\gra\\a.txt",
+    "./gra/a.txt",
+    "\x95\x5C.txt",
+    "missing",
+    "gra/",
+    "",
+    "..\\a",
+    "set/gly/../../empty",
 };
 
 void exercise_archive(const uint8_t* file, size_t size) {

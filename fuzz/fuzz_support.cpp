@@ -126,8 +126,8 @@ std::string tiny_wave() {
     le(w, 36 + samples * 2, 4);
     w += "WAVEfmt ";
     le(w, 16, 4);
-    le(w, 1, 2);       // PCM
-    le(w, 1, 2);       // mono
+    le(w, 1, 2);  // PCM
+    le(w, 1, 2);  // mono
     le(w, 44100, 4);
     le(w, 88200, 4);
     le(w, 2, 2);

@@ -209,7 +209,8 @@ int main(int argc, char** argv) {
             add_inputs(argv[i], seeds);
         }
     }
-    if (runs < 0 && max_total_time <= 0) runs = (!gave_folder && !seeds.empty()) ? static_cast<long long>(seeds.size()) : 10000;
+    if (runs < 0 && max_total_time <= 0)
+        runs = (!gave_folder && !seeds.empty()) ? static_cast<long long>(seeds.size()) : 10000;
     const std::vector<Bytes> words = dictionary.empty() ? std::vector<Bytes>{} : read_dictionary(dictionary);
     if (seeds.empty()) seeds.push_back(Bytes{});
 
@@ -223,9 +224,7 @@ int main(int argc, char** argv) {
     };
 
     const auto start = std::chrono::steady_clock::now();
-    auto seconds = [&] {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    };
+    auto seconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
     Random random{static_cast<uint64_t>(seed)};
     long long done = 0;
     // Every seed once as it is, then mutations.

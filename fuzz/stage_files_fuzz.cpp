@@ -42,8 +42,8 @@ fuzz::FrameInput input_for_frame(int k, uint64_t& state) {
     if (k == 120) in.keys[2] = 0x19;    // P: options panel
     if (k == 124) in.keys[2] = 0xD0;
     if (k == 126) in.keys[2] = 0x2C;
-    if (k == 150) in.keys[2] = 0x2F;    // V
-    if (k == 200) in.keys[2] = 0x13;    // R: retry
+    if (k == 150) in.keys[2] = 0x2F;  // V
+    if (k == 200) in.keys[2] = 0x13;  // R: retry
     if (k % 11 == 5) in.pad_bits = 1 << (r % 6);
     return in;
 }

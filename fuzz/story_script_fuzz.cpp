@@ -88,7 +88,7 @@ fuzz::FrameInput input_for_frame(int k) {
     in.mouse_y = 380 + (k * 23) % 200;
     if (k % 4 == 1 || k == 31) in.mouse_buttons |= 1;
     if (k == 12 || k == 50) in.mouse_buttons |= 2;
-    if (k >= 40 && k < 48) in.keys[0] = 0x1D;  // left Ctrl
+    if (k >= 40 && k < 48) in.keys[0] = 0x1D;   // left Ctrl
     if (k == 20 || k == 60) in.keys[1] = 0x2C;  // Z
     if (k == 22) in.keys[1] = 0x39;             // Space
     if (k % 7 == 3) in.pad_bits = 0x10;

@@ -190,8 +190,8 @@ ArchiveLookup open_from_archive(const std::string& game_path, std::vector<uint8_
                     ArchiveEntry entry;
                     std::vector<uint8_t> bytes;
                     if (!find_archive_file(archive->index, rest, entry)) {
-                        LogMessage(LogCategory::data, "%s: cannot open: not in the archive %s",
-                                   game_path.c_str(), candidate.c_str());
+                        LogMessage(LogCategory::data, "%s: cannot open: not in the archive %s", game_path.c_str(),
+                                   candidate.c_str());
                         return ArchiveLookup::missing;
                     }
                     if (!read_archive_member(*archive, entry, bytes)) {

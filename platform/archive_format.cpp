@@ -14,7 +14,9 @@ uint32_t get32(const uint8_t* p) {
            (static_cast<uint32_t>(p[3]) << 24);
 }
 
-uint64_t get64(const uint8_t* p) { return static_cast<uint64_t>(get32(p)) | (static_cast<uint64_t>(get32(p + 4)) << 32); }
+uint64_t get64(const uint8_t* p) {
+    return static_cast<uint64_t>(get32(p)) | (static_cast<uint64_t>(get32(p + 4)) << 32);
+}
 
 void put16(uint8_t* p, uint16_t v) {
     p[0] = static_cast<uint8_t>(v);
@@ -270,8 +272,7 @@ bool find_archive_file(const ArchiveIndex& index, std::string_view path, Archive
 
 // ---- members --------------------------------------------------------------------------
 
-bool archive_member_span(const ArchiveIndex& index, const ArchiveEntry& entry, uint64_t& file_offset,
-                         uint64_t& size) {
+bool archive_member_span(const ArchiveIndex& index, const ArchiveEntry& entry, uint64_t& file_offset, uint64_t& size) {
     if (entry.is_directory()) return false;
     const bool compressed = index.header.version >= 2 && entry.is_compressed();
     const uint64_t bytes = compressed ? entry.compressed_size : entry.data_size;

@@ -116,8 +116,8 @@ struct ArchiveIndex {
 // no larger than kMaxArchiveTableBytes, the file and directory tables inside
 // the block, room for the root directory record. Fills `index` (all but the
 // table) and returns true when the header checks out.
-bool open_archive_header(const uint8_t* first_bytes, size_t available, uint64_t file_size,
-                         const ArchiveKey& key, ArchiveIndex& index);
+bool open_archive_header(const uint8_t* first_bytes, size_t available, uint64_t file_size, const ArchiveKey& key,
+                         ArchiveIndex& index);
 
 // Opening, second step: takes the table block as read from the file at
 // table_offset (header.table_size bytes) and descrambles it.
@@ -180,8 +180,7 @@ bool find_archive_file(const ArchiveIndex& index, std::string_view path, Archive
 // data_start + data_offset. False for a directory, for bytes beyond the end of
 // the file, for a member larger than kMaxArchiveMemberBytes, and for a
 // compressed block too short for its own header.
-bool archive_member_span(const ArchiveIndex& index, const ArchiveEntry& entry, uint64_t& file_offset,
-                         uint64_t& size);
+bool archive_member_span(const ArchiveIndex& index, const ArchiveEntry& entry, uint64_t& file_offset, uint64_t& size);
 
 // Turns the member's bytes, as read from the file at its span, into its
 // contents: descrambles them and, for a compressed member, decodes them into

@@ -48,8 +48,7 @@ bool sdl_open_audio(AudioFill fill, std::string& report) {
     const char* name = SDL_GetNumAudioDevices(0) > 0 ? SDL_GetAudioDeviceName(0, 0) : nullptr;
     report = std::string("audio driver ") + (driver ? driver : "?") + ", default device" +
              (name ? std::string(" (first: ") + name + ")" : std::string()) + ", " + std::to_string(have.freq) +
-             " Hz, " + std::to_string(have.channels) + " channels, " + std::to_string(have.samples) +
-             " frames a block";
+             " Hz, " + std::to_string(have.channels) + " channels, " + std::to_string(have.samples) + " frames a block";
     SDL_PauseAudioDevice(device, 0);
     return true;
 }
@@ -62,6 +61,4 @@ void sdl_close_audio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void sdl_forget_thread_state() {
-    SDL_TLSCleanup();
-}
+void sdl_forget_thread_state() { SDL_TLSCleanup(); }

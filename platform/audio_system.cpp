@@ -40,7 +40,7 @@ struct AudioSystem {
     // the audio device, opened by a thread of its own so that start-up never
     // waits for the audio driver; until it is open the silent clock runs
     std::thread opener;
-    std::string device_report;  // what the opener found, logged by the game's thread
+    std::string device_report;    // what the opener found, logged by the game's thread
     int32_t master_gain = 65536;  // the player's volume, in 1/65536 units
     // the mixed output as a file
     WaveWriter capture;
@@ -91,9 +91,8 @@ void catch_up(AudioSystem& a) {
         a.last_virtual_ms = now;
         target = a.base_frames + a.elapsed_virtual_ms * kMixRate / 1000;
     } else if (a.clock == ClockKind::real) {
-        const int64_t us = std::chrono::duration_cast<std::chrono::microseconds>(
-                               std::chrono::steady_clock::now() - a.origin)
-                               .count();
+        const int64_t us =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - a.origin).count();
         target = a.base_frames + us * (kMixRate / 100) / 10000;
     }
     if (target > a.mixer.frames_mixed) render(a, target - a.mixer.frames_mixed);
@@ -127,8 +126,8 @@ void open_device(AudioSystem* a) {
     const auto began = std::chrono::steady_clock::now();
     std::string report;
     const bool opened = sdl_open_audio(device_fill, report);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began)
-                        .count();
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began).count();
     std::lock_guard<std::mutex> lock(a->mutex);
     a->device_report = report + " (" + std::to_string(ms) + " ms)";
     if (!opened) {

@@ -98,14 +98,17 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
         } else if (name == "--scale") {
             if (!take_value("a number")) return bad_use(result.error);
             if (!parse_number(value, 1, kMaxWindowScale, result.options.scale)) {
-                return bad_use("--scale needs a whole number from 1 to " +
-                               std::to_string(kMaxWindowScale) + ", found \"" + value + "\"");
+                return bad_use("--scale needs a whole number from 1 to " + std::to_string(kMaxWindowScale) +
+                               ", found \"" + value + "\"");
             }
         } else if (name == "--filter") {
             if (!take_value("sharp or smooth")) return bad_use(result.error);
-            if (value == "sharp") result.options.smooth = 0;
-            else if (value == "smooth") result.options.smooth = 1;
-            else return bad_use("--filter needs sharp or smooth, found \"" + value + "\"");
+            if (value == "sharp")
+                result.options.smooth = 0;
+            else if (value == "smooth")
+                result.options.smooth = 1;
+            else
+                return bad_use("--filter needs sharp or smooth, found \"" + value + "\"");
         } else if (name == "--log") {
             if (!take_value("a file, or - for stderr")) return bad_use(result.error);
             if (value.empty()) return bad_use("--log needs a file, or - for stderr");
@@ -122,7 +125,9 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
             return bad_use("unexpected argument \"" + name + "\" (a folder is given with --data DIR)");
         }
     }
-    if (help) result.action = CommandLineAction::help;
-    else if (version) result.action = CommandLineAction::version;
+    if (help)
+        result.action = CommandLineAction::help;
+    else if (version)
+        result.action = CommandLineAction::version;
     return result;
 }

@@ -30,17 +30,11 @@ inline uint16_t pack(int r, int g, int b) {
     return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
 }
 
-inline int expand5(int v) {
-    return (v << 3) | (v >> 2);
-}
+inline int expand5(int v) { return (v << 3) | (v >> 2); }
 
-inline int expand6(int v) {
-    return (v << 2) | (v >> 4);
-}
+inline int expand6(int v) { return (v << 2) | (v >> 4); }
 
-inline int clamp255(int v) {
-    return v < 0 ? 0 : (v > 255 ? 255 : v);
-}
+inline int clamp255(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
 bool surface_ok(const Surface565& s) {
     return s.width > 0 && s.height > 0 &&
@@ -97,9 +91,7 @@ inline __m128i pack_x8(__m128i r, __m128i g, __m128i b) {
     return _mm_or_si128(_mm_or_si128(hi, mid), _mm_srli_epi16(b, 3));
 }
 
-inline __m128i expand5_x8(__m128i v) {
-    return _mm_or_si128(_mm_slli_epi16(v, 3), _mm_srli_epi16(v, 2));
-}
+inline __m128i expand5_x8(__m128i v) { return _mm_or_si128(_mm_slli_epi16(v, 3), _mm_srli_epi16(v, 2)); }
 #endif
 
 // One span routine per blend mode, with and without the picture's alpha and the
@@ -238,14 +230,30 @@ bool prepare_blend(const DrawParams& params, bool transparent, Blend& blend, Spa
     blend.opaque_cov = static_cast<uint8_t>(mode == 0 ? 255 : param);
     const bool bright = blend.bright_r != 255 || blend.bright_g != 255 || blend.bright_b != 255;
     switch (mode * 2 + (transparent ? 1 : 0)) {
-    case 0: fn = pick_span<0, false>(bright); break;
-    case 1: fn = pick_span<0, true>(bright); break;
-    case 2: fn = pick_span<1, false>(bright); break;
-    case 3: fn = pick_span<1, true>(bright); break;
-    case 4: fn = pick_span<2, false>(bright); break;
-    case 5: fn = pick_span<2, true>(bright); break;
-    case 6: fn = pick_span<3, false>(bright); break;
-    default: fn = pick_span<3, true>(bright); break;
+        case 0:
+            fn = pick_span<0, false>(bright);
+            break;
+        case 1:
+            fn = pick_span<0, true>(bright);
+            break;
+        case 2:
+            fn = pick_span<1, false>(bright);
+            break;
+        case 3:
+            fn = pick_span<1, true>(bright);
+            break;
+        case 4:
+            fn = pick_span<2, false>(bright);
+            break;
+        case 5:
+            fn = pick_span<2, true>(bright);
+            break;
+        case 6:
+            fn = pick_span<3, false>(bright);
+            break;
+        default:
+            fn = pick_span<3, true>(bright);
+            break;
     }
     return true;
 }
@@ -259,8 +267,8 @@ inline int64_t stretch_index(int64_t k, int64_t len, int64_t src) {
 }
 
 // Lays a span of one colour over [x0, x1) of row y (already clipped).
-void colour_span(Surface565& dst, int64_t y, int64_t x0, int64_t x1, const std::vector<uint32_t>& colour,
-                 SpanFn fn, const Blend& blend) {
+void colour_span(Surface565& dst, int64_t y, int64_t x0, int64_t x1, const std::vector<uint32_t>& colour, SpanFn fn,
+                 const Blend& blend) {
     if (x0 >= x1) return;
     fn(row_of(dst, y) + x0, colour.data(), static_cast<int>(x1 - x0), blend);
 }
@@ -337,9 +345,7 @@ void rotated_by_formula(Surface565& dst, const Picture& src, double cx, double c
 
 }  // namespace
 
-uint16_t pack_565(int r, int g, int b) {
-    return pack(clamp255(r), clamp255(g), clamp255(b));
-}
+uint16_t pack_565(int r, int g, int b) { return pack(clamp255(r), clamp255(g), clamp255(b)); }
 
 void unpack_565(uint16_t v, int& r, int& g, int& b) {
     r = expand5(v >> 11);
@@ -552,8 +558,7 @@ void composite_rotated(Surface565& dst, const Picture& src, double cx, double cy
     }
 }
 
-DrawBounds rotated_bounds(const Surface565& dst, const Picture& src, double cx, double cy, double scale,
-                          double angle) {
+DrawBounds rotated_bounds(const Surface565& dst, const Picture& src, double cx, double cy, double scale, double angle) {
     DrawBounds box;
     if (!surface_ok(dst) || !picture_ok(src)) return box;
     if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(scale) || !std::isfinite(angle)) return box;
@@ -575,8 +580,7 @@ DrawBounds rotated_bounds(const Surface565& dst, const Picture& src, double cx, 
     return box;
 }
 
-void composite_box(Surface565& dst, int x1, int y1, int x2, int y2, uint32_t rgb, bool fill,
-                   const DrawParams& params) {
+void composite_box(Surface565& dst, int x1, int y1, int x2, int y2, uint32_t rgb, bool fill, const DrawParams& params) {
     if (!surface_ok(dst)) return;
     const int64_t left = std::min(x1, x2), right = std::max(x1, x2);  // right, bottom exclusive
     const int64_t top = std::min(y1, y2), bottom = std::max(y1, y2);

@@ -48,18 +48,16 @@ void fill_clip(Surface565& surface, uint16_t value);
 
 // transparent: honour the picture's alpha (colour-keyed pixels have alpha 0);
 // otherwise every pixel counts as opaque.
-void composite_image(Surface565& dst, const Picture& src, int x, int y, bool transparent,
-                     bool mirror, const DrawParams& params);
-void composite_stretched(Surface565& dst, const Picture& src, int x1, int y1, int x2, int y2,
-                         bool transparent, const DrawParams& params);
-void composite_rotated(Surface565& dst, const Picture& src, double cx, double cy, double scale,
-                       double angle, bool transparent, bool mirror, const DrawParams& params);
+void composite_image(Surface565& dst, const Picture& src, int x, int y, bool transparent, bool mirror,
+                     const DrawParams& params);
+void composite_stretched(Surface565& dst, const Picture& src, int x1, int y1, int x2, int y2, bool transparent,
+                         const DrawParams& params);
+void composite_rotated(Surface565& dst, const Picture& src, double cx, double cy, double scale, double angle,
+                       bool transparent, bool mirror, const DrawParams& params);
 // The pixels composite_rotated can change (within the surface, clip aside);
 // empty when it draws nothing.
-DrawBounds rotated_bounds(const Surface565& dst, const Picture& src, double cx, double cy, double scale,
-                          double angle);
-void composite_box(Surface565& dst, int x1, int y1, int x2, int y2, uint32_t rgb, bool fill,
-                   const DrawParams& params);
+DrawBounds rotated_bounds(const Surface565& dst, const Picture& src, double cx, double cy, double scale, double angle);
+void composite_box(Surface565& dst, int x1, int y1, int x2, int y2, uint32_t rgb, bool fill, const DrawParams& params);
 void composite_line(Surface565& dst, int x1, int y1, int x2, int y2, uint32_t rgb, int thickness,
                     const DrawParams& params);
 // Lays one colour over the surface through an 8-bit coverage mask (width x

@@ -74,15 +74,15 @@ size_t read_bytes(DataFileRecord& r, uint8_t* out, size_t count) {
     while (done < count && r.position < r.size) {
         const int64_t end = r.bytes_start + static_cast<int64_t>(r.bytes.size());
         if (r.position >= r.bytes_start && r.position < end) {
-            const size_t n = static_cast<size_t>(
-                std::min<int64_t>(end - r.position, static_cast<int64_t>(count - done)));
+            const size_t n =
+                static_cast<size_t>(std::min<int64_t>(end - r.position, static_cast<int64_t>(count - done)));
             std::memcpy(out + done, r.bytes.data() + (r.position - r.bytes_start), n);
             done += n;
             r.position += static_cast<int64_t>(n);
         } else if (r.file && count - done >= kWindowBytes) {
             // a large read goes straight into the caller's buffer
-            const auto want = static_cast<size_t>(
-                std::min<int64_t>(r.size - r.position, static_cast<int64_t>(count - done)));
+            const auto want =
+                static_cast<size_t>(std::min<int64_t>(r.size - r.position, static_cast<int64_t>(count - done)));
             size_t got = 0;
             if (::fseeko(r.file, static_cast<off_t>(r.position), SEEK_SET) == 0) {
                 got = std::fread(out + done, 1, want, r.file);
@@ -334,6 +334,6 @@ void close_all_data_files() {
 }
 
 int open_data_file_count() {
-    return static_cast<int>(std::count_if(g_files.begin(), g_files.end(),
-                                          [](const DataFileRecord& r) { return r.in_use; }));
+    return static_cast<int>(
+        std::count_if(g_files.begin(), g_files.end(), [](const DataFileRecord& r) { return r.in_use; }));
 }

@@ -24,14 +24,22 @@ DiagnosticsLog g_log;
 
 const char* log_category_name(LogCategory category) {
     switch (category) {
-    case LogCategory::system: return "system";
-    case LogCategory::video: return "video";
-    case LogCategory::audio: return "audio";
-    case LogCategory::data: return "data";
-    case LogCategory::script: return "script";
-    case LogCategory::stage: return "stage";
-    case LogCategory::save: return "save";
-    case LogCategory::count: break;
+        case LogCategory::system:
+            return "system";
+        case LogCategory::video:
+            return "video";
+        case LogCategory::audio:
+            return "audio";
+        case LogCategory::data:
+            return "data";
+        case LogCategory::script:
+            return "script";
+        case LogCategory::stage:
+            return "stage";
+        case LogCategory::save:
+            return "save";
+        case LogCategory::count:
+            break;
     }
     return "other";
 }
@@ -62,15 +70,15 @@ void close_diagnostics_log() {
     for (size_t i = 0; i < g_log.counts.size(); ++i) {
         if (g_log.counts[i] == 0) continue;
         total += g_log.counts[i];
-        summary += std::string(summary.empty() ? "" : ", ") +
-                   log_category_name(static_cast<LogCategory>(i)) + " " +
+        summary += std::string(summary.empty() ? "" : ", ") + log_category_name(static_cast<LogCategory>(i)) + " " +
                    std::to_string(g_log.counts[i]);
     }
-    std::fprintf(g_log.out, "summary: %lld line%s%s%s%s\n", static_cast<long long>(total),
-                 total == 1 ? "" : "s", summary.empty() ? "" : " (", summary.c_str(),
-                 summary.empty() ? "" : ")");
-    if (g_log.owns_file) std::fclose(g_log.out);
-    else std::fflush(g_log.out);
+    std::fprintf(g_log.out, "summary: %lld line%s%s%s%s\n", static_cast<long long>(total), total == 1 ? "" : "s",
+                 summary.empty() ? "" : " (", summary.c_str(), summary.empty() ? "" : ")");
+    if (g_log.owns_file)
+        std::fclose(g_log.out);
+    else
+        std::fflush(g_log.out);
     g_log.out = nullptr;
 }
 
@@ -89,8 +97,10 @@ void LogMessage(LogCategory category, const char* format, ...) {
     if (!g_log.out || !format) return;
     const auto i = static_cast<size_t>(category);
     if (i < g_log.counts.size()) ++g_log.counts[i];
-    if (g_log.frame < 0) std::fprintf(g_log.out, "[start-up] ");
-    else std::fprintf(g_log.out, "[frame %lld] ", static_cast<long long>(g_log.frame));
+    if (g_log.frame < 0)
+        std::fprintf(g_log.out, "[start-up] ");
+    else
+        std::fprintf(g_log.out, "[frame %lld] ", static_cast<long long>(g_log.frame));
     std::fprintf(g_log.out, "%s: ", log_category_name(category));
     va_list args;
     va_start(args, format);

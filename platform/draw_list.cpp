@@ -149,8 +149,7 @@ bool draw_changes(Surface565& dst, const std::vector<DrawBounds>& bounds) {
     size_t prefix = 0;
     while (prefix < common && same_draw(shown[prefix], pending[prefix])) ++prefix;
     size_t suffix = 0;
-    while (suffix < common - prefix &&
-           same_draw(shown[old_count - 1 - suffix], pending[new_count - 1 - suffix])) {
+    while (suffix < common - prefix && same_draw(shown[old_count - 1 - suffix], pending[new_count - 1 - suffix])) {
         ++suffix;
     }
     std::vector<char> paired_old, paired_new;
@@ -249,8 +248,8 @@ void finish_drawing() {
     std::vector<DrawBounds> bounds;
     bounds.reserve(pending.size());
     for (const DrawOp& op : pending) bounds.push_back(draw_op_bounds(*dst, op));
-    const bool same_buffer = shown_valid && shown_pixels == dst->pixels.data() && shown_width == dst->width &&
-                             shown_height == dst->height;
+    const bool same_buffer =
+        shown_valid && shown_pixels == dst->pixels.data() && shown_width == dst->width && shown_height == dst->height;
     if (!(partial_redraw && same_buffer && draw_changes(*dst, bounds))) draw_whole(*dst);
     clear_pending = false;
     std::swap(shown, pending);
@@ -271,54 +270,54 @@ void discard_drawing() {
 DrawBounds draw_op_bounds(const Surface565& dst, const DrawOp& op) {
     DrawBounds b;
     switch (op.kind) {
-    case DrawOpKind::image:
-        if (!op.picture) return {};
-        b = DrawBounds{op.x1, op.y1, int64_t{op.x1} + op.picture->width, int64_t{op.y1} + op.picture->height};
-        break;
-    case DrawOpKind::stretched:
-    case DrawOpKind::box:
-        b = DrawBounds{std::min(op.x1, op.x2), std::min(op.y1, op.y2), std::max(op.x1, op.x2),
-                       std::max(op.y1, op.y2)};
-        break;
-    case DrawOpKind::rotated:
-        if (!op.picture) return {};
-        b = rotated_bounds(dst, *op.picture, op.x1, op.y1, op.scale, op.angle);
-        break;
-    case DrawOpKind::line: {
-        // the brush reaches (thickness - 1) / 2 before and thickness / 2 after each point
-        const int64_t t = std::max(op.thickness, 1);
-        const int64_t lo = (t - 1) / 2, hi = t / 2;
-        b = DrawBounds{std::min(op.x1, op.x2) - lo, std::min(op.y1, op.y2) - lo, std::max(op.x1, op.x2) + hi + 1,
-                       std::max(op.y1, op.y2) + hi + 1};
-        break;
-    }
-    case DrawOpKind::text:
-        if (!op.font) return {};
-        b = text_bounds(*op.font, op.x1, op.y1, op.text, op.edge_colour);
-        break;
+        case DrawOpKind::image:
+            if (!op.picture) return {};
+            b = DrawBounds{op.x1, op.y1, int64_t{op.x1} + op.picture->width, int64_t{op.y1} + op.picture->height};
+            break;
+        case DrawOpKind::stretched:
+        case DrawOpKind::box:
+            b = DrawBounds{std::min(op.x1, op.x2), std::min(op.y1, op.y2), std::max(op.x1, op.x2),
+                           std::max(op.y1, op.y2)};
+            break;
+        case DrawOpKind::rotated:
+            if (!op.picture) return {};
+            b = rotated_bounds(dst, *op.picture, op.x1, op.y1, op.scale, op.angle);
+            break;
+        case DrawOpKind::line: {
+            // the brush reaches (thickness - 1) / 2 before and thickness / 2 after each point
+            const int64_t t = std::max(op.thickness, 1);
+            const int64_t lo = (t - 1) / 2, hi = t / 2;
+            b = DrawBounds{std::min(op.x1, op.x2) - lo, std::min(op.y1, op.y2) - lo, std::max(op.x1, op.x2) + hi + 1,
+                           std::max(op.y1, op.y2) + hi + 1};
+            break;
+        }
+        case DrawOpKind::text:
+            if (!op.font) return {};
+            b = text_bounds(*op.font, op.x1, op.y1, op.text, op.edge_colour);
+            break;
     }
     return within(dst, b);
 }
 
 void run_draw_op(Surface565& dst, const DrawOp& op) {
     switch (op.kind) {
-    case DrawOpKind::image:
-        composite_image(dst, *op.picture, op.x1, op.y1, op.transparent, op.flag, op.params);
-        break;
-    case DrawOpKind::stretched:
-        composite_stretched(dst, *op.picture, op.x1, op.y1, op.x2, op.y2, op.transparent, op.params);
-        break;
-    case DrawOpKind::rotated:
-        composite_rotated(dst, *op.picture, op.x1, op.y1, op.scale, op.angle, op.transparent, op.flag, op.params);
-        break;
-    case DrawOpKind::line:
-        composite_line(dst, op.x1, op.y1, op.x2, op.y2, op.colour, op.thickness, op.params);
-        break;
-    case DrawOpKind::box:
-        composite_box(dst, op.x1, op.y1, op.x2, op.y2, op.colour, op.flag, op.params);
-        break;
-    case DrawOpKind::text:
-        if (op.font) draw_text_now(dst, *op.font, op.x1, op.y1, op.text, op.colour, op.edge_colour, op.params);
-        break;
+        case DrawOpKind::image:
+            composite_image(dst, *op.picture, op.x1, op.y1, op.transparent, op.flag, op.params);
+            break;
+        case DrawOpKind::stretched:
+            composite_stretched(dst, *op.picture, op.x1, op.y1, op.x2, op.y2, op.transparent, op.params);
+            break;
+        case DrawOpKind::rotated:
+            composite_rotated(dst, *op.picture, op.x1, op.y1, op.scale, op.angle, op.transparent, op.flag, op.params);
+            break;
+        case DrawOpKind::line:
+            composite_line(dst, op.x1, op.y1, op.x2, op.y2, op.colour, op.thickness, op.params);
+            break;
+        case DrawOpKind::box:
+            composite_box(dst, op.x1, op.y1, op.x2, op.y2, op.colour, op.flag, op.params);
+            break;
+        case DrawOpKind::text:
+            if (op.font) draw_text_now(dst, *op.font, op.x1, op.y1, op.text, op.colour, op.edge_colour, op.params);
+            break;
     }
 }

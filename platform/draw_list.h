@@ -36,12 +36,12 @@ struct DrawOp {
     DrawParams params;
     std::shared_ptr<const Picture> picture;  // image, stretched, rotated
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;      // positions (rotated: the centre in x1, y1)
-    double scale = 1.0, angle = 0.0;          // rotated
-    uint32_t colour = 0;                      // line, box, text
-    uint32_t edge_colour = 0;                 // text
-    int thickness = 1;                        // line
-    std::shared_ptr<Font> font;               // text
-    std::string text;                         // text (Shift-JIS)
+    double scale = 1.0, angle = 0.0;         // rotated
+    uint32_t colour = 0;                     // line, box, text
+    uint32_t edge_colour = 0;                // text
+    int thickness = 1;                       // line
+    std::shared_ptr<Font> font;              // text
+    std::string text;                        // text (Shift-JIS)
 };
 
 // True while draws are recorded rather than rasterised (between InitPlatform

@@ -85,8 +85,7 @@ Surface565* draw_target() {
 }  // namespace
 
 Colour MakeColour(int r, int g, int b) {
-    return (static_cast<Colour>(std::clamp(r, 0, 255)) << 16) |
-           (static_cast<Colour>(std::clamp(g, 0, 255)) << 8) |
+    return (static_cast<Colour>(std::clamp(r, 0, 255)) << 16) | (static_cast<Colour>(std::clamp(g, 0, 255)) << 8) |
            static_cast<Colour>(std::clamp(b, 0, 255));
 }
 
@@ -203,8 +202,7 @@ int DrawImageStretched(int x1, int y1, int x2, int y2, int handle, int transpare
     return draw_picture(std::move(op), handle);
 }
 
-int DrawImageRotated(int cx, int cy, double scale, double angle, int handle, int transparent,
-                     int mirror) {
+int DrawImageRotated(int cx, int cy, double scale, double angle, int handle, int transparent, int mirror) {
     DrawOp op;
     op.kind = DrawOpKind::rotated;
     op.x1 = cx;

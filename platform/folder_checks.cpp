@@ -63,7 +63,8 @@ std::string data_folder_problem(const std::string& folder) {
     const std::string gra = resolve_game_path(join(folder, "gra"));
     const std::string gra_kpz = resolve_game_path(join(folder, "gra.kpz"));
     if (is_folder(gra) || is_file(gra_kpz)) return {};
-    return "No game data in \"" + folder + "\": the folder holds neither \"gra\" nor \"gra.kpz\".\n"
+    return "No game data in \"" + folder +
+           "\": the folder holds neither \"gra\" nor \"gra.kpz\".\n"
            "Start the game in the folder that holds its data (the folders gra, sound, map "
            "and adv, or their .kpz archives), or name that folder with --data DIR. "
            "In the source tree, \"make data\" writes the sample data to build/data.";
@@ -75,8 +76,8 @@ bool folder_writable(const std::string& folder) {
     return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
-SaveLocation choose_save_location(const std::string& data_folder, const char* xdg_data_home,
-                                  const char* home, const FolderWritable& writable) {
+SaveLocation choose_save_location(const std::string& data_folder, const char* xdg_data_home, const char* home,
+                                  const FolderWritable& writable) {
     SaveLocation location;
     // "save" as the game finds it: an existing folder of any letter case.
     const std::string own = resolve_game_path(join(data_folder, "save"));

@@ -29,8 +29,8 @@ bool folder_writable(const std::string& folder);
 //   not absolute; it must exist and be writable, or be creatable below its
 //   nearest existing folder.
 // data_folder is absolute; the two variables are null when unset.
-SaveLocation choose_save_location(const std::string& data_folder, const char* xdg_data_home,
-                                  const char* home, const FolderWritable& writable = folder_writable);
+SaveLocation choose_save_location(const std::string& data_folder, const char* xdg_data_home, const char* home,
+                                  const FolderWritable& writable = folder_writable);
 
 // Creates the save folder and any folder above it that is missing. False, with
 // the reason in `error`, when that fails.

@@ -13,16 +13,16 @@ enum class InputEventKind { key, mouse_move, mouse_button, pad, close };
 struct InputEvent {
     int64_t frame = 0;
     InputEventKind kind = InputEventKind::key;
-    int code = 0;     // scan code (key) or button bit 1/2/4 (mouse_button)
+    int code = 0;  // scan code (key) or button bit 1/2/4 (mouse_button)
     bool down = false;
-    int x = 0, y = 0; // mouse_move
-    int bits = 0;     // pad
+    int x = 0, y = 0;  // mouse_move
+    int bits = 0;      // pad
 };
 
 struct HeadlessConfig {
     uint32_t seed = 1;
-    int64_t frames = -1;          // -1: run until the game quits
-    bool realtime = false;        // real clock and real sleeps instead of the virtual clock
+    int64_t frames = -1;             // -1: run until the game quits
+    bool realtime = false;           // real clock and real sleeps instead of the virtual clock
     std::vector<InputEvent> events;  // sorted by frame (stable)
     // Called right after frame k was presented.
     std::function<void(int64_t frame)> on_present;

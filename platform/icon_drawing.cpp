@@ -4,10 +4,10 @@
 
 namespace {
 
-constexpr uint32_t kBadge = 0xFF1E6B3A;   // dark green
-constexpr uint32_t kRim = 0xFF134A27;     // its edge
-constexpr uint32_t kLeaf = 0xFFF2E6B0;    // parchment
-constexpr uint32_t kShaft = 0xFF7A5A2A;   // the quill's shaft
+constexpr uint32_t kBadge = 0xFF1E6B3A;  // dark green
+constexpr uint32_t kRim = 0xFF134A27;    // its edge
+constexpr uint32_t kLeaf = 0xFFF2E6B0;   // parchment
+constexpr uint32_t kShaft = 0xFF7A5A2A;  // the quill's shaft
 
 // The colour at a point of the design, which spans -32..32 in both directions
 // (0 is the centre, y grows downwards); 0 outside the badge.
@@ -49,8 +49,8 @@ std::vector<uint32_t> draw_program_icon(int size) {
             const uint32_t covered = a / 255;
             uint32_t out = 0;
             if (covered > 0) {
-                out = ((a / (kSamples * kSamples)) << 24) | ((r / covered) << 16) | ((g / covered) << 8) |
-                      (b / covered);
+                out =
+                    ((a / (kSamples * kSamples)) << 24) | ((r / covered) << 16) | ((g / covered) << 8) | (b / covered);
             }
             pixels[static_cast<size_t>(y) * size + x] = out;
         }

@@ -26,13 +26,10 @@ constexpr uint32_t kMaxSide = 16384;
 constexpr uint64_t kMaxPixels = (256ull * 1024 * 1024) / 4;  // 256 MiB of 32-bit pixels
 
 bool size_acceptable(uint64_t width, uint64_t height) {
-    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
-           width * height <= kMaxPixels;
+    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
 }
 
-uint32_t argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
-    return (a << 24) | (r << 16) | (g << 8) | b;
-}
+uint32_t argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return (a << 24) | (r << 16) | (g << 8) | b; }
 
 void apply_colour_key(Picture& picture, int32_t colour_key) {
     if (colour_key < 0) return;
@@ -74,9 +71,7 @@ void png_read_from_memory(png_structp png, png_bytep out, png_size_t length) {
     src->pos += length;
 }
 
-[[noreturn]] void png_fail(png_structp png, png_const_charp) {
-    png_longjmp(png, 1);
-}
+[[noreturn]] void png_fail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
 void png_ignore_warning(png_structp, png_const_charp) {}
 
@@ -224,13 +219,11 @@ bool run_jpeg_read(JpegReadJob& job, bool header_only) {
         // The output size and layout jpeg_start_decompress would settle on.
         jpeg_calc_output_dimensions(&job.cinfo);
         const int components = job.cinfo.out_color_components;
-        return (components == 1 || components == 3) &&
-               size_acceptable(job.cinfo.output_width, job.cinfo.output_height);
+        return (components == 1 || components == 3) && size_acceptable(job.cinfo.output_width, job.cinfo.output_height);
     }
     jpeg_start_decompress(&job.cinfo);
     const int components = job.cinfo.output_components;
-    if ((components != 1 && components != 3) ||
-        !size_acceptable(job.cinfo.output_width, job.cinfo.output_height)) {
+    if ((components != 1 && components != 3) || !size_acceptable(job.cinfo.output_width, job.cinfo.output_height)) {
         return false;
     }
     job.width = job.cinfo.output_width;
@@ -295,13 +288,11 @@ constexpr uint32_t kBiRle4 = 2;
 constexpr uint32_t kBiBitfields = 3;
 constexpr uint32_t kBiAlphaBitfields = 6;
 
-uint16_t read_u16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
+uint16_t read_u16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 uint32_t read_u32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
 }
 
 // One channel of a BI_BITFIELDS pixel: where it sits and how wide it is.
@@ -372,15 +363,14 @@ bool read_bmp_info(const uint8_t* bytes, size_t size, BmpInfo& info) {
         signed_height = read_u16(h + 6);
         info.bpp = read_u16(h + 10);
         palette_entry_size = 3;
-    } else if (header_size == 40 || header_size == 52 || header_size == 56 ||
-               header_size == 64 || header_size == 108 || header_size == 124) {
+    } else if (header_size == 40 || header_size == 52 || header_size == 56 || header_size == 64 || header_size == 108 ||
+               header_size == 124) {
         signed_width = static_cast<int32_t>(read_u32(h + 4));
         signed_height = static_cast<int32_t>(read_u32(h + 8));
         info.bpp = read_u16(h + 14);
         info.compression = read_u32(h + 16);
         colours_used = read_u32(h + 32);
-        const bool bitfields =
-            info.compression == kBiBitfields || info.compression == kBiAlphaBitfields;
+        const bool bitfields = info.compression == kBiBitfields || info.compression == kBiAlphaBitfields;
         if (bitfields) {
             // OS/2 2.x headers use these numbers for Huffman and RLE24 pictures.
             if (header_size == 64) return false;
@@ -422,7 +412,9 @@ bool read_bmp_info(const uint8_t* bytes, size_t size, BmpInfo& info) {
     info.height = static_cast<uint32_t>(signed_height);
 
     switch (info.bpp) {
-        case 1: case 4: case 8: {
+        case 1:
+        case 4:
+        case 8: {
             const uint32_t max_colours = 1u << info.bpp;
             if (colours_used > 256) return false;
             uint32_t count = colours_used;
@@ -430,9 +422,8 @@ bool read_bmp_info(const uint8_t* bytes, size_t size, BmpInfo& info) {
                 // A full palette, unless the pixels start (or the file ends) before it
                 // does: some writers store only the colours they use.
                 count = max_colours;
-                const uint64_t palette_end = info.pixel_offset > palette_offset
-                                                 ? std::min<uint64_t>(info.pixel_offset, size)
-                                                 : size;
+                const uint64_t palette_end =
+                    info.pixel_offset > palette_offset ? std::min<uint64_t>(info.pixel_offset, size) : size;
                 const uint64_t room =
                     palette_end > palette_offset ? (palette_end - palette_offset) / palette_entry_size : 0;
                 if (room < count) count = static_cast<uint32_t>(room);
@@ -475,8 +466,7 @@ bool read_bmp_info(const uint8_t* bytes, size_t size, BmpInfo& info) {
     return true;
 }
 
-bool decode_bmp_uncompressed(const uint8_t* bytes, size_t size, const BmpInfo& info,
-                             Picture& out) {
+bool decode_bmp_uncompressed(const uint8_t* bytes, size_t size, const BmpInfo& info, Picture& out) {
     const uint64_t stride = ((static_cast<uint64_t>(info.width) * info.bpp + 31) / 32) * 4;
     if (info.pixel_offset + stride * info.height > size) return false;
 
@@ -509,8 +499,8 @@ bool decode_bmp_uncompressed(const uint8_t* bytes, size_t size, const BmpInfo& i
                     const uint32_t v = info.bpp == 16 ? read_u16(src + x * 2) : read_u32(src + x * 4);
                     const uint32_t a = info.alpha.bits == 0 ? 255 : channel_value(info.alpha, v);
                     if (a != 0) any_alpha = true;
-                    dst[x] = argb(a, channel_value(info.red, v), channel_value(info.green, v),
-                                  channel_value(info.blue, v));
+                    dst[x] =
+                        argb(a, channel_value(info.red, v), channel_value(info.green, v), channel_value(info.blue, v));
                     break;
                 }
             }
@@ -538,8 +528,7 @@ bool decode_bmp_rle(const uint8_t* bytes, size_t size, const BmpInfo& info, Pict
     uint32_t y = 0;  // counted from the bottom row
     auto put = [&](uint32_t index) {
         if (x < info.width && y < info.height) {
-            out.pixels[static_cast<size_t>(info.height - 1 - y) * info.width + x] =
-                info.palette[index & 0xFF];
+            out.pixels[static_cast<size_t>(info.height - 1 - y) * info.width + x] = info.palette[index & 0xFF];
         }
         if (x < info.width) ++x;
     };
@@ -605,9 +594,8 @@ struct PngWriteJob {
 bool run_png_write(PngWriteJob& job) {
     if (setjmp(png_jmpbuf(job.png))) return false;
     png_init_io(job.png, job.file);
-    png_set_IHDR(job.png, job.info, static_cast<png_uint_32>(job.width),
-                 static_cast<png_uint_32>(job.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(job.png, job.info, static_cast<png_uint_32>(job.width), static_cast<png_uint_32>(job.height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(job.png, 6);
     png_write_info(job.png, job.info);
     const size_t stride = static_cast<size_t>(job.width) * 3;

@@ -12,23 +12,25 @@ namespace {
 
 void apply_input_event(PlatformState& p, const InputEvent& e) {
     switch (e.kind) {
-    case InputEventKind::key:
-        if (e.code >= 0 && e.code < 256) p.keys[e.code] = e.down ? 1 : 0;
-        break;
-    case InputEventKind::mouse_move:
-        p.mouse_x = e.x;
-        p.mouse_y = e.y;
-        break;
-    case InputEventKind::mouse_button:
-        if (e.down) p.mouse_buttons |= e.code;
-        else p.mouse_buttons &= ~e.code;
-        break;
-    case InputEventKind::pad:
-        p.pad_bits = e.bits;
-        break;
-    case InputEventKind::close:
-        p.window_closed = true;
-        break;
+        case InputEventKind::key:
+            if (e.code >= 0 && e.code < 256) p.keys[e.code] = e.down ? 1 : 0;
+            break;
+        case InputEventKind::mouse_move:
+            p.mouse_x = e.x;
+            p.mouse_y = e.y;
+            break;
+        case InputEventKind::mouse_button:
+            if (e.down)
+                p.mouse_buttons |= e.code;
+            else
+                p.mouse_buttons &= ~e.code;
+            break;
+        case InputEventKind::pad:
+            p.pad_bits = e.bits;
+            break;
+        case InputEventKind::close:
+            p.window_closed = true;
+            break;
     }
 }
 

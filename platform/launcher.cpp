@@ -31,11 +31,11 @@ namespace {
 
 // What PrepareLaunch found, for FinishLaunch.
 struct Launch {
-    bool started = false;         // the checks passed and the game was started
-    bool display = false;         // a display can show message boxes
-    std::string settings_path;    // empty: no folder for the settings
-    std::string settings_text;    // the file as read ("" when missing)
-    PortSettings settings;        // as read (damaged lines dropped)
+    bool started = false;       // the checks passed and the game was started
+    bool display = false;       // a display can show message boxes
+    std::string settings_path;  // empty: no folder for the settings
+    std::string settings_text;  // the file as read ("" when missing)
+    PortSettings settings;      // as read (damaged lines dropped)
 };
 
 Launch g_launch;
@@ -127,17 +127,17 @@ int PrepareLaunch(int argc, char** argv, LaunchRequest* request) {
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i] ? argv[i] : "");
     const CommandLine command_line = parse_command_line(arguments);
     switch (command_line.action) {
-    case CommandLineAction::help:
-        std::fputs(command_line_usage(), stdout);
-        return 0;
-    case CommandLineAction::version:
-        std::printf("quillondra %s\n%s", QUILLONDRA_VERSION, library_versions().c_str());
-        return 0;
-    case CommandLineAction::bad_use:
-        std::fprintf(stderr, "quillondra: %s\n%s", command_line.error.c_str(), command_line_usage());
-        return 2;
-    case CommandLineAction::play:
-        break;
+        case CommandLineAction::help:
+            std::fputs(command_line_usage(), stdout);
+            return 0;
+        case CommandLineAction::version:
+            std::printf("quillondra %s\n%s", QUILLONDRA_VERSION, library_versions().c_str());
+            return 0;
+        case CommandLineAction::bad_use:
+            std::fprintf(stderr, "quillondra: %s\n%s", command_line.error.c_str(), command_line_usage());
+            return 2;
+        case CommandLineAction::play:
+            break;
     }
     const PlayerOptions& options = command_line.options;
 
@@ -195,9 +195,9 @@ int FinishLaunch(int exit_code) {
     if (g_launch.started) {
         const PlatformState& platform = platform_state();
         if (exit_code == -1) {
-            const std::string message = "The window could not open: " +
-                                        (platform.start_error.empty() ? std::string("the platform did not start")
-                                                                      : platform.start_error);
+            const std::string message =
+                "The window could not open: " +
+                (platform.start_error.empty() ? std::string("the platform did not start") : platform.start_error);
             std::fprintf(stderr, "quillondra: %s\n", message.c_str());
             LogMessage(LogCategory::system, "%s", message.c_str());
             if (g_launch.display) sdl_show_error_box("Quillondra", message);

@@ -30,8 +30,8 @@ std::string sdl_version() {
     SDL_VERSION(&built);
     SDL_GetVersion(&running);
     char text[96];
-    std::snprintf(text, sizeof text, "%d.%d.%d (built with %d.%d.%d)", running.major, running.minor,
-                  running.patch, built.major, built.minor, built.patch);
+    std::snprintf(text, sizeof text, "%d.%d.%d (built with %d.%d.%d)", running.major, running.minor, running.patch,
+                  built.major, built.minor, built.patch);
     return text;
 }
 

@@ -24,9 +24,8 @@ namespace {
 std::chrono::steady_clock::time_point g_start_time;
 
 void log_first_frame() {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                          g_start_time)
-                        .count();
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - g_start_time).count();
     LogMessage(LogCategory::system, "first frame presented %lld ms after the platform started",
                static_cast<long long>(ms));
 }
@@ -170,9 +169,8 @@ int32_t GetTickMs() {
     }
     if (p.headless) {
         static const auto start = std::chrono::steady_clock::now();
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            std::chrono::steady_clock::now() - start)
-                            .count();
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
         return static_cast<int32_t>((ms + 10000) & 0x7FFFFFFF);
     }
     return static_cast<int32_t>(sdl_ticks_ms() & 0x7FFFFFFF);

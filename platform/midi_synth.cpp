@@ -67,10 +67,7 @@ bool start_synth() {
     return true;
 }
 
-
-uint32_t be32(const uint8_t* p) {
-    return (static_cast<uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
-}
+uint32_t be32(const uint8_t* p) { return (static_cast<uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3]; }
 
 // A variable-length number (at most four bytes) at pos, which moves past it.
 bool read_number(const uint8_t* bytes, size_t end, size_t& pos, uint32_t& value) {
@@ -87,11 +84,16 @@ bool read_number(const uint8_t* bytes, size_t end, size_t& pos, uint32_t& value)
 // The length the synthesiser insists on for some meta events, else -1.
 int required_meta_length(uint8_t type) {
     switch (type) {
-    case 0x51: return 3;  // tempo
-    case 0x54: return 5;  // SMPTE offset
-    case 0x58: return 4;  // time signature
-    case 0x59: return 2;  // key signature
-    default: return -1;
+        case 0x51:
+            return 3;  // tempo
+        case 0x54:
+            return 5;  // SMPTE offset
+        case 0x58:
+            return 4;  // time signature
+        case 0x59:
+            return 2;  // key signature
+        default:
+            return -1;
     }
 }
 
@@ -103,8 +105,10 @@ bool walk_track(const uint8_t* bytes, size_t pos, size_t end, uint64_t& ticks, i
         uint32_t delta = 0, length = 0;
         if (!read_number(bytes, end, pos, delta) || pos >= end) return false;
         ticks += delta;
-        if (bytes[pos] & 0x80) status = bytes[pos++];
-        else if (status == 0) return false;  // running status with nothing to run on
+        if (bytes[pos] & 0x80)
+            status = bytes[pos++];
+        else if (status == 0)
+            return false;  // running status with nothing to run on
         if (status == 0xFF) {
             if (pos >= end) return false;
             const uint8_t type = bytes[pos++];
@@ -112,7 +116,7 @@ bool walk_track(const uint8_t* bytes, size_t pos, size_t end, uint64_t& ticks, i
             const int required = required_meta_length(type);
             if (required >= 0 && length != static_cast<uint32_t>(required)) return false;
             if (type == 0x2F) return true;  // end of track
-            if (type == 0x51) {  // microseconds per quarter note
+            if (type == 0x51) {             // microseconds per quarter note
                 const int64_t tempo = (bytes[pos] << 16) | (bytes[pos + 1] << 8) | bytes[pos + 2];
                 fastest_tempo = std::min(fastest_tempo, tempo);
             }
@@ -158,20 +162,18 @@ int64_t midi_least_duration_us(const uint8_t* bytes, size_t size) {
         ++found;
         pos += 8 + static_cast<size_t>(length);
     }
-    const unsigned __int128 us = static_cast<unsigned __int128>(longest) *
-                                 static_cast<uint64_t>(fastest_tempo) / static_cast<unsigned>(division);
+    const unsigned __int128 us = static_cast<unsigned __int128>(longest) * static_cast<uint64_t>(fastest_tempo) /
+                                 static_cast<unsigned>(division);
     return us > static_cast<unsigned __int128>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(us);
 }
 
-bool midi_file_well_formed(const uint8_t* bytes, size_t size) {
-    return midi_least_duration_us(bytes, size) >= 0;
-}
+bool midi_file_well_formed(const uint8_t* bytes, size_t size) { return midi_least_duration_us(bytes, size) >= 0; }
 
 std::string find_general_midi_soundfont() {
     static const char* const candidates[] = {
-        "/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2",
-        "/usr/share/sounds/sf2/TimGM6mb.sf2",   "/usr/share/soundfonts/default.sf2",
-        "/usr/share/soundfonts/FluidR3_GM.sf2", "/usr/share/sounds/sf3/default-GM.sf3",
+        "/usr/share/sounds/sf2/default-GM.sf2",        "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+        "/usr/share/sounds/sf2/TimGM6mb.sf2",          "/usr/share/soundfonts/default.sf2",
+        "/usr/share/soundfonts/FluidR3_GM.sf2",        "/usr/share/sounds/sf3/default-GM.sf3",
         "/usr/share/sounds/sf3/MuseScore_General.sf3",
     };
     for (const char* path : candidates) {
@@ -187,8 +189,8 @@ MidiTrack* midi_open(const uint8_t* bytes, size_t size, bool looping) {
     fluid_synth_system_reset(synth);
     fluid_player_t* player = new_fluid_player(synth);
     if (!player) return nullptr;
-    if (fluid_player_add_mem(player, bytes, size) != FLUID_OK ||
-        fluid_player_set_loop(player, 1) != FLUID_OK || fluid_player_play(player) != FLUID_OK) {
+    if (fluid_player_add_mem(player, bytes, size) != FLUID_OK || fluid_player_set_loop(player, 1) != FLUID_OK ||
+        fluid_player_play(player) != FLUID_OK) {
         delete_fluid_player(player);
         return nullptr;
     }

@@ -57,8 +57,7 @@ void decode_voice(Voice& voice, std::vector<int16_t>& scratch, int16_t* out, int
         got = std::clamp(read_voice_decoder(*voice.decoder, out, n), 0, n);
         voice.decoded += n;
     }
-    std::fill(out + static_cast<size_t>(got) * kMixChannels, out + static_cast<size_t>(n) * kMixChannels,
-              int16_t{0});
+    std::fill(out + static_cast<size_t>(got) * kMixChannels, out + static_cast<size_t>(n) * kMixChannels, int16_t{0});
 }
 
 // Plays `frames` frames of a voice into acc (or only moves it when acc is null).

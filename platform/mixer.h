@@ -12,17 +12,15 @@
 #include <memory>
 #include <vector>
 
-constexpr int kMixRate = 44100;   // frames per second
-constexpr int kMixChannels = 2;   // interleaved left, right
+constexpr int kMixRate = 44100;  // frames per second
+constexpr int kMixChannels = 2;  // interleaved left, right
 
 // Decoded sound: interleaved stereo 16-bit samples at kMixRate.
 struct Pcm {
     std::vector<int16_t> samples;
 };
 
-inline int64_t pcm_frames(const Pcm& pcm) {
-    return static_cast<int64_t>(pcm.samples.size() / kMixChannels);
-}
+inline int64_t pcm_frames(const Pcm& pcm) { return static_cast<int64_t>(pcm.samples.size() / kMixChannels); }
 
 // Volume 0..255 as a gain in 1/65536 units. The curve is logarithmic: 255 is
 // 0 dB (65536), every step below it is 0.25 dB quieter (128 is -31.75 dB, 1 is
@@ -37,13 +35,13 @@ struct VoiceDecoder;  // see voice_stream.h
 // just counts, and catches up by decoding the frames it skipped the next time
 // its sound is wanted. Either way the frames are those of the whole decode.
 struct Voice {
-    bool allocated = false;         // owned by a sound (see mixer_claim_voice)
+    bool allocated = false;  // owned by a sound (see mixer_claim_voice)
     std::shared_ptr<const Pcm> pcm;
     std::shared_ptr<const std::vector<uint8_t>> encoded;
-    int64_t encoded_frames = 0;     // length of the encoded sound in mixer frames
+    int64_t encoded_frames = 0;  // length of the encoded sound in mixer frames
     std::shared_ptr<VoiceDecoder> decoder;
-    int64_t decoded = 0;            // frames the decoder has given since it was opened
-    int64_t position = 0;           // next frame to play
+    int64_t decoded = 0;   // frames the decoder has given since it was opened
+    int64_t position = 0;  // next frame to play
     bool playing = false;
     bool looping = false;
     int volume = 255;
@@ -65,11 +63,11 @@ struct PulledStream {
 // An empty open queue plays silence and stays open.
 struct PushedQueue {
     bool open = false;
-    std::vector<int16_t> ring;      // capacity * kMixChannels samples
-    size_t capacity = 0;            // frames
-    size_t read_frame = 0;          // ring index of the oldest queued frame
-    size_t queued = 0;              // frames waiting
-    int64_t frames_played = 0;      // frames taken by the mixer since open
+    std::vector<int16_t> ring;  // capacity * kMixChannels samples
+    size_t capacity = 0;        // frames
+    size_t read_frame = 0;      // ring index of the oldest queued frame
+    size_t queued = 0;          // frames waiting
+    int64_t frames_played = 0;  // frames taken by the mixer since open
     int volume = 255;
 };
 
@@ -77,7 +75,7 @@ struct Mixer {
     std::vector<Voice> voices;
     PulledStream stream;
     PushedQueue queue;
-    int64_t frames_mixed = 0;       // the mixer's clock: frames produced so far
+    int64_t frames_mixed = 0;  // the mixer's clock: frames produced so far
     std::vector<int64_t> accumulator;
     std::vector<int16_t> scratch;
     std::vector<int16_t> voice_scratch;

@@ -14,8 +14,8 @@ const FfmpegLibrary& ff() { return *ffmpeg_library(); }
 
 constexpr int kOutRate = 44100;
 constexpr int kIoBufferBytes = 32768;
-constexpr int64_t kMaxLeadMs = kMaxMovieStepMs;   // the longest silence before the sound
-constexpr int64_t kMaxPackets = 4000000;          // a movie of 10 minutes has far fewer
+constexpr int64_t kMaxLeadMs = kMaxMovieStepMs;  // the longest silence before the sound
+constexpr int64_t kMaxPackets = 4000000;         // a movie of 10 minutes has far fewer
 constexpr int kMaxSoundRate = 384000;
 constexpr int kMaxSoundChannels = 8;
 
@@ -23,13 +23,10 @@ constexpr int kMaxSoundChannels = 8;
 const char* const kFormats = "mpeg,mpegts,mpegvideo";
 const char* const kCodecs = "mpeg1video,mpeg2video,mp1,mp2,mp3,ac3";
 
-bool picture_codec(AVCodecID id) {
-    return id == AV_CODEC_ID_MPEG1VIDEO || id == AV_CODEC_ID_MPEG2VIDEO;
-}
+bool picture_codec(AVCodecID id) { return id == AV_CODEC_ID_MPEG1VIDEO || id == AV_CODEC_ID_MPEG2VIDEO; }
 
 bool sound_codec(AVCodecID id) {
-    return id == AV_CODEC_ID_MP1 || id == AV_CODEC_ID_MP2 || id == AV_CODEC_ID_MP3 ||
-           id == AV_CODEC_ID_AC3;
+    return id == AV_CODEC_ID_MP1 || id == AV_CODEC_ID_MP2 || id == AV_CODEC_ID_MP3 || id == AV_CODEC_ID_AC3;
 }
 
 // The file's bytes as libavformat reads them.
@@ -55,10 +52,17 @@ int64_t seek_memory(void* opaque, int64_t offset, int whence) {
     if (whence & AVSEEK_SIZE) return size;
     int64_t base = 0;
     switch (whence & ~AVSEEK_FORCE) {
-        case SEEK_SET: base = 0; break;
-        case SEEK_CUR: base = static_cast<int64_t>(in.position); break;
-        case SEEK_END: base = size; break;
-        default: return AVERROR(EINVAL);
+        case SEEK_SET:
+            base = 0;
+            break;
+        case SEEK_CUR:
+            base = static_cast<int64_t>(in.position);
+            break;
+        case SEEK_END:
+            base = size;
+            break;
+        default:
+            return AVERROR(EINVAL);
     }
     if (offset < -base || offset > size - base) return AVERROR(EINVAL);
     in.position = static_cast<size_t>(base + offset);
@@ -66,14 +70,12 @@ int64_t seek_memory(void* opaque, int64_t offset, int whence) {
 }
 
 // A movie never opens another file or address.
-int refuse_open(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) {
-    return AVERROR(EPERM);
-}
+int refuse_open(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) { return AVERROR(EPERM); }
 
 int64_t to_ms(int64_t ts, AVRational time_base) {
     if (ts == AV_NOPTS_VALUE || time_base.num <= 0 || time_base.den <= 0) return AV_NOPTS_VALUE;
     const int64_t ms = ff().av_rescale_q_rnd(ts, time_base, AVRational{1, 1000},
-                                        static_cast<AVRounding>(AV_ROUND_NEAR_INF | AV_ROUND_PASS_MINMAX));
+                                             static_cast<AVRounding>(AV_ROUND_NEAR_INF | AV_ROUND_PASS_MINMAX));
     // Far outside any movie: treated as no time stamp.
     if (ms == AV_NOPTS_VALUE || ms > (int64_t{1} << 50) || ms < -(int64_t{1} << 50)) return AV_NOPTS_VALUE;
     return ms;
@@ -161,8 +163,8 @@ void take_sound(MovieStream& s, std::vector<int16_t>& sound, bool flush) {
     if (!flush) {
         const AVFrame* f = s.frame;
         AVChannelLayout layout{};
-        if (f->ch_layout.nb_channels <= 0 || f->ch_layout.nb_channels > kMaxSoundChannels ||
-            f->sample_rate <= 0 || f->sample_rate > kMaxSoundRate || f->format < 0 || f->nb_samples <= 0) {
+        if (f->ch_layout.nb_channels <= 0 || f->ch_layout.nb_channels > kMaxSoundChannels || f->sample_rate <= 0 ||
+            f->sample_rate > kMaxSoundRate || f->format < 0 || f->nb_samples <= 0) {
             return;
         }
         if (f->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
@@ -175,8 +177,7 @@ void take_sound(MovieStream& s, std::vector<int16_t>& sound, bool flush) {
             ff().swr_free(&s.resampler);
             AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
             if (ff().swr_alloc_set_opts2(&s.resampler, &stereo, AV_SAMPLE_FMT_S16, kOutRate, &layout,
-                                    static_cast<AVSampleFormat>(f->format), f->sample_rate, 0,
-                                    nullptr) < 0 ||
+                                         static_cast<AVSampleFormat>(f->format), f->sample_rate, 0, nullptr) < 0 ||
                 ff().swr_init(s.resampler) < 0) {
                 ff().swr_free(&s.resampler);
                 ff().av_channel_layout_uninit(&layout);
@@ -211,8 +212,7 @@ void take_sound(MovieStream& s, std::vector<int16_t>& sound, bool flush) {
     s.sound_block.resize(static_cast<size_t>(room) * 2);
     uint8_t* out = reinterpret_cast<uint8_t*>(s.sound_block.data());
     const int got = ff().swr_convert(s.resampler, &out, room,
-                                flush ? nullptr : const_cast<const uint8_t**>(s.frame->extended_data),
-                                in_samples);
+                                     flush ? nullptr : const_cast<const uint8_t**>(s.frame->extended_data), in_samples);
     if (got <= 0) return;
     const size_t skip = std::min(s.sound_skip_frames, static_cast<size_t>(got));
     s.sound_skip_frames -= skip;
@@ -233,8 +233,7 @@ void drain_sound(MovieStream& s, std::vector<int16_t>& sound) {
 // picture to skip (bad size or format).
 bool take_picture(MovieStream& s, int64_t picture_ms, MoviePicture& picture) {
     const AVFrame* f = s.frame;
-    if (f->width <= 0 || f->height <= 0 || f->width > kMaxMovieSide || f->height > kMaxMovieSide ||
-        f->format < 0) {
+    if (f->width <= 0 || f->height <= 0 || f->width > kMaxMovieSide || f->height > kMaxMovieSide || f->format < 0) {
         return false;
     }
     // The movie starts with its first whole picture: a damaged one (a file cut
@@ -242,9 +241,9 @@ bool take_picture(MovieStream& s, int64_t picture_ms, MoviePicture& picture) {
     if (s.last_time_ms < 0 && (f->decode_error_flags != 0 || (f->flags & AV_FRAME_FLAG_CORRUPT))) {
         return false;
     }
-    s.scaler = ff().sws_getCachedContext(s.scaler, f->width, f->height, static_cast<AVPixelFormat>(f->format),
-                                    f->width, f->height, AV_PIX_FMT_RGB24,
-                                    SWS_POINT | SWS_BITEXACT | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
+    s.scaler = ff().sws_getCachedContext(s.scaler, f->width, f->height, static_cast<AVPixelFormat>(f->format), f->width,
+                                         f->height, AV_PIX_FMT_RGB24, SWS_POINT | SWS_BITEXACT | SWS_ACCURATE_RND,
+                                         nullptr, nullptr, nullptr);
     if (!s.scaler) return false;
     picture.width = f->width;
     picture.height = f->height;
@@ -264,7 +263,7 @@ bool take_picture(MovieStream& s, int64_t picture_ms, MoviePicture& picture) {
         if (step <= 0 || step > kMaxMovieStepMs) step = picture_ms;
         time = s.last_time_ms + step;
     }
-    s.last_stamp_ms = stamp != AV_NOPTS_VALUE ? stamp
+    s.last_stamp_ms = stamp != AV_NOPTS_VALUE             ? stamp
                       : s.last_stamp_ms != AV_NOPTS_VALUE ? s.last_stamp_ms + (time - s.last_time_ms)
                                                           : AV_NOPTS_VALUE;
     s.last_time_ms = time;

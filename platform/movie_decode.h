@@ -43,8 +43,8 @@ struct MovieStreamDeleter {
 
 struct MovieDecoder {
     std::unique_ptr<MovieStream, MovieStreamDeleter> stream;
-    bool has_sound = false;       // the movie has a sound track that decodes
-    int64_t picture_ms = 40;      // nominal duration of one picture (1..1000)
+    bool has_sound = false;   // the movie has a sound track that decodes
+    int64_t picture_ms = 40;  // nominal duration of one picture (1..1000)
 };
 
 // Opens a movie from its bytes. False when it is not a movie we can play:

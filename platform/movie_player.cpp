@@ -53,8 +53,7 @@ void queue_sound(Playback& play) {
     const size_t queued = pcm_stream_queued_frames();
     const size_t available = play.pending.size() / 2;
     if (queued >= kMovieSoundAheadFrames || available == 0) return;
-    const size_t taken =
-        pcm_stream_push(play.pending.data(), std::min(available, kMovieSoundAheadFrames - queued));
+    const size_t taken = pcm_stream_push(play.pending.data(), std::min(available, kMovieSoundAheadFrames - queued));
     play.pending.erase(play.pending.begin(), play.pending.begin() + static_cast<ptrdiff_t>(taken * 2));
     play.queued_total += static_cast<int64_t>(taken);
 }
@@ -119,8 +118,8 @@ void play(Playback& play) {
         if (!show_picture(play, held.front())) return;
     }
     if (play.shown == 0) return;
-    const int64_t end_ms = std::max(play.last_time_ms + play.decoder.picture_ms,
-                                    play.decoder.has_sound ? sound_decoded_ms(play) : 0);
+    const int64_t end_ms =
+        std::max(play.last_time_ms + play.decoder.picture_ms, play.decoder.has_sound ? sound_decoded_ms(play) : 0);
     if (!wait_until(play, end_ms)) return;
     if (play.virtual_clock || !play.sound_open) return;
     // The device runs a little behind the clock: let the queued sound finish.
@@ -146,8 +145,7 @@ void place_movie_picture(Surface565& surface, const MoviePicture& picture) {
     const int x_from = std::max(0, left), x_to = std::min(surface.width, left + picture.width);
     const int y_from = std::max(0, top), y_to = std::min(surface.height, top + picture.height);
     for (int y = y_from; y < y_to; ++y) {
-        const uint8_t* src =
-            picture.rgb.data() + (static_cast<size_t>(y - top) * picture.width + (x_from - left)) * 3;
+        const uint8_t* src = picture.rgb.data() + (static_cast<size_t>(y - top) * picture.width + (x_from - left)) * 3;
         uint16_t* dst = surface.pixels.data() + static_cast<size_t>(y) * surface.width;
         for (int x = x_from; x < x_to; ++x, src += 3) dst[x] = pack_565(src[0], src[1], src[2]);
     }

@@ -18,8 +18,8 @@ namespace {
 struct MusicTrack {
     std::string path;
     bool looping = false;
-    SoundStream stream;           // Ogg Vorbis or WAVE
-    MidiTrack* midi = nullptr;    // or MIDI
+    SoundStream stream;         // Ogg Vorbis or WAVE
+    MidiTrack* midi = nullptr;  // or MIDI
 };
 
 std::unique_ptr<MusicTrack> current;  // the track in the slot (main thread)
@@ -31,8 +31,7 @@ int pull_music(void* context, int16_t* out, int frames) {
     int made = 0;
     bool just_rewound = false;
     while (made < frames) {
-        const int got = sound_stream_read(track->stream, out + static_cast<size_t>(made) * kMixChannels,
-                                          frames - made);
+        const int got = sound_stream_read(track->stream, out + static_cast<size_t>(made) * kMixChannels, frames - made);
         made += got;
         if (made == frames || !track->looping) break;
         // A track that gives nothing right after a rewind holds no sound: it ends.
@@ -81,9 +80,8 @@ int PlayMusicFile(const char* path, int mode) {
         access.mixer.stream = PulledStream{pull_music, current.get(), true, 255};
     }
     if (mode == 0) {
-        wait_for_sound_end([](const Mixer& mixer) -> int64_t {
-            return attached(mixer) && mixer.stream.playing ? kMixRate / 100 : 0;
-        });
+        wait_for_sound_end(
+            [](const Mixer& mixer) -> int64_t { return attached(mixer) && mixer.stream.playing ? kMixRate / 100 : 0; });
     }
     return 0;
 }

@@ -13,5 +13,4 @@ struct PictureRect {
 //   one times fits, the largest size that keeps the shape.
 // - smooth: the largest size that keeps the shape (the picture is filtered).
 // An empty output gives an empty rectangle.
-PictureRect fit_picture(int output_width, int output_height, int picture_width, int picture_height,
-                        bool smooth);
+PictureRect fit_picture(int output_width, int output_height, int picture_width, int picture_height, bool smooth);

@@ -51,9 +51,8 @@ bool ensure_folder(const std::string& folder, std::string& why) {
     if (::mkdir(folder.c_str(), 0777) == 0) return true;
     const int error = errno;
     if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;  // made meanwhile
-    why = (error == EEXIST && ::lstat(folder.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
-              ? "it is a link to nothing"
-              : std::strerror(error);
+    why = (error == EEXIST && ::lstat(folder.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) ? "it is a link to nothing"
+                                                                                        : std::strerror(error);
     return false;
 }
 
@@ -128,8 +127,8 @@ int WritePlainFile(const char* path, const void* data, int size) {
     const std::string folder = parent_folder(host_path);
     std::string why;
     if (!ensure_folder(folder, why)) {
-        LogMessage(LogCategory::save, "%s: not written: the folder \"%s\" cannot be used: %s", path,
-                   folder.c_str(), why.c_str());
+        LogMessage(LogCategory::save, "%s: not written: the folder \"%s\" cannot be used: %s", path, folder.c_str(),
+                   why.c_str());
         return -1;
     }
 

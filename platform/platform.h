@@ -10,8 +10,8 @@ int SetScreenMode(int width, int height, int colour_depth, int refresh);
 int SetWindowIconResource(int resource_id);
 int SetWindowCaption(const char* text);
 int SetLogOutput(int flag);
-int ChangeWindowMode(int windowed);          // 0 on success
-int InitPlatform();                          // -1 on failure
+int ChangeWindowMode(int windowed);  // 0 on success
+int InitPlatform();                  // -1 on failure
 int ShutdownPlatform();
 int SetImageColourDepth(int bits);
 int SetOffscreenAlpha(int flag);
@@ -20,28 +20,28 @@ int SetUseArchive(int flag);
 int SetArchiveExtension(const char* extension);
 
 // ---- messages, clock, randomness -------------------------------------------
-int PumpMessages();                          // nonzero once the window is closed
-int32_t GetTickMs();                         // 31-bit millisecond counter
-void SleepMs(int32_t ms);                    // the operating system's sleep
-int RandomUpTo(int max);                     // uniform 0..max inclusive
+int PumpMessages();        // nonzero once the window is closed
+int32_t GetTickMs();       // 31-bit millisecond counter
+void SleepMs(int32_t ms);  // the operating system's sleep
+int RandomUpTo(int max);   // uniform 0..max inclusive
 
 // ---- input -----------------------------------------------------------------
-int PollKeyboard(uint8_t* key_state_256);    // 1 = down, by scan code; 0 on success
+int PollKeyboard(uint8_t* key_state_256);  // 1 = down, by scan code; 0 on success
 int IsKeyDown(int scan_code);
-int PollPadState(int pad);                   // 0x1 down 0x2 left 0x4 right 0x8 up 0x10 0x20 buttons
+int PollPadState(int pad);  // 0x1 down 0x2 left 0x4 right 0x8 up 0x10 0x20 buttons
 int GetMousePosition(int* x, int* y);
-int GetMouseButtons();                       // 1 left, 2 right, 4 middle
+int GetMouseButtons();  // 1 left, 2 right, 4 middle
 
 // ---- drawing ---------------------------------------------------------------
-using Colour = uint32_t;                     // 0x00RRGGBB
+using Colour = uint32_t;  // 0x00RRGGBB
 Colour MakeColour(int r, int g, int b);
-int SetDrawTarget(int target);               // -2: the back buffer
+int SetDrawTarget(int target);  // -2: the back buffer
 int ClearScreen();
 int PresentFrame();
 int SetDrawBrightness(int r, int g, int b);
-int SetBlendMode(int mode, int parameter);   // 0 none, 1 alpha, 2 additive, 3 subtractive
+int SetBlendMode(int mode, int parameter);  // 0 none, 1 alpha, 2 additive, 3 subtractive
 
-int LoadImageFile(const char* path, int flags);   // -1 on failure
+int LoadImageFile(const char* path, int flags);  // -1 on failure
 int FreeImage(int handle, int flags);
 int CreateRenderTarget(int width, int height, int flags);
 int GetDrawScreenGraph(int x1, int y1, int x2, int y2, int handle, int flag);
@@ -50,8 +50,7 @@ int GetImageSize(int handle, int* width, int* height);
 int DrawImage(int x, int y, int handle, int transparent);
 int DrawImageMirrored(int x, int y, int handle, int transparent);
 int DrawImageStretched(int x1, int y1, int x2, int y2, int handle, int transparent);
-int DrawImageRotated(int cx, int cy, double scale, double angle, int handle, int transparent,
-                     int mirror);
+int DrawImageRotated(int cx, int cy, double scale, double angle, int handle, int transparent, int mirror);
 int DrawLine(int x1, int y1, int x2, int y2, Colour colour, int thickness);
 int DrawBox(int x1, int y1, int x2, int y2, Colour colour, int fill);
 
@@ -78,18 +77,17 @@ int IsMusicPlaying();
 // ---- data files (archive aware) ---------------------------------------------
 int32_t OpenDataFile(const char* path, int flags);  // 0 on failure
 int CloseDataFile(int32_t handle);
-int ReadDataFile(void* buffer, int size, int32_t handle);   // bytes read, -1 on a bad handle
-int ReadDataChar(int32_t handle);                           // one byte, -1 at end
-int ReadDataLine(char* buffer, int size, int32_t handle);   // -1 at end
-int DataFileAtEnd(int32_t handle);                          // 1 at end
+int ReadDataFile(void* buffer, int size, int32_t handle);  // bytes read, -1 on a bad handle
+int ReadDataChar(int32_t handle);                          // one byte, -1 at end
+int ReadDataLine(char* buffer, int size, int32_t handle);  // -1 at end
+int DataFileAtEnd(int32_t handle);                         // 1 at end
 
 // ---- diagnostics log -------------------------------------------------------
 // Off unless the program was started with --log; the game never shows these.
 // Each line names its category and is counted in the summary at the end.
 enum class LogCategory : uint8_t { system, video, audio, data, script, stage, save, count };
 bool LogEnabled();
-void LogMessage(LogCategory category, const char* format, ...)
-    __attribute__((format(printf, 2, 3)));
+void LogMessage(LogCategory category, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // ---- plain files (the save folder) -----------------------------------------
 // Reads up to size bytes; returns the count read, or -1 when the file does not open.

@@ -12,12 +12,12 @@
 // How the windowed game presents itself and sounds, as the launcher set it
 // from the command line and the port settings (the headless runner ignores it).
 struct DesktopSettings {
-    int window_width = 800;   // the window's size when it opens
+    int window_width = 800;  // the window's size when it opens
     int window_height = 600;
-    bool fullscreen = false;  // desktop fullscreen at start
-    bool smooth = false;      // linear filtering instead of sharp whole multiples
-    int volume = 100;         // master volume 0..100
-    bool mute = false;        // no audio device at all
+    bool fullscreen = false;                        // desktop fullscreen at start
+    bool smooth = false;                            // linear filtering instead of sharp whole multiples
+    int volume = 100;                               // master volume 0..100
+    bool mute = false;                              // no audio device at all
     std::string screenshot_folder = "screenshots";  // where F12 writes
 };
 
@@ -57,15 +57,15 @@ struct PlatformState {
     // the windowed game
     DesktopSettings desktop;
     DesktopChanges desktop_changes;
-    std::string start_error;          // why the window could not open
+    std::string start_error;            // why the window could not open
     bool screenshot_requested = false;  // F12: write the next presented frame
 
     // headless running
     bool headless = false;
     HeadlessConfig headless_config;
-    size_t next_event = 0;      // first input event not yet applied
-    int64_t frame_input_asked = -1;         // the frame whose frame_input events were applied
-    std::vector<InputEvent> frame_events;   // those events (kept to reuse their memory)
+    size_t next_event = 0;                 // first input event not yet applied
+    int64_t frame_input_asked = -1;        // the frame whose frame_input events were applied
+    std::vector<InputEvent> frame_events;  // those events (kept to reuse their memory)
     int64_t frames_presented = 0;
     int64_t frames_ended = 0;
     int64_t virtual_ms = 10000;  // the virtual clock

@@ -19,7 +19,7 @@
 
 struct PortSettings {
     bool fullscreen = false;
-    int window_width = 0;   // 0: no window size kept
+    int window_width = 0;  // 0: no window size kept
     int window_height = 0;
     int scale = 1;
     bool smooth = false;

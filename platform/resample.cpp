@@ -13,8 +13,7 @@ void resampler_feed(Resampler& r, const int16_t* frames, size_t count) {
     if (!frames || count == 0) return;
     // Drop what is used up before growing, so pending stays small.
     if (r.pending_start > 0 && r.pending_start * 2 >= r.pending.size() / kMixChannels) {
-        r.pending.erase(r.pending.begin(),
-                        r.pending.begin() + static_cast<ptrdiff_t>(r.pending_start * kMixChannels));
+        r.pending.erase(r.pending.begin(), r.pending.begin() + static_cast<ptrdiff_t>(r.pending_start * kMixChannels));
         r.pending_start = 0;
     }
     r.pending.insert(r.pending.end(), frames, frames + count * kMixChannels);
@@ -25,8 +24,7 @@ size_t resampler_take(Resampler& r, int16_t* out, size_t max_frames, bool end_of
     if (!out || r.in_rate <= 0) return 0;
     size_t made = 0;
     auto frame = [&](int64_t index) {
-        return r.pending.data() + (r.pending_start + static_cast<size_t>(index - r.pending_base)) *
-                                      kMixChannels;
+        return r.pending.data() + (r.pending_start + static_cast<size_t>(index - r.pending_base)) * kMixChannels;
     };
     if (r.in_rate == kMixRate) {
         // Same rate: the frames pass through unchanged.

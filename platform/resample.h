@@ -16,11 +16,11 @@ constexpr int kMaxSourceRate = 384000;
 
 struct Resampler {
     int in_rate = 0;
-    std::vector<int16_t> pending;   // source frames not used up yet (stereo)
-    int64_t pending_base = 0;       // source index of pending's first frame
-    int64_t fed = 0;                // source frames fed so far
-    int64_t next_out = 0;           // index of the next output frame
-    size_t pending_start = 0;       // frames at the front of pending already dropped
+    std::vector<int16_t> pending;  // source frames not used up yet (stereo)
+    int64_t pending_base = 0;      // source index of pending's first frame
+    int64_t fed = 0;               // source frames fed so far
+    int64_t next_out = 0;          // index of the next output frame
+    size_t pending_start = 0;      // frames at the front of pending already dropped
 };
 
 // Starts over for a source at in_rate (kMinSourceRate..kMaxSourceRate).

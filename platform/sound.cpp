@@ -33,7 +33,7 @@ struct LoadedSound {
 
 std::vector<LoadedSound> sounds;  // handle = index + 1
 uint64_t loaded_bytes = 0;
-LoadedSound file_sound;           // the one-slot player's sound (path empty: none)
+LoadedSound file_sound;  // the one-slot player's sound (path empty: none)
 std::vector<SoundEvent> events;
 
 LoadedSound* sound_of(int handle) {

@@ -33,9 +33,7 @@ constexpr int kMaxHoles = 256;
 constexpr int kMaxWaveChannels = 64;
 
 uint32_t le16(const uint8_t* p) { return p[0] | (p[1] << 8); }
-uint32_t le32(const uint8_t* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
+uint32_t le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
 
 // ---------------------------------------------------------------- Ogg Vorbis
 
@@ -53,9 +51,12 @@ int vorbis_seek(void* data, ogg_int64_t offset, int whence) {
     auto* source = static_cast<VorbisSource*>(data);
     const int64_t size = static_cast<int64_t>(source->file->size());
     int64_t base = 0;
-    if (whence == SEEK_CUR) base = static_cast<int64_t>(source->position);
-    else if (whence == SEEK_END) base = size;
-    else if (whence != SEEK_SET) return -1;
+    if (whence == SEEK_CUR)
+        base = static_cast<int64_t>(source->position);
+    else if (whence == SEEK_END)
+        base = size;
+    else if (whence != SEEK_SET)
+        return -1;
     if ((offset > 0 && base > INT64_MAX - offset)) return -1;
     const int64_t target = base + offset;
     if (target < 0 || target > size) return -1;
@@ -92,8 +93,7 @@ void decode_vorbis(SoundStream& stream) {
     static thread_local std::vector<char> buffer(65536);
     for (;;) {
         int link = 0;
-        const long got = ov_read(&source.vf, buffer.data(), static_cast<int>(buffer.size()), 0, 2, 1,
-                                 &link);
+        const long got = ov_read(&source.vf, buffer.data(), static_cast<int>(buffer.size()), 0, 2, 1, &link);
         if (got == OV_HOLE && ++source.holes <= kMaxHoles) continue;
         if (got <= 0) break;
         // A chained file whose later part changes its layout ends where it changes.
@@ -126,10 +126,14 @@ int16_t wave_sample(const WaveLayout& w, const uint8_t* p) {
         return static_cast<int16_t>(std::lround(f * 32767.0f));
     }
     switch (w.bits) {
-    case 8: return static_cast<int16_t>((p[0] - 128) * 256);
-    case 16: return static_cast<int16_t>(le16(p));
-    case 24: return static_cast<int16_t>(le16(p + 1));
-    default: return static_cast<int16_t>(le16(p + 2));
+        case 8:
+            return static_cast<int16_t>((p[0] - 128) * 256);
+        case 16:
+            return static_cast<int16_t>(le16(p));
+        case 24:
+            return static_cast<int16_t>(le16(p + 1));
+        default:
+            return static_cast<int16_t>(le16(p + 2));
     }
 }
 

@@ -37,10 +37,10 @@ struct VorbisSourceDeleter {
 struct WaveLayout {
     int channels = 0;
     int rate = 0;
-    int bits = 0;             // 8, 16, 24 or 32
-    bool is_float = false;    // 32-bit IEEE float
-    size_t data_offset = 0;   // first sample byte
-    int64_t frames = 0;       // whole frames present in the file
+    int bits = 0;            // 8, 16, 24 or 32
+    bool is_float = false;   // 32-bit IEEE float
+    size_t data_offset = 0;  // first sample byte
+    int64_t frames = 0;      // whole frames present in the file
 };
 
 // Parses a WAVE file's chunks; false unless it is a WAVE of a supported kind.
@@ -51,7 +51,7 @@ struct SoundStream {
     SoundFormat format = SoundFormat::unknown;
     std::shared_ptr<const std::vector<uint8_t>> file;
     WaveLayout wave;
-    int64_t wave_next = 0;                 // next WAVE frame to read
+    int64_t wave_next = 0;  // next WAVE frame to read
     std::unique_ptr<VorbisSource, VorbisSourceDeleter> vorbis;
     Resampler resampler;
     bool source_ended = false;
@@ -81,5 +81,4 @@ bool probe_streamed_sound(const std::shared_ptr<const std::vector<uint8_t>>& fil
 
 // Decodes a whole file into mixer frames. False (out untouched) when it cannot
 // be decoded, holds no sound at all, or is longer than max_frames.
-bool decode_sound(std::shared_ptr<const std::vector<uint8_t>> file, Pcm& out,
-                  int64_t max_frames = kMaxSoundFrames);
+bool decode_sound(std::shared_ptr<const std::vector<uint8_t>> file, Pcm& out, int64_t max_frames = kMaxSoundFrames);

@@ -19,12 +19,15 @@ std::shared_ptr<const std::vector<uint8_t>> read_sound_file(const char* path) {
 
 const char* sound_decode_failure(const uint8_t* bytes, size_t size, bool as_music) {
     switch (sniff_sound_format(bytes, size)) {
-    case SoundFormat::ogg_vorbis: return "a damaged or unsupported Ogg Vorbis file, or one with no sound";
-    case SoundFormat::wave: return "a damaged or unsupported WAVE file, or one with no sound";
-    case SoundFormat::midi:
-        return as_music ? "a damaged MIDI file, or no General MIDI SoundFont is installed"
-                        : "a MIDI file, which only plays as music";
-    case SoundFormat::unknown: break;
+        case SoundFormat::ogg_vorbis:
+            return "a damaged or unsupported Ogg Vorbis file, or one with no sound";
+        case SoundFormat::wave:
+            return "a damaged or unsupported WAVE file, or one with no sound";
+        case SoundFormat::midi:
+            return as_music ? "a damaged MIDI file, or no General MIDI SoundFont is installed"
+                            : "a MIDI file, which only plays as music";
+        case SoundFormat::unknown:
+            break;
     }
     return as_music ? "neither Ogg Vorbis, WAVE nor MIDI" : "neither Ogg Vorbis nor WAVE";
 }

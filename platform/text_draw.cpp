@@ -126,8 +126,8 @@ int draw_with(std::shared_ptr<Font> font, int x, int y, const char* text, Colour
 
 }  // namespace
 
-void draw_text_now(Surface565& dst, Font& font, int x, int y, std::string_view text, Colour colour,
-                   Colour edge_colour, const DrawParams& params) {
+void draw_text_now(Surface565& dst, Font& font, int x, int y, std::string_view text, Colour colour, Colour edge_colour,
+                   const DrawParams& params) {
     if ((edge_colour & 0xFFFFFFu) != 0) draw_pass(dst, font, x, y, text, edge_colour, true, params);
     draw_pass(dst, font, x, y, text, colour, false, params);
 }

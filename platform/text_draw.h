@@ -13,7 +13,7 @@ struct Font;
 void delete_all_fonts();
 
 // Draws a text into the surface at once (the rasteriser of a recorded text draw).
-void draw_text_now(Surface565& dst, Font& font, int x, int y, std::string_view text, Colour colour,
-                   Colour edge_colour, const DrawParams& params);
+void draw_text_now(Surface565& dst, Font& font, int x, int y, std::string_view text, Colour colour, Colour edge_colour,
+                   const DrawParams& params);
 // The pixels draw_text_now can change (empty when none).
 DrawBounds text_bounds(Font& font, int x, int y, std::string_view text, Colour edge_colour);

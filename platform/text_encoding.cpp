@@ -89,7 +89,7 @@ DecodedCharacter decode_sjis_character(std::string_view text, size_t pos) {
     }
     if (pos + 1 >= text.size()) return out;  // a lead byte at the end
     const uint8_t trail = static_cast<uint8_t>(text[pos + 1]);
-    if (!is_trail_byte(trail)) return out;   // the next byte starts a character of its own
+    if (!is_trail_byte(trail)) return out;  // the next byte starts a character of its own
     out.code = byte_pair(b, trail);
     out.length = 2;
     return out;

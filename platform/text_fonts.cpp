@@ -18,10 +18,10 @@
 struct Font {
     FT_Face face = nullptr;
     int size = 16;
-    int baseline = 14;       // pixels from the line top
-    FT_Pos embolden = 0;     // 26.6 pixels, 0 for the face's own weight
+    int baseline = 14;    // pixels from the line top
+    FT_Pos embolden = 0;  // 26.6 pixels, 0 for the face's own weight
     bool anti_aliased = true;
-    bool scalable = true;    // outlines; else the face's own bitmaps
+    bool scalable = true;                        // outlines; else the face's own bitmaps
     std::unordered_map<char32_t, Glyph> glyphs;  // looked up only, never walked
 };
 
@@ -50,8 +50,7 @@ bool covers_japanese(FcPattern* font) {
     FcCharSet* chars = nullptr;
     if (FcPatternGetCharSet(font, FC_CHARSET, 0, &chars) != FcResultMatch || !chars) return false;
     // hiragana, katakana and a kanji
-    return FcCharSetHasChar(chars, 0x3042) && FcCharSetHasChar(chars, 0x30A2) &&
-           FcCharSetHasChar(chars, 0x6F22);
+    return FcCharSetHasChar(chars, 0x3042) && FcCharSetHasChar(chars, 0x30A2) && FcCharSetHasChar(chars, 0x6F22);
 }
 
 bool is_outline_font(FcPattern* font) {

@@ -19,10 +19,10 @@
 #include <vector>
 
 struct FontSpec {
-    std::string name;         // face name in Shift-JIS; empty: the default Japanese Gothic face
-    int size = 16;            // line height in pixels, 1..256
-    int thickness = 5;        // 0..9
-    bool anti_aliased = true; // else two levels only (0 and 255)
+    std::string name;          // face name in Shift-JIS; empty: the default Japanese Gothic face
+    int size = 16;             // line height in pixels, 1..256
+    int thickness = 5;         // 0..9
+    bool anti_aliased = true;  // else two levels only (0 and 255)
 };
 
 // One rendered character.

@@ -65,9 +65,7 @@ SDL_Surface* make_icon(int size) {
     return icon;
 }
 
-bool is_fullscreen() {
-    return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-}
+bool is_fullscreen() { return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 // The window's size in pixels as the picture is drawn into it.
 bool output_size(int& width, int& height) {
@@ -114,8 +112,7 @@ void toggle_fullscreen() {
     const bool to_fullscreen = !is_fullscreen();
     note_windowed_size();
     if (SDL_SetWindowFullscreen(window, to_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        LogMessage(LogCategory::video, "cannot switch fullscreen %s: %s", to_fullscreen ? "on" : "off",
-                   SDL_GetError());
+        LogMessage(LogCategory::video, "cannot switch fullscreen %s: %s", to_fullscreen ? "on" : "off", SDL_GetError());
         return;
     }
     DesktopChanges& changes = platform_state().desktop_changes;
@@ -140,10 +137,14 @@ void open_first_pad() {
 
 int button_bit(Uint8 button) {
     switch (button) {
-    case SDL_BUTTON_LEFT: return 1;
-    case SDL_BUTTON_RIGHT: return 2;
-    case SDL_BUTTON_MIDDLE: return 4;
-    default: return 0;
+        case SDL_BUTTON_LEFT:
+            return 1;
+        case SDL_BUTTON_RIGHT:
+            return 2;
+        case SDL_BUTTON_MIDDLE:
+            return 4;
+        default:
+            return 0;
     }
 }
 
@@ -166,59 +167,70 @@ void handle_key_down(const SDL_KeyboardEvent& key) {
 
 void handle_event(const SDL_Event& e) {
     switch (e.type) {
-    case SDL_QUIT:
-        closed = true;
-        break;
-    case SDL_KEYDOWN:
-        handle_key_down(e.key);
-        break;
-    case SDL_KEYUP: {
-        const int code = scan_code_from_sdl(e.key.keysym.scancode);
-        if (code > 0) port_keys[code] = 0;
-        break;
-    }
-    case SDL_MOUSEBUTTONDOWN:
-        tap_went_down(button_taps, button_bit(e.button.button));
-        break;
-    case SDL_WINDOWEVENT:
-        switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: closed = true; break;
-        case SDL_WINDOWEVENT_MINIMIZED: minimised = true; break;
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED: minimised = false; break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: focus_lost = true; break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: focus_lost = false; break;
-        case SDL_WINDOWEVENT_EXPOSED:
-            // The surface still holds the frame shown last: send it again, and
-            // the whole of the next frame too.
-            if (surface_path && window_surface) SDL_UpdateWindowSurface(window);
-            repaint_all = true;
+        case SDL_QUIT:
+            closed = true;
             break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_KEYDOWN:
+            handle_key_down(e.key);
+            break;
+        case SDL_KEYUP: {
+            const int code = scan_code_from_sdl(e.key.keysym.scancode);
+            if (code > 0) port_keys[code] = 0;
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+            tap_went_down(button_taps, button_bit(e.button.button));
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    closed = true;
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    minimised = true;
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    minimised = false;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    focus_lost = true;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    focus_lost = false;
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    // The surface still holds the frame shown last: send it again, and
+                    // the whole of the next frame too.
+                    if (surface_path && window_surface) SDL_UpdateWindowSurface(window);
+                    repaint_all = true;
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    place_picture();
+                    LogMessage(LogCategory::video, "window %dx%d%s: picture %dx%d at %d,%d", e.window.data1,
+                               e.window.data2, is_fullscreen() ? " (fullscreen)" : "", picture_rect.width,
+                               picture_rect.height, picture_rect.x, picture_rect.y);
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
             place_picture();
-            LogMessage(LogCategory::video, "window %dx%d%s: picture %dx%d at %d,%d", e.window.data1,
-                       e.window.data2, is_fullscreen() ? " (fullscreen)" : "", picture_rect.width,
-                       picture_rect.height, picture_rect.x, picture_rect.y);
             break;
-        default: break;
-        }
-        break;
-    case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-        place_picture();
-        break;
-    case SDL_CONTROLLERDEVICEADDED:
-        open_first_pad();
-        break;
-    case SDL_CONTROLLERDEVICEREMOVED:
-        if (pad && e.cdevice.which == SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))) {
-            SDL_GameControllerClose(pad);
-            pad = nullptr;
+        case SDL_CONTROLLERDEVICEADDED:
             open_first_pad();
-        }
-        break;
-    default:
-        break;
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (pad && e.cdevice.which == SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))) {
+                SDL_GameControllerClose(pad);
+                pad = nullptr;
+                open_first_pad();
+            }
+            break;
+        default:
+            break;
     }
 }
 
@@ -363,8 +375,8 @@ void present_to_surface(const Surface565& frame) {
     int count = 0;
     for (const FrameRect& r : changed) {
         convert_into_surface(surface, frame, r, scale);
-        rects[count++] = SDL_Rect{picture_rect.x + r.x0 * scale, picture_rect.y + r.y0 * scale,
-                                  (r.x1 - r.x0) * scale, (r.y1 - r.y0) * scale};
+        rects[count++] = SDL_Rect{picture_rect.x + r.x0 * scale, picture_rect.y + r.y0 * scale, (r.x1 - r.x0) * scale,
+                                  (r.y1 - r.y0) * scale};
         for (int y = r.y0; y < r.y1; ++y) {
             const size_t offset = static_cast<size_t>(y) * static_cast<size_t>(frame.width);
             std::memcpy(shown_frame.data() + offset + r.x0, frame.pixels.data() + offset + r.x0,
@@ -400,8 +412,8 @@ bool sdl_open_window(PlatformState& platform) {
     const int height = desktop.window_height > 0 ? desktop.window_height : platform.screen_height;
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (desktop.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window = SDL_CreateWindow(platform.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                              height, flags);
+    window = SDL_CreateWindow(platform.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                              flags);
     if (!window) {
         fail(platform, "SDL could not open a window");
         SDL_Quit();

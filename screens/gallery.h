@@ -10,15 +10,15 @@ constexpr int32_t gallery_first_entry = 5;
 constexpr int32_t gallery_last_element = 22;
 
 struct GalleryState {
-    int32_t page = 1;         // 1, 2 or 3
-    int32_t hover_item = 5;   // element highlighted, 1..22
+    int32_t page = 1;        // 1, 2 or 3
+    int32_t hover_item = 5;  // element highlighted, 1..22
     int32_t mouse_x = 0;
     int32_t mouse_y = 0;
     int32_t left_down = 0;      // left button now
     int32_t left_was_down = 0;  // left button at the previous gallery frame
     int32_t page_picture = -1;
     int32_t button_pictures[4] = {-1, -1, -1, -1};  // page 1, 2, 3 buttons, back button
-    int32_t entry_frame = -1;   // highlight frame over a thumbnail
+    int32_t entry_frame = -1;                       // highlight frame over a thumbnail
 };
 
 // At start-up: page 1, element 5 highlighted, the pictures (re)loaded.

@@ -72,8 +72,7 @@ void update_options(OptionsState& state) {
 void draw_options(const OptionsState& state) {
     DrawImage(480, panel_y, image_table[slot_panel], 0);
     DrawImage(options_item_x(state.selected_item), panel_y, image_table[slot_cursor], 1);
-    DrawImage(options_item_x(options_enemy_voices), options_mark_y(enemy_sounds_muted),
-              image_table[slot_mark], 1);
+    DrawImage(options_item_x(options_enemy_voices), options_mark_y(enemy_sounds_muted), image_table[slot_mark], 1);
     DrawImage(options_item_x(options_effects), options_mark_y(se_muted), image_table[slot_mark], 1);
     DrawImage(options_item_x(options_music), options_mark_y(bgm_muted), image_table[slot_mark], 1);
 }

@@ -11,8 +11,8 @@ namespace {
 enum TitleItem : int32_t { item_start = 0, item_gallery = 1, item_ranking = 2, item_quit = 3 };
 
 struct ItemPlace {
-    int slot;     // highlight picture
-    int draw_x;   // highlight drawn at (draw_x, 350)
+    int slot;            // highlight picture
+    int draw_x;          // highlight drawn at (draw_x, 350)
     int box_x1, box_x2;  // mouse box, inclusive, y 351..509
 };
 
@@ -35,30 +35,30 @@ void play_decision_sound() {
 void carry_out_item(int32_t item) {
     capture_screen_request = 1;
     switch (item) {
-    case item_start:
-        if (fade_out_active == 1) return;
-        fade_out_active = 1;
-        play_decision_sound();
-        break;
-    case item_gallery:
-        if (!gallery_unlocked) return;
-        play_decision_sound();
-        StopSound(sound_handle(sound_title_bgm));
-        game_mode = mode_gallery;
-        PlaySound(sound_handle(sound_gallery_bgm), 3, 1);
-        break;
-    case item_ranking:
-        game_mode = mode_ranking;
-        play_decision_sound();
-        StopSound(sound_handle(sound_title_bgm));
-        PlaySound(sound_handle(sound_ranking_bgm), 3, 1);
-        break;
-    case item_quit:
-        game_mode = mode_quit;
-        play_decision_sound();
-        break;
-    default:
-        break;
+        case item_start:
+            if (fade_out_active == 1) return;
+            fade_out_active = 1;
+            play_decision_sound();
+            break;
+        case item_gallery:
+            if (!gallery_unlocked) return;
+            play_decision_sound();
+            StopSound(sound_handle(sound_title_bgm));
+            game_mode = mode_gallery;
+            PlaySound(sound_handle(sound_gallery_bgm), 3, 1);
+            break;
+        case item_ranking:
+            game_mode = mode_ranking;
+            play_decision_sound();
+            StopSound(sound_handle(sound_title_bgm));
+            PlaySound(sound_handle(sound_ranking_bgm), 3, 1);
+            break;
+        case item_quit:
+            game_mode = mode_quit;
+            play_decision_sound();
+            break;
+        default:
+            break;
     }
 }
 
@@ -97,8 +97,8 @@ void update_title_menu(TitleMenuState& state) {
             --state.selected_item;
         }
     } else if (key_pressed(scan_z) || key_pressed(scan_space) ||
-               (state.mouse_press_frames == 1 && in_strip_rows(state.mouse_y) &&
-                state.mouse_x >= strip_x1 && state.mouse_x <= strip_x2)) {
+               (state.mouse_press_frames == 1 && in_strip_rows(state.mouse_y) && state.mouse_x >= strip_x1 &&
+                state.mouse_x <= strip_x2)) {
         carry_out_item(state.selected_item);
     }
 }

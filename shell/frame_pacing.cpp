@@ -4,8 +4,7 @@
 #include "shell/game_state.h"
 
 int32_t frame_wait_ms(int32_t now, int32_t last_frame_end) {
-    const uint32_t elapsed =
-        (static_cast<uint32_t>(now) - static_cast<uint32_t>(last_frame_end)) & 0x7FFFFFFFu;
+    const uint32_t elapsed = (static_cast<uint32_t>(now) - static_cast<uint32_t>(last_frame_end)) & 0x7FFFFFFFu;
     return elapsed < static_cast<uint32_t>(frame_ms) ? frame_ms - static_cast<int32_t>(elapsed) : 0;
 }
 

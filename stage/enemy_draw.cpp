@@ -73,8 +73,7 @@ int32_t enemy_image_slot(const Enemy& enemy) {
             slot = slot_walking_first + set * 8 + frame_in(enemy, 8);
             break;
         case enemy_capturing: {
-            const int32_t capture_set =
-                enemy.capture_set >= 1 && enemy.capture_set <= 8 ? enemy.capture_set : 1;
+            const int32_t capture_set = enemy.capture_set >= 1 && enemy.capture_set <= 8 ? enemy.capture_set : 1;
             slot = slot_capture_first + (capture_set - 1) * 4 + frame_in(enemy, 4);
             break;
         }
@@ -117,17 +116,15 @@ void draw_enemy(Enemy& enemy) {
     if (enemy.state == enemy_wind_up) {
         draw_at(enemy.screen_x - 102, enemy.screen_y - 175, slot, false);
     } else if (enemy.state == enemy_capturing) {
-        draw_at(player.screen_x - 51, player.screen_y - 175, slot,
-                !(player.facing == 1 || player.facing == 3));
+        draw_at(player.screen_x - 51, player.screen_y - 175, slot, !(player.facing == 1 || player.facing == 3));
     } else {
-        draw_at(enemy.screen_x - 51, enemy.screen_y - 175, slot,
-                !(enemy.direction == 1 || enemy.direction == 3));
+        draw_at(enemy.screen_x - 51, enemy.screen_y - 175, slot, !(enemy.direction == 1 || enemy.direction == 3));
     }
 
     if (enemy.state == enemy_held || enemy.state == enemy_held_stunned) {
         DrawImage(enemy.screen_x + 32, enemy.screen_y - 166, image_table[slot_gauge_frame], 1);
         const int32_t h = gauge_bar_height(enemy.gauge);
-        DrawImageStretched(enemy.screen_x + 33, enemy.screen_y - 115 - h, enemy.screen_x + 41,
-                           enemy.screen_y - 115, image_table[slot_gauge_bar], 1);
+        DrawImageStretched(enemy.screen_x + 33, enemy.screen_y - 115 - h, enemy.screen_x + 41, enemy.screen_y - 115,
+                           image_table[slot_gauge_bar], 1);
     }
 }

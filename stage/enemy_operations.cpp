@@ -35,9 +35,8 @@ bool add_to_gauge(Enemy& enemy, double amount) {
 void hold_enemy(Enemy& enemy, int32_t x, int32_t y, bool stunned) {
     enemy.state = stunned ? enemy_held_stunned : enemy_held;
     if (!stage_sound_playing(sound_held_loop_1) && !stage_sound_playing(sound_held_loop_2)) {
-        play_voice_loop(
-            stunned ? kind_sound(enemy, sound_held_stunned_loop_1, sound_held_stunned_loop_2)
-                    : kind_sound(enemy, sound_held_loop_1, sound_held_loop_2));
+        play_voice_loop(stunned ? kind_sound(enemy, sound_held_stunned_loop_1, sound_held_stunned_loop_2)
+                                : kind_sound(enemy, sound_held_loop_1, sound_held_loop_2));
     }
     enemy.x = x;
     enemy.y = y;

@@ -29,9 +29,7 @@ FieldBox square_ahead(const Enemy& enemy) {
                          enemy.y + 25 * direction_step_y(enemy.direction));
 }
 
-bool overlaps_player(const FieldBox& box) {
-    return boxes_overlap(box, player_box_around(player.x, player.y));
-}
+bool overlaps_player(const FieldBox& box) { return boxes_overlap(box, player_box_around(player.x, player.y)); }
 
 // The first other enemy, in slot order, whose square overlaps `box`.
 Enemy* other_enemy_in(int32_t slot, const FieldBox& box) {
@@ -46,8 +44,7 @@ Enemy* other_enemy_in(int32_t slot, const FieldBox& box) {
 // ahead of the other.
 bool face_each_other(const Enemy& a, const Enemy& b) {
     if (b.direction != opposite_direction(a.direction)) return false;
-    const int32_t ahead =
-        (b.x - a.x) * direction_step_x(a.direction) + (b.y - a.y) * direction_step_y(a.direction);
+    const int32_t ahead = (b.x - a.x) * direction_step_x(a.direction) + (b.y - a.y) * direction_step_y(a.direction);
     return ahead > 0;
 }
 
@@ -88,9 +85,8 @@ void try_capture(Enemy& enemy) {
 // A walk from a cell centre toward a cell outside the grid (the turn at a dead
 // end on a map without its ring of blocking cells) does not start.
 bool leads_off_the_grid(const Enemy& enemy) {
-    return at_cell_centre(enemy.x, enemy.y) &&
-           !in_grid(cell_of(enemy.x) + direction_step_x(enemy.direction),
-                    cell_of(enemy.y) + direction_step_y(enemy.direction));
+    return at_cell_centre(enemy.x, enemy.y) && !in_grid(cell_of(enemy.x) + direction_step_x(enemy.direction),
+                                                        cell_of(enemy.y) + direction_step_y(enemy.direction));
 }
 
 // Returns false when the enemy stays idle.

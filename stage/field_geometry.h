@@ -17,9 +17,7 @@ inline int32_t opposite_direction(int32_t direction) { return direction ^ 2; }
 
 // The cell that covers a world coordinate: cell c covers [50c, 50c + 50).
 // A negative coordinate lies in a cell below 0, outside the grid.
-inline int32_t cell_of(int32_t v) {
-    return v >= 0 ? v / cell_size : -((cell_size - 1 - v) / cell_size);
-}
+inline int32_t cell_of(int32_t v) { return v >= 0 ? v / cell_size : -((cell_size - 1 - v) / cell_size); }
 
 inline int32_t cell_centre(int32_t c) { return cell_size * c + cell_size / 2; }
 

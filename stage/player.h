@@ -28,12 +28,7 @@ struct SmokeEffect {
 };
 
 // Direction key bits.
-enum DirectionKeyBit : int32_t {
-    key_bit_right = 1,
-    key_bit_down = 2,
-    key_bit_left = 4,
-    key_bit_up = 8
-};
+enum DirectionKeyBit : int32_t { key_bit_right = 1, key_bit_down = 2, key_bit_left = 4, key_bit_up = 8 };
 
 struct Player {
     int32_t state = player_idle;

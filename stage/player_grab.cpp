@@ -16,8 +16,7 @@ bool grabbable(const Enemy& enemy, int32_t probe_x, int32_t probe_y) {
         return false;
     }
     // A free enemy is grabbed from behind, a stunned one from the front.
-    const int32_t facing =
-        enemy.state == enemy_stunned ? opposite_direction(enemy.direction) : enemy.direction;
+    const int32_t facing = enemy.state == enemy_stunned ? opposite_direction(enemy.direction) : enemy.direction;
     if (facing != player.facing) return false;
     const int32_t off_x = enemy.x - probe_x;
     const int32_t off_y = enemy.y - probe_y;

@@ -12,22 +12,20 @@ std::optional<Roulette> roulette;
 
 namespace {
 
-constexpr int slot_board = 193;        // gra\ru_b.png
-constexpr int slot_highlight = 194;    // gra\ru_w.png
-constexpr int slot_mark_first = 195;   // gra\ru01.png (escape) .. ru03.png (defeat)
+constexpr int slot_board = 193;       // gra\ru_b.png
+constexpr int slot_highlight = 194;   // gra\ru_w.png
+constexpr int slot_mark_first = 195;  // gra\ru01.png (escape) .. ru03.png (defeat)
 
 // Slot positions relative to the board's top-left corner, slots 0 to 5.
 constexpr int32_t slot_offset_x[roulette_slot_count] = {35, 67, 67, 35, 3, 3};
 constexpr int32_t slot_offset_y[roulette_slot_count] = {3, 19, 51, 67, 51, 19};
 
-constexpr int32_t spin_frames = 4;       // the highlight moves every 4 frames
-constexpr int32_t first_interval = 4;    // slowing: steps after 5, 7, 9, 11 frames
+constexpr int32_t spin_frames = 4;     // the highlight moves every 4 frames
+constexpr int32_t first_interval = 4;  // slowing: steps after 5, 7, 9, 11 frames
 constexpr int32_t last_interval = 10;
 constexpr int32_t result_frames = 30;
 
-int kind_sound(int32_t kind, int em01_sound, int em02_sound) {
-    return kind == kind_em02 ? em02_sound : em01_sound;
-}
+int kind_sound(int32_t kind, int em01_sound, int em02_sound) { return kind == kind_em02 ? em02_sound : em01_sound; }
 
 int32_t next_slot(int32_t slot) {
     const int32_t k = (slot + 1) % roulette_slot_count;
@@ -124,11 +122,9 @@ void draw_roulette() {
     const int32_t top = roulette_board_y(r.y);
     DrawImage(left, top, image_table[slot_board], 1);
     for (int32_t slot = 0; slot < roulette_slot_count; ++slot) {
-        DrawImage(left + slot_offset_x[slot], top + slot_offset_y[slot],
-                  image_table[roulette_slot_image(slot)], 1);
+        DrawImage(left + slot_offset_x[slot], top + slot_offset_y[slot], image_table[roulette_slot_image(slot)], 1);
     }
     if (r.visible && r.slot >= 0 && r.slot < roulette_slot_count) {
-        DrawImage(left + slot_offset_x[r.slot], top + slot_offset_y[r.slot],
-                  image_table[slot_highlight], 1);
+        DrawImage(left + slot_offset_x[r.slot], top + slot_offset_y[r.slot], image_table[slot_highlight], 1);
     }
 }

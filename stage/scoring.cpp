@@ -8,12 +8,8 @@ namespace {
 
 // 32-bit arithmetic that wraps instead of overflowing.
 int32_t wrap(uint32_t v) { return static_cast<int32_t>(v); }
-int32_t times(int32_t a, int32_t b) {
-    return wrap(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
-}
-void add_wrapped(int32_t& total, int32_t v) {
-    total = wrap(static_cast<uint32_t>(total) + static_cast<uint32_t>(v));
-}
+int32_t times(int32_t a, int32_t b) { return wrap(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)); }
+void add_wrapped(int32_t& total, int32_t v) { total = wrap(static_cast<uint32_t>(total) + static_cast<uint32_t>(v)); }
 
 }  // namespace
 

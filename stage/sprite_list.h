@@ -5,12 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-enum DrawKind : int32_t {
-    draw_tree = 4,
-    draw_goal = 5,
-    draw_enemy_sprite = 6,
-    draw_player_sprite = 30
-};
+enum DrawKind : int32_t { draw_tree = 4, draw_goal = 5, draw_enemy_sprite = 6, draw_player_sprite = 30 };
 
 struct DrawEntry {
     int32_t x = 0;

@@ -11,15 +11,11 @@
 
 namespace {
 
-bool is_blank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The field's text from `begin` up to `end` (exclusive) as a number.
-double field_number(const char* begin, const char* end) {
-    return read_decimal_number(std::string(begin, end).c_str());
-}
+double field_number(const char* begin, const char* end) { return read_decimal_number(std::string(begin, end).c_str()); }
 
 // Stores the fields of one map line into the codes of `row`.
 void store_map_line(const char* line, int32_t row) {
@@ -37,8 +33,9 @@ void log_map_line(const char* path, int32_t index, const char* line, int32_t len
     if (!LogEnabled()) return;
     const int32_t number = index + 1;
     if (length == map_line_limit) {
-        LogMessage(LogCategory::stage, "%s: line %d fills the %d-byte line buffer; a longer line goes on as the next row",
-                   path, number, map_line_limit);
+        LogMessage(LogCategory::stage,
+                   "%s: line %d fills the %d-byte line buffer; a longer line goes on as the next row", path, number,
+                   map_line_limit);
     }
     if (line[0] == 0) {
         if (index < grid_size) {
@@ -69,8 +66,9 @@ void log_settings_line(const char* path, int32_t index, const char* line, int32_
     if (!LogEnabled()) return;
     const int32_t number = index + 1;
     if (length == settings_line_limit) {
-        LogMessage(LogCategory::stage, "%s: line %d fills the %d-byte line buffer; a longer line goes on as the next value",
-                   path, number, settings_line_limit);
+        LogMessage(LogCategory::stage,
+                   "%s: line %d fills the %d-byte line buffer; a longer line goes on as the next value", path, number,
+                   settings_line_limit);
     }
     if (index >= setting_count) {
         LogMessage(LogCategory::stage, "%s: line %d lies past the %d settings and is ignored", path, number,

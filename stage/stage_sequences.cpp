@@ -109,6 +109,6 @@ void draw_debug_overlay() {
     DrawFormattedText(0, 20, white, "%dms", value);
     // "座標" (position) and "現在のセル" (current cell) in Shift-JIS.
     DrawFormattedText(0, 40, white, "\x8D\xC0\x95\x57%d:%d", player.x, player.y);
-    DrawFormattedText(0, 60, white, "\x8C\xBB\x8D\xDD\x82\xCC\x83\x5A\x83\x8BX:%d Y:%d",
-                      player.x / cell_size, player.y / cell_size);
+    DrawFormattedText(0, 60, white, "\x8C\xBB\x8D\xDD\x82\xCC\x83\x5A\x83\x8BX:%d Y:%d", player.x / cell_size,
+                      player.y / cell_size);
 }

@@ -29,9 +29,8 @@ void stop_stage_loops() {
 }
 
 void set_enemy_voice_volume(int volume) {
-    const int voices[] = {sound_finished_loop_1,     sound_finished_loop_2,
-                          sound_held_loop_1,         sound_held_loop_2,
-                          sound_held_stunned_loop_1, sound_held_stunned_loop_2,
-                          sound_roulette_voice_1,    sound_roulette_voice_2};
+    const int voices[] = {sound_finished_loop_1,  sound_finished_loop_2,     sound_held_loop_1,
+                          sound_held_loop_2,      sound_held_stunned_loop_1, sound_held_stunned_loop_2,
+                          sound_roulette_voice_1, sound_roulette_voice_2};
     for (int id : voices) SetSoundVolume(volume, sound_handle(id));
 }

@@ -102,7 +102,8 @@ size_t decode_bmp(const std::vector<uint8_t>& bytes) {
         for (int32_t x = 0; x < w; ++x) {
             const size_t at = offset + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 3;
             if (at + 2 < bytes.size())
-                pixels[static_cast<size_t>(y) * w + x] = 0xFF000000u | bytes[at + 2] << 16 | bytes[at + 1] << 8 | bytes[at];
+                pixels[static_cast<size_t>(y) * w + x] =
+                    0xFF000000u | bytes[at + 2] << 16 | bytes[at + 1] << 8 | bytes[at];
         }
     return pixels.size() * 4;
 }
@@ -128,10 +129,14 @@ int main(int argc, char** argv) {
     while (std::getline(list, path)) {
         if (path.empty()) continue;
         const std::vector<uint8_t> bytes = read_file(path);
-        if (bytes.size() >= 8 && std::memcmp(bytes.data(), "\x89PNG", 4) == 0) decoded += decode_png(bytes);
-        else if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8) decoded += decode_jpeg(bytes);
-        else if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) decoded += decode_ogg(bytes);
-        else if (ends_with(path, ".bmp")) decoded += decode_bmp(bytes);
+        if (bytes.size() >= 8 && std::memcmp(bytes.data(), "\x89PNG", 4) == 0)
+            decoded += decode_png(bytes);
+        else if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8)
+            decoded += decode_jpeg(bytes);
+        else if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0)
+            decoded += decode_ogg(bytes);
+        else if (ends_with(path, ".bmp"))
+            decoded += decode_bmp(bytes);
         ++files;
     }
     std::cout << files << " files, " << decoded << " bytes decoded\n";

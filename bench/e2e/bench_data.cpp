@@ -77,13 +77,13 @@ std::string heaviest_scene_script() {
         "@@lc_fl chr\\quill_normal.png;40;100;\n"
         "@@lc_fr chr\\mame_grin.png;520;120;\n"
         "@@cw_bc 1;\n@@cw_bl 1;\n@@cw_br 1;\n@@cw_fc 5;\n@@cw_fl 1;\n@@cw_fr 5;\n";
-    const char* pictures[10] = {"glow", "moon", "orb", "feather", "letter", "lantern", "crown", "leaf", "sparkle", "shadow"};
+    const char* pictures[10] = {"glow",    "moon",  "orb",  "feather", "letter",
+                                "lantern", "crown", "leaf", "sparkle", "shadow"};
     // index; x; y; scale; angle; flip; parameter; plain; blend mode
-    const char* placements[10] = {
-        "40;40;150;0;0;255;1;0",     "200;60;120;30;0;200;0;1",  "380;80;100;0;0;160;1;2",
-        "520;100;130;45;1;128;0;3",  "100;300;100;0;0;255;1;1",  "300;280;140;60;0;180;0;2",
-        "480;260;100;0;0;90;1;3",    "600;200;160;75;1;255;0;0", "650;40;100;0;0;200;1;2",
-        "20;420;120;0;0;120;1;1"};
+    const char* placements[10] = {"40;40;150;0;0;255;1;0",    "200;60;120;30;0;200;0;1",  "380;80;100;0;0;160;1;2",
+                                  "520;100;130;45;1;128;0;3", "100;300;100;0;0;255;1;1",  "300;280;140;60;0;180;0;2",
+                                  "480;260;100;0;0;90;1;3",   "600;200;160;75;1;255;0;0", "650;40;100;0;0;200;1;2",
+                                  "20;420;120;0;0;120;1;1"};
     for (int i = 0; i < 10; ++i) {
         s += "@@fgc " + std::to_string(i) + ";0;fg\\" + pictures[i] + ".png;\n";
         s += "@@fdr " + std::to_string(i) + ";" + placements[i] + ";\n";

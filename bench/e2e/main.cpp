@@ -56,9 +56,7 @@ std::string fixed(double v, int decimals) {
     return b;
 }
 
-void write_file(const fs::path& file, const std::string& text) {
-    std::ofstream(file, std::ios::binary) << text;
-}
+void write_file(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 
 Command headless(const Options& o, const fs::path& data, int frames, const fs::path& input,
                  std::vector<std::string> extra = {}) {
@@ -73,8 +71,7 @@ Command headless(const Options& o, const fs::path& data, int frames, const fs::p
 }
 
 // A and B in turn, reps times; the figures of each.
-void alternate(const Command& a, const Command& b, int reps, std::vector<RunFigures>& fa,
-               std::vector<RunFigures>& fb) {
+void alternate(const Command& a, const Command& b, int reps, std::vector<RunFigures>& fa, std::vector<RunFigures>& fb) {
     for (int i = 0; i < reps; ++i) {
         fa.push_back(run_command(a));
         fb.push_back(run_command(b));
@@ -242,8 +239,8 @@ void measure_frames(const Options& o) {
     const fs::path stage = o.work / "stage";
     bench::make_stage_data(sample, stage);
     const bool stage_ok = window_in_mode(o, stage, start, 200, 1700, 2);
-    print_row("stage play with 20 imps, ms", fixed(frame_cost_ms(o, stage, start, 200, 1700), 2) + (stage_ok ? "" : " (?)"),
-              "<= 1");
+    print_row("stage play with 20 imps, ms",
+              fixed(frame_cost_ms(o, stage, start, 200, 1700), 2) + (stage_ok ? "" : " (?)"), "<= 1");
 
     const fs::path title = o.work / "plain";
     bench::make_plain_data(sample, title);
@@ -372,8 +369,7 @@ void measure_archive(const Options& o) {
         }
         files.push_back(read_bytes(out));
         indexes.emplace_back();
-        if (!open_archive_in_memory(files.back().data(), files.back().size(), default_archive_key(),
-                                    indexes.back())) {
+        if (!open_archive_in_memory(files.back().data(), files.back().size(), default_archive_key(), indexes.back())) {
             print_row("archive", "not measured", "(the archive does not open)");
             return;
         }
@@ -428,8 +424,9 @@ void measure_archive(const Options& o) {
     print_row("throughput / zlib inflate (" + std::to_string(members.size()) + " members)",
               "ratio " + fixed(median(ratios), 2), ">= 2");
     print_row("  MB per CPU s: ours | zlib", fixed(mb / median(ours_s), 0) + " | " + fixed(mb / median(zlib_s), 0), "");
-    print_row("packed size / zlib level 6 (" + std::to_string(ours_packed) + " | " + std::to_string(zlib_packed) + " bytes)",
-              "ratio " + fixed(static_cast<double>(ours_packed) / static_cast<double>(zlib_packed), 3), "<= 1");
+    print_row(
+        "packed size / zlib level 6 (" + std::to_string(ours_packed) + " | " + std::to_string(zlib_packed) + " bytes)",
+        "ratio " + fixed(static_cast<double>(ours_packed) / static_cast<double>(zlib_packed), 3), "<= 1");
 }
 
 }  // namespace
@@ -439,10 +436,14 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
-        if (a == "--build") o.build = next();
-        else if (a == "--work") o.work = next();
-        else if (a == "--reps") o.reps = std::max(1, std::atoi(next().c_str()));
-        else if (a == "--only") o.only.insert(next());
+        if (a == "--build")
+            o.build = next();
+        else if (a == "--work")
+            o.work = next();
+        else if (a == "--reps")
+            o.reps = std::max(1, std::atoi(next().c_str()));
+        else if (a == "--only")
+            o.only.insert(next());
         else {
             std::cerr << "usage: quillondra-bench-e2e --build DIR --work DIR [--reps N] [--only NAME]...\n";
             return 2;

@@ -39,8 +39,7 @@ RunFigures run_command(const Command& command) {
         for (;;) {
             const pid_t done = wait4(pid, &status, WNOHANG, &usage);
             if (done == pid) break;
-            const double elapsed =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             if (!signalled && elapsed >= command.kill_after_s) {
                 kill(pid, SIGTERM);
                 signalled = true;

@@ -8,7 +8,7 @@
 struct RunFigures {
     double cpu_s = 0;
     double wall_s = 0;
-    double peak_mb = 0;   // largest resident set of the child, in MiB
+    double peak_mb = 0;  // largest resident set of the child, in MiB
     int exit_code = -1;
 };
 

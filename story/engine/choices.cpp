@@ -15,7 +15,8 @@ int32_t parse_choices(int32_t pos, Choice (&choices)[max_choices], int32_t* end)
         Choice& choice = choices[count];
         choice = Choice{};
         while (pos < script_capacity && script_byte(pos) != ',') {
-            if (choice.text_length < choice_text_limit) choice.text[choice.text_length++] = static_cast<char>(script_byte(pos));
+            if (choice.text_length < choice_text_limit)
+                choice.text[choice.text_length++] = static_cast<char>(script_byte(pos));
             ++pos;
         }
         if (end) *end = pos;

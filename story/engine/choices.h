@@ -9,7 +9,7 @@ constexpr int32_t choice_text_limit = 40;  // bytes: 20 double-byte characters
 struct Choice {
     char text[choice_text_limit + 1];  // a longer text is cut
     int32_t text_length;
-    int32_t label_pos;                 // where the choice's label name starts
+    int32_t label_pos;  // where the choice's label name starts
 };
 
 // Reads the choices written from pos on ("text,label;" separated by one byte,

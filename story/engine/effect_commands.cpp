@@ -25,90 +25,90 @@ constexpr int32_t shake_offsets[10] = {0, 8, -8, -24, -8, 0, 8, 4, 0, -4};
 bool effect_step(int32_t n, bool first) {
     ScreenEffects& e = screen_effects;
     switch (n) {
-    case 2:  // fade to black from the current brightness
-        if (first) {
-            e.effect_value = e.screen_brightness;
-            e.effect_step = e.screen_brightness / 32;
-        }
-        if (e.effect_step < 1) e.effect_step = 1;
-        set_brightness(e.effect_value);
-        e.effect_value -= e.effect_step;
-        if (e.effect_value >= 0) return false;
-        set_brightness(0);
-        e.screen_brightness = 0;
-        return true;
-    case 3:  // fade up from the current brightness
-        if (first) {
-            e.effect_value = e.screen_brightness;
-            e.effect_step = (256 - e.screen_brightness) / 32;
-        }
-        if (e.effect_step < 1) e.effect_step = 1;
-        set_brightness(e.effect_value);
-        e.effect_value += e.effect_step;
-        if (e.effect_value <= 255) return false;
-        set_brightness(255);
-        e.screen_brightness = 255;
-        return true;
-    case 4:  // blinds close: bar heights 0..16, then black
-        if (first) e.effect_value = 0;
-        draw_blinds(e.effect_value);
-        if (e.effect_value < 16) {
-            e.effect_value += 1;
-            return false;
-        }
-        set_brightness(0);
-        e.screen_brightness = 0;
-        return true;
-    case 5:  // blinds open from full brightness: bar heights 16..0
-        if (first) {
+        case 2:  // fade to black from the current brightness
+            if (first) {
+                e.effect_value = e.screen_brightness;
+                e.effect_step = e.screen_brightness / 32;
+            }
+            if (e.effect_step < 1) e.effect_step = 1;
+            set_brightness(e.effect_value);
+            e.effect_value -= e.effect_step;
+            if (e.effect_value >= 0) return false;
+            set_brightness(0);
+            e.screen_brightness = 0;
+            return true;
+        case 3:  // fade up from the current brightness
+            if (first) {
+                e.effect_value = e.screen_brightness;
+                e.effect_step = (256 - e.screen_brightness) / 32;
+            }
+            if (e.effect_step < 1) e.effect_step = 1;
+            set_brightness(e.effect_value);
+            e.effect_value += e.effect_step;
+            if (e.effect_value <= 255) return false;
             set_brightness(255);
             e.screen_brightness = 255;
-            e.effect_value = 16;
-        }
-        draw_blinds(e.effect_value);
-        if (e.effect_value > 0) {
-            e.effect_value -= 1;
-            return false;
-        }
-        return true;
-    case 6:  // white flash: four white steps, then one that draws nothing
-        if (first) e.effect_value = 0;
-        if (e.effect_value < 4) {
-            DrawBox(0, 0, 800, 600, MakeColour(255, 255, 255), 1);
-            e.effect_value += 1;
-            return false;
-        }
-        return true;
-    case 7:  // shake: 24, then the table, then back to 0
-        if (first) {
-            story_background.bg_offset_x = 24;
-            e.effect_value = 1;
-            return false;
-        }
-        if (e.effect_value >= 1 && e.effect_value <= 9) {
-            story_background.bg_offset_x = shake_offsets[e.effect_value];
-            e.effect_value += 1;
-            return false;
-        }
-        story_background.bg_offset_x = 0;
-        story_background.bg_offset_y = 0;
-        return true;
-    case 8:  // dim from full to half
-        if (first) e.effect_value = 255;
-        set_brightness(e.effect_value);
-        e.effect_value -= 4;
-        if (e.effect_value >= 128) return false;
-        set_brightness(128);
-        e.screen_brightness = 128;
-        return true;
-    default:  // 9: half brightness from black
-        if (first) e.effect_value = 0;
-        set_brightness(e.effect_value);
-        e.effect_value += 4;
-        if (e.effect_value <= 128) return false;
-        set_brightness(128);
-        e.screen_brightness = 128;
-        return true;
+            return true;
+        case 4:  // blinds close: bar heights 0..16, then black
+            if (first) e.effect_value = 0;
+            draw_blinds(e.effect_value);
+            if (e.effect_value < 16) {
+                e.effect_value += 1;
+                return false;
+            }
+            set_brightness(0);
+            e.screen_brightness = 0;
+            return true;
+        case 5:  // blinds open from full brightness: bar heights 16..0
+            if (first) {
+                set_brightness(255);
+                e.screen_brightness = 255;
+                e.effect_value = 16;
+            }
+            draw_blinds(e.effect_value);
+            if (e.effect_value > 0) {
+                e.effect_value -= 1;
+                return false;
+            }
+            return true;
+        case 6:  // white flash: four white steps, then one that draws nothing
+            if (first) e.effect_value = 0;
+            if (e.effect_value < 4) {
+                DrawBox(0, 0, 800, 600, MakeColour(255, 255, 255), 1);
+                e.effect_value += 1;
+                return false;
+            }
+            return true;
+        case 7:  // shake: 24, then the table, then back to 0
+            if (first) {
+                story_background.bg_offset_x = 24;
+                e.effect_value = 1;
+                return false;
+            }
+            if (e.effect_value >= 1 && e.effect_value <= 9) {
+                story_background.bg_offset_x = shake_offsets[e.effect_value];
+                e.effect_value += 1;
+                return false;
+            }
+            story_background.bg_offset_x = 0;
+            story_background.bg_offset_y = 0;
+            return true;
+        case 8:  // dim from full to half
+            if (first) e.effect_value = 255;
+            set_brightness(e.effect_value);
+            e.effect_value -= 4;
+            if (e.effect_value >= 128) return false;
+            set_brightness(128);
+            e.screen_brightness = 128;
+            return true;
+        default:  // 9: half brightness from black
+            if (first) e.effect_value = 0;
+            set_brightness(e.effect_value);
+            e.effect_value += 4;
+            if (e.effect_value <= 128) return false;
+            set_brightness(128);
+            e.screen_brightness = 128;
+            return true;
     }
 }
 

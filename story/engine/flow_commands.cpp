@@ -9,9 +9,8 @@ void timed_wait(ScriptStep& step, int32_t) {
     timed_wait_active = true;
     if (timed_wait_start == 0) timed_wait_start = GetTickMs();
     // The counter has 31 bits; the difference is taken within them.
-    const int32_t elapsed =
-        static_cast<int32_t>((static_cast<uint32_t>(GetTickMs()) - static_cast<uint32_t>(timed_wait_start)) &
-                             0x7FFFFFFFu);
+    const int32_t elapsed = static_cast<int32_t>(
+        (static_cast<uint32_t>(GetTickMs()) - static_cast<uint32_t>(timed_wait_start)) & 0x7FFFFFFFu);
     const int32_t wait_ms = read_number();
     if (wait_ms < elapsed) {
         timed_wait_start = 0;

@@ -22,8 +22,8 @@ void log_unknown_command(int32_t marker) {
     int32_t line = 0;
     int32_t column = 0;
     if (loaded_script_line_column(marker, line, column)) {
-        LogMessage(LogCategory::script, "%s:%d:%d: \"@@%s\" is no command; it is shown as text",
-                   loaded_script_path(), line, column, word);
+        LogMessage(LogCategory::script, "%s:%d:%d: \"@@%s\" is no command; it is shown as text", loaded_script_path(),
+                   line, column, word);
     } else {
         LogMessage(LogCategory::script, "%s: \"@@%s\" at byte %d is no command; it is shown as text",
                    loaded_script_path(), word, marker);

@@ -14,11 +14,11 @@ enum class StepKind : int32_t {
 // The state of one call of run_script, handed to every command.
 struct ScriptStep {
     StepKind kind = StepKind::instant;
-    bool fast_forward = false;   // keep performing steps within this call
-    bool call_over = false;      // the scene ended: no further step in this call
-    int32_t command_start = 0;   // index of the "@@" of the command being run
-    int32_t jumps_left = 0;      // label searches this call may still make
-    int32_t loads_left = 0;      // script loads ("ls", "re_scr") this call may still make
+    bool fast_forward = false;  // keep performing steps within this call
+    bool call_over = false;     // the scene ended: no further step in this call
+    int32_t command_start = 0;  // index of the "@@" of the command being run
+    int32_t jumps_left = 0;     // label searches this call may still make
+    int32_t loads_left = 0;     // script loads ("ls", "re_scr") this call may still make
 };
 
 // Work one call may do at most, so that no script (a label that jumps to

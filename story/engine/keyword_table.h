@@ -10,7 +10,7 @@ using CommandHandler = void (*)(ScriptStep& step, int32_t param);
 
 struct KeywordEntry {
     const char* keyword;
-    int32_t skip;         // bytes consumed after "@@" before the arguments
+    int32_t skip;  // bytes consumed after "@@" before the arguments
     CommandHandler run;
     int32_t param;
 };

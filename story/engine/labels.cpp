@@ -17,8 +17,8 @@ void log_missing_label(int32_t name_start, int32_t length) {
     int32_t line = 0;
     int32_t column = 0;
     if (loaded_script_line_column(name_start, line, column)) {
-        LogMessage(LogCategory::script, "%s:%d:%d: no label \"%s\"; the name is shown as text",
-                   loaded_script_path(), line, column, name);
+        LogMessage(LogCategory::script, "%s:%d:%d: no label \"%s\"; the name is shown as text", loaded_script_path(),
+                   line, column, name);
     } else {
         LogMessage(LogCategory::script, "%s: no label \"%s\" (byte %d); the name is shown as text",
                    loaded_script_path(), name, name_start);

@@ -10,16 +10,16 @@ constexpr int32_t path_capacity = 100;  // asset paths and names, with their ter
 // "bc", "bl", "br", "fc", "fl", "fr", and a later slot covers an earlier one.
 struct CharacterSlot {
     int32_t picture;
-    int32_t next_picture;               // picture being cross-faded in; 0 when none is
-    char picture_path[path_capacity];   // empty: nothing loaded, the slot is not drawn
+    int32_t next_picture;              // picture being cross-faded in; 0 when none is
+    char picture_path[path_capacity];  // empty: nothing loaded, the slot is not drawn
     float x;
     float y;
-    int32_t alpha;                      // 0..255; 0 = not drawn
+    int32_t alpha;  // 0..255; 0 = not drawn
     bool cross_fading;
     bool moving;
     float target_x;
     float target_y;
-    float move_speed;                   // pixels per tick
+    float move_speed;  // pixels per tick
 };
 
 constexpr int32_t character_slot_count = 6;
@@ -39,18 +39,18 @@ extern CharacterAnime character_anime;
 // The background, its flip-book, and the text window picture.
 struct StoryBackground {
     int32_t bg_picture;
-    char bg_path[path_capacity];       // empty: no background
+    char bg_path[path_capacity];          // empty: no background
     char bg_picture_path[path_capacity];  // the file bg_picture was loaded from (a flip-book frame too)
-    int32_t bg_offset_x;               // shift of the background and the text window
+    int32_t bg_offset_x;                  // shift of the background and the text window
     int32_t bg_offset_y;
-    int32_t window_picture;            // the text window frame
-    char window_path[path_capacity];   // a window picture loaded by "l_face"; empty = the default
+    int32_t window_picture;           // the text window frame
+    char window_path[path_capacity];  // a window picture loaded by "l_face"; empty = the default
 
     bool bg_anime_active;
     char bg_anime_name[path_capacity];
-    int32_t bg_anime_interval;         // at least 1
-    int32_t bg_anime_cycles;           // passes to play; 0 none, negative endless
-    bool bg_anime_png;                 // frame files end in ".png", else ".jpg"
+    int32_t bg_anime_interval;  // at least 1
+    int32_t bg_anime_cycles;    // passes to play; 0 none, negative endless
+    bool bg_anime_png;          // frame files end in ".png", else ".jpg"
     int32_t bg_anime_cycles_done;
     int32_t bg_anime_file;
 };
@@ -59,14 +59,14 @@ extern StoryBackground story_background;
 
 // One of the ten free pictures: 0..4 behind the character slots, 5..9 in front.
 struct ForegroundPicture {
-    int32_t state;        // 0 empty, 1 loaded, 2 drawn scaled and rotated, 3 drawn plainly
+    int32_t state;  // 0 empty, 1 loaded, 2 drawn scaled and rotated, 3 drawn plainly
     int32_t x;
     int32_t y;
-    int32_t scale;        // percent
-    int32_t angle;        // degrees
+    int32_t scale;  // percent
+    int32_t angle;  // degrees
     int32_t flip;
     int32_t blend_param;
-    int32_t blend_mode;   // 0 opaque, 1 alpha, 2 additive, 3 subtractive
+    int32_t blend_mode;  // 0 opaque, 1 alpha, 2 additive, 3 subtractive
     int32_t picture;
     char picture_path[path_capacity];
 };
@@ -76,7 +76,7 @@ extern ForegroundPicture foreground_pictures[foreground_picture_count];
 
 // The screen effects of the "w" commands and the slot fades, rain and stars.
 struct ScreenEffects {
-    int32_t effect_kind;        // running repeating effect (2..9) or the last instant one (0, 1)
+    int32_t effect_kind;  // running repeating effect (2..9) or the last instant one (0, 1)
     int32_t effect_value;
     int32_t effect_step;
     int32_t screen_brightness;  // brightness last set by a "w" command, 0..255

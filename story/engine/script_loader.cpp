@@ -118,9 +118,8 @@ int32_t load_script_file(const char* path, ScriptSource* source) {
         int32_t line = 0;
         int32_t column = 0;
         source_line_column(*map, map->cut_offset, line, column);
-        LogMessage(LogCategory::script,
-                   "%s:%d:%d: the script keeps more than %d bytes; the loader cuts it here", path, line,
-                   column, script_max_length);
+        LogMessage(LogCategory::script, "%s:%d:%d: the script keeps more than %d bytes; the loader cuts it here", path,
+                   line, column, script_max_length);
     }
     if (LogEnabled()) {
         if (map != &g_loaded.source) g_loaded.source = *map;

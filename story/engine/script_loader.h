@@ -45,10 +45,10 @@ bool loaded_script_line_column(int32_t index, int32_t& line, int32_t& column);
 // What read_name_file saw, for the linter.
 struct NameFileReport {
     bool opened = false;
-    bool unread_bytes = false;   // the file holds more than the 100 bytes read
+    bool unread_bytes = false;         // the file holds more than the 100 bytes read
     bool text_after_line_end = false;  // a name byte followed a CR or LF
-    int32_t dropped = 0;         // name bytes past the 99 that fit
-    int32_t end_marker = -1;     // offset of a 0xFF byte that ended the name
+    int32_t dropped = 0;               // name bytes past the 99 that fit
+    int32_t end_marker = -1;           // offset of a 0xFF byte that ended the name
 };
 
 // Reads a scene or gallery name file: up to 100 bytes, CR and LF dropped, 0xFF

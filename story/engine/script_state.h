@@ -20,9 +20,7 @@ extern ScriptState script_state;
 
 // The script byte at index i; 0 for any index outside the buffer, so no reader
 // can ever leave it, however the script is written.
-inline uint8_t script_byte(int32_t i) {
-    return (i >= 0 && i < script_capacity) ? script_state.script_text[i] : 0;
-}
+inline uint8_t script_byte(int32_t i) { return (i >= 0 && i < script_capacity) ? script_state.script_text[i] : 0; }
 
 // Sets all 50,000 bytes of the script buffer to 0.
 void clear_script_text();
@@ -49,8 +47,8 @@ struct TextPage {
     int32_t text_red;
     int32_t text_green;
     int32_t text_blue;
-    int32_t text_speed;   // steps to wait between two revealed characters
-    int32_t text_delay;   // a character is revealed only when this is 0 or less
+    int32_t text_speed;  // steps to wait between two revealed characters
+    int32_t text_delay;  // a character is revealed only when this is 0 or less
 };
 
 extern TextPage text_page;

@@ -69,24 +69,24 @@ void set_slot_alpha(ScriptStep& step, int32_t index) {
     ScreenEffects& effects = screen_effects;
     bool done = true;
     switch (mode) {
-    case 0:
-        slot->alpha = 0;
-        break;
-    case 1:
-        slot->alpha = 255;
-        break;
-    case 2:
-        done = fade_step(slot->alpha, mode, false, 0, 32);
-        break;
-    case 3:
-        done = fade_step(slot->alpha, mode, true, 255, 32);
-        break;
-    case 4:
-        done = fade_step(slot->alpha, mode, false, 128, 64);
-        break;
-    default:
-        done = fade_step(slot->alpha, mode, true, 128, 64);
-        break;
+        case 0:
+            slot->alpha = 0;
+            break;
+        case 1:
+            slot->alpha = 255;
+            break;
+        case 2:
+            done = fade_step(slot->alpha, mode, false, 0, 32);
+            break;
+        case 3:
+            done = fade_step(slot->alpha, mode, true, 255, 32);
+            break;
+        case 4:
+            done = fade_step(slot->alpha, mode, false, 128, 64);
+            break;
+        default:
+            done = fade_step(slot->alpha, mode, true, 128, 64);
+            break;
     }
     if (!done) {
         pos = step.command_start;  // again at the next step

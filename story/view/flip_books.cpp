@@ -24,9 +24,7 @@ bool data_file_exists(const char* path) {
     return true;
 }
 
-bool on_interval(int32_t interval) {
-    return interval <= 1 || story_presentation.story_tick % interval == 0;
-}
+bool on_interval(int32_t interval) { return interval <= 1 || story_presentation.story_tick % interval == 0; }
 
 // Shows the background frame at path, if it exists, in place of the picture
 // shown so far. True when it was shown.

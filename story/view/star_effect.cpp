@@ -19,9 +19,8 @@ struct FlashPhase {
 };
 
 constexpr FlashPhase flash_phases[] = {
-    {241, 255, &StarEffect::star_small},  {226, 240, &StarEffect::star_medium},
-    {211, 225, &StarEffect::star_large},  {196, 210, &StarEffect::star_medium},
-    {181, 195, &StarEffect::star_small},  {166, 180, &StarEffect::star_medium},
+    {241, 255, &StarEffect::star_small},  {226, 240, &StarEffect::star_medium}, {211, 225, &StarEffect::star_large},
+    {196, 210, &StarEffect::star_medium}, {181, 195, &StarEffect::star_small},  {166, 180, &StarEffect::star_medium},
     {151, 165, &StarEffect::star_large},
 };
 

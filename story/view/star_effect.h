@@ -5,9 +5,9 @@
 #include <cstdint>
 
 struct TrailPoint {
-    int32_t x;      // top-left of the drawn picture
+    int32_t x;  // top-left of the drawn picture
     int32_t y;
-    int32_t dx;     // head velocity (point 0 only)
+    int32_t dx;  // head velocity (point 0 only)
     int32_t dy;
     int32_t alpha;  // 0..255; may fall below 0 along the tail, which is then not drawn
     int32_t spare;
@@ -16,17 +16,17 @@ struct TrailPoint {
 constexpr int32_t trail_length = 50;
 
 struct Star {
-    int32_t life;  // 0 free; 255 when it appears, then counts down
+    int32_t life;                    // 0 free; 255 when it appears, then counts down
     TrailPoint trail[trail_length];  // point 0 is the head
 };
 
 constexpr int32_t star_count = 30;
 
 struct StarEffect {
-    Star stars[star_count];       // used as a ring
-    int32_t star_next;            // ring index of the next star to appear
-    int32_t star_spawn_countdown; // ticks until the next star may appear
-    int32_t star_small;           // the flash pictures and the trail picture
+    Star stars[star_count];        // used as a ring
+    int32_t star_next;             // ring index of the next star to appear
+    int32_t star_spawn_countdown;  // ticks until the next star may appear
+    int32_t star_small;            // the flash pictures and the trail picture
     int32_t star_medium;
     int32_t star_large;
     int32_t star_trail;

@@ -53,8 +53,7 @@ void apply_story_input(int mouse_x, int mouse_y, int mouse_buttons, int pad_bits
     in.double_click = 0;
     if (in.left_click) {
         // Compared as a difference so that the test holds across the counter's wrap.
-        if (in.last_click_ms != 0 &&
-            static_cast<int64_t>(now_ms) - in.last_click_ms < in.double_click_ms) {
+        if (in.last_click_ms != 0 && static_cast<int64_t>(now_ms) - in.last_click_ms < in.double_click_ms) {
             in.double_click = in.left_click;
             in.last_click_ms = 0;
         } else {

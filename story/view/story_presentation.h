@@ -5,7 +5,7 @@
 #include <cstdint>
 
 struct StoryPresentation {
-    int32_t wait_icon_a;      // the blinking click-wait icon, two pictures
+    int32_t wait_icon_a;  // the blinking click-wait icon, two pictures
     int32_t wait_icon_b;
     int32_t choice_plate;     // backdrop of one choice line
     int32_t text_font;        // size 16 text (and the font of record for the window)

@@ -76,8 +76,7 @@ protected:
         int32_t settings, progress, scores;
     };
     Generations generations() const {
-        return {generation_of(file_bytes("save/setting.dat"), 1, 4),
-                generation_of(file_bytes("save/save00.dat"), 4, 1),
+        return {generation_of(file_bytes("save/setting.dat"), 1, 4), generation_of(file_bytes("save/save00.dat"), 4, 1),
                 generation_of(file_bytes("save/HiScore.dat"), 4, 10)};
     }
 };
@@ -219,19 +218,22 @@ TEST(SaveFolderReplay, ASaveFolderThatCannotHoldTheFilesNeverStopsTheGame) {
              std::filesystem::remove_all(d.path / "save");
              d.put("save", "not a folder");
          },
-         "the folder \"save\" cannot be used: it is not a folder", {}},
+         "the folder \"save\" cannot be used: it is not a folder",
+         {}},
         {"a link to nothing",
          [](const DataFolder& d) {
              std::filesystem::remove_all(d.path / "save");
              std::filesystem::create_symlink(d.path / "gone", d.path / "save");
          },
-         "the folder \"save\" cannot be used: it is a link to nothing", {}},
+         "the folder \"save\" cannot be used: it is a link to nothing",
+         {}},
         {"folders in place of the files",
          [](const DataFolder& d) {
              std::filesystem::create_directories(d.path / "save" / "save00.dat");
              std::filesystem::create_directories(d.path / "save" / "setting.dat");
          },
-         "replacing the old file failed", {"HiScore.dat"}},
+         "replacing the old file failed",
+         {"HiScore.dat"}},
     };
     for (const Case& c : cases) {
         DataFolder data;

@@ -42,9 +42,7 @@ uint32_t title_colour(int x, int y) {
 }
 
 // What a 16-bit screen keeps of a colour: 5, 6 and 5 bits.
-uint32_t as_565(uint32_t rgb) {
-    return (((rgb >> 16) & 0xF8) << 16) | (((rgb >> 8) & 0xFC) << 8) | (rgb & 0xF8);
-}
+uint32_t as_565(uint32_t rgb) { return (((rgb >> 16) & 0xF8) << 16) | (((rgb >> 8) & 0xFC) << 8) | (rgb & 0xF8); }
 
 // One test's folders: the game's data (only a title picture unless a test adds
 // more), the settings and data homes, and the game's output files.
@@ -81,11 +79,16 @@ struct DesktopFolders {
     }
 
     std::vector<EnvChange> environment(const std::string& display) const {
-        std::vector<EnvChange> env = {{"XDG_CONFIG_HOME", config.string()}, {"XDG_DATA_HOME", xdg_data.string()},
-                                      {"HOME", home.string()},              {"SDL_AUDIODRIVER", "dummy"},
-                                      {"SDL_VIDEODRIVER", std::nullopt},    {"WAYLAND_DISPLAY", std::nullopt}};
-        if (display.empty()) env.push_back({"DISPLAY", std::nullopt});
-        else env.push_back({"DISPLAY", display});
+        std::vector<EnvChange> env = {{"XDG_CONFIG_HOME", config.string()},
+                                      {"XDG_DATA_HOME", xdg_data.string()},
+                                      {"HOME", home.string()},
+                                      {"SDL_AUDIODRIVER", "dummy"},
+                                      {"SDL_VIDEODRIVER", std::nullopt},
+                                      {"WAYLAND_DISPLAY", std::nullopt}};
+        if (display.empty())
+            env.push_back({"DISPLAY", std::nullopt});
+        else
+            env.push_back({"DISPLAY", display});
         // Under the sanitizers the windowed game keeps AddressSanitizer and
         // UndefinedBehaviorSanitizer but not the leak check at exit: the
         // system libraries a window brings (libdbus through SDL, Mesa's GL)
@@ -310,10 +313,10 @@ TEST_F(DesktopGame, LogNamesFailedFilesTheDevicesAndASummary) {
     wait_for_title(width, height);  // so that a frame has been presented
     quit();
     const std::string text = read_file(log);
-    for (const char* expected : {"data: gra\\logo.mpg: cannot open gra/logo.mpg: No such file or directory",
-                                 "data: gra\\go.png: cannot decode: a damaged or unsupported PNG picture",
-                                 "video: video driver x11", "video: renderer ", "audio: audio driver dummy",
-                                 "save: save folder ", "system: first frame presented"}) {
+    for (const char* expected :
+         {"data: gra\\logo.mpg: cannot open gra/logo.mpg: No such file or directory",
+          "data: gra\\go.png: cannot decode: a damaged or unsupported PNG picture", "video: video driver x11",
+          "video: renderer ", "audio: audio driver dummy", "save: save folder ", "system: first frame presented"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     }
     EXPECT_EQ(text.rfind("summary: "), text.rfind('\n', text.size() - 2) + 1) << text;

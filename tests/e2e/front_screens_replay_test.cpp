@@ -63,16 +63,15 @@ TEST(StageSelectReplay, XGoesBackButXAndZTogetherStartTheStory) {
     {
         DataFolder data;
         data.put("save/save00.dat", int32_bytes({2}));
-        const HeadlessRun run =
-            run_headless(data.path, at(1, "tap Z") + at(60, "tap X"), {"--frames", "62"});
+        const HeadlessRun run = run_headless(data.path, at(1, "tap Z") + at(60, "tap X"), {"--frames", "62"});
         ASSERT_EQ(run.exit_code, 0) << run.error_output;
         EXPECT_EQ(run.frames[60]["mode"], 0);
     }
     {
         DataFolder data;
         data.put("save/save00.dat", int32_bytes({2}));
-        const HeadlessRun run = run_headless(
-            data.path, at(1, "tap Z") + at(60, "tap X") + at(60, "tap Z"), {"--frames", "62"});
+        const HeadlessRun run =
+            run_headless(data.path, at(1, "tap Z") + at(60, "tap X") + at(60, "tap Z"), {"--frames", "62"});
         ASSERT_EQ(run.exit_code, 0) << run.error_output;
         EXPECT_EQ(run.frames[60]["mode"], 5);
     }
@@ -82,8 +81,7 @@ TEST(StageSelectReplay, AProgressOutsideTheBoardNeverMovesTheCursorOffIt) {
     for (int progress : {-7, 1000000}) {
         DataFolder data;
         data.put("save/save00.dat", int32_bytes({progress}));
-        const std::string input = at(1, "tap Z") + at(55, "tap UP") + at(57, "tap DOWN") +
-                                  at(59, "tap LEFT");
+        const std::string input = at(1, "tap Z") + at(55, "tap UP") + at(57, "tap DOWN") + at(59, "tap LEFT");
         const HeadlessRun run = run_headless(data.path, input, {"--frames", "62"});
         ASSERT_EQ(run.exit_code, 0) << run.error_output;
         const int item = run.frames.back()["select_item"];
@@ -99,8 +97,8 @@ TEST(StageSelectReplay, AProgressOfIntMinOpensOnlyTheFirstStage) {
     DataFolder data;
     const std::string file("\x00\x00\x00\x80", 4);
     data.put("save/save00.dat", file);
-    const std::string input = at(1, "tap Z") + at(53, "tap DOWN") + at(55, "tap LEFT") + at(57, "tap DOWN") +
-                              at(60, "tap Z");
+    const std::string input =
+        at(1, "tap Z") + at(53, "tap DOWN") + at(55, "tap LEFT") + at(57, "tap DOWN") + at(60, "tap Z");
     const HeadlessRun run = run_headless(data.path, input, {"--frames", "62"});
     ASSERT_EQ(run.exit_code, 0) << run.error_output;
     EXPECT_EQ(run.frames[52]["mode"], 8);
@@ -145,8 +143,7 @@ TEST(RankingReplay, ColumnsShowEightDigitsBestOnTheRight) {
     Picture digits[10];
     for (int d = 0; d < 10; ++d) {
         const std::string bytes = data.read("gra/" + std::to_string(d) + ".png");
-        ASSERT_TRUE(decode_picture(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), -1,
-                                   digits[d]));
+        ASSERT_TRUE(decode_picture(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), -1, digits[d]));
     }
     // The screen holds 5-6-5 colour: compare each digit picture as the screen would hold it.
     auto column_matches = [&](int x, const char* text) {
@@ -158,8 +155,8 @@ TEST(RankingReplay, ColumnsShowEightDigitsBestOnTheRight) {
                     int r, g, b;
                     unpack_565(pack_565((p >> 16) & 255, (p >> 8) & 255, p & 255), r, g, b);
                     const uint32_t s = screen.pixels[(330 + 32 * k + y) * screen.width + x + dx];
-                    if (((s >> 16) & 255) != static_cast<uint32_t>(r) ||
-                        ((s >> 8) & 255) != static_cast<uint32_t>(g) || (s & 255) != static_cast<uint32_t>(b)) {
+                    if (((s >> 16) & 255) != static_cast<uint32_t>(r) || ((s >> 8) & 255) != static_cast<uint32_t>(g) ||
+                        (s & 255) != static_cast<uint32_t>(b)) {
                         return false;
                     }
                 }

@@ -16,8 +16,8 @@ using nlohmann::json;
 
 // A left click at (x, y): pressed at `frame`, released `held` frames later.
 std::string click(int frame, int x, int y, int held = 1) {
-    return at(frame, "mouse " + std::to_string(x) + " " + std::to_string(y)) +
-           at(frame, "mouse-button left down") + at(frame + held, "mouse-button left up");
+    return at(frame, "mouse " + std::to_string(x) + " " + std::to_string(y)) + at(frame, "mouse-button left down") +
+           at(frame + held, "mouse-button left up");
 }
 
 // A data folder with the gallery open (progress 10), the sounds of the title
@@ -53,14 +53,14 @@ const std::string enter_by_keys = at(2, "tap LEFT") + at(4, "tap Z");
 TEST(GalleryReplay, TheReleaseOfTheTitleClickChoosesInTheGallery) {
     struct Case {
         int x, y;
-        int held;    // frames the button stays down
-        int scene;   // replayed at the release, 0 for none
+        int held;   // frames the button stays down
+        int scene;  // replayed at the release, 0 for none
         int item;
     } cases[] = {
-        {185, 400, 3, 1, 5},   // between two columns: the first-visit element 5, scene 1
-        {200, 400, 3, 13, 17}, // over element 17: entry 13
-        {170, 400, 2, 18, 22}, // over element 22: entry 18
-        {185, 400, 1, 0, 5},   // released on the frame the gallery first runs: never seen down
+        {185, 400, 3, 1, 5},    // between two columns: the first-visit element 5, scene 1
+        {200, 400, 3, 13, 17},  // over element 17: entry 13
+        {170, 400, 2, 18, 22},  // over element 22: entry 18
+        {185, 400, 1, 0, 5},    // released on the frame the gallery first runs: never seen down
     };
     for (const Case& c : cases) {
         DataFolder data;
@@ -70,9 +70,8 @@ TEST(GalleryReplay, TheReleaseOfTheTitleClickChoosesInTheGallery) {
         const json& entered = run.frames[2];
         EXPECT_EQ(entered["mode"], 6);
         EXPECT_EQ(entered["gallery_item"], 5);
-        EXPECT_EQ(sound_events(entered),
-                  (std::vector<std::string>{"sound\\ok.ogg play", "sound\\title_bgm.ogg stop",
-                                            "sound\\gly_bgm.ogg loop"}));
+        EXPECT_EQ(sound_events(entered), (std::vector<std::string>{"sound\\ok.ogg play", "sound\\title_bgm.ogg stop",
+                                                                   "sound\\gly_bgm.ogg loop"}));
         const json& released = run.frames[2 + c.held];
         EXPECT_EQ(released["gallery_item"], c.item) << c.x;
         if (c.scene == 0) {
@@ -90,8 +89,8 @@ TEST(GalleryReplay, TheReleaseOfTheTitleClickChoosesInTheGallery) {
 
 TEST(GalleryReplay, AReplayEndsBackInTheGalleryWithItsMusicPageAndHighlight) {
     struct Case {
-        int page_x;           // page button
-        int entry_x, entry_y; // entry
+        int page_x;            // page button
+        int entry_x, entry_y;  // entry
         int page, item, scene;
     } cases[] = {
         {530, 100, 400, 3, 22, 54},  // page 3 entry 18
@@ -100,8 +99,8 @@ TEST(GalleryReplay, AReplayEndsBackInTheGalleryWithItsMusicPageAndHighlight) {
     for (const Case& c : cases) {
         DataFolder data;
         prepare(data, {c.scene});
-        const std::string input = enter_by_keys + click(6, c.page_x, 50) + click(9, c.entry_x, c.entry_y) +
-                                  click(20, 650, 550);
+        const std::string input =
+            enter_by_keys + click(6, c.page_x, 50) + click(9, c.entry_x, c.entry_y) + click(20, 650, 550);
         const HeadlessRun run = run_headless(data.path, input, {"--frames", "24"});
         ASSERT_EQ(run.exit_code, 0) << run.error_output;
         EXPECT_EQ(run.frames[5]["gallery_page"], 1);
@@ -216,7 +215,7 @@ TEST(GalleryReplay, ThePagePictureAndItsHighlightAreShownAndStayLoadedThroughARe
     EXPECT_EQ(pixel(paged, 520 + 5, 10), page3);
     EXPECT_EQ(pixel(paged, 520 + 15, 10), red);
     EXPECT_EQ(pixel(paged, 450 + 15, 130), page3);  // only one highlight
-    const Picture after = screen(12);  // back from the replay: still page 3, entry 4 framed
+    const Picture after = screen(12);               // back from the replay: still page 3, entry 4 framed
     ASSERT_EQ(after.width, 800);
     EXPECT_EQ(pixel(after, 799, 599), page3);
     EXPECT_EQ(pixel(after, 450 + 15, 430), blue);

@@ -25,8 +25,7 @@ bool count_lit(const std::string& png, Lit& lit) {
     for (int y = 0; y < 600; ++y) {
         for (int x = 0; x < 800; ++x) {
             if ((shot.pixels[static_cast<size_t>(y) * 800 + x] & 0xFFFFFF) == 0) continue;
-            const bool inside =
-                x >= left && x < left + kLogoMovieWidth && y >= top && y < top + kLogoMovieHeight;
+            const bool inside = x >= left && x < left + kLogoMovieWidth && y >= top && y < top + kLogoMovieHeight;
             ++(inside ? lit.inside : lit.outside);
         }
     }
@@ -42,10 +41,10 @@ TEST(MovieReplay, TheLogoMoviePlaysBeforeFrameZeroAndMovesTheClockByItsLength) {
     const std::string last = (data.path / "movie74.png").string();
     const std::string beyond = (data.path / "movie75.png").string();
     const std::string frame0 = (data.path / "frame0.png").string();
-    const HeadlessRun run = run_headless(
-        data.path, "",
-        {"--frames", "2", "--movie-screenshot", "40:" + middle, "--movie-screenshot", "74:" + last,
-         "--movie-screenshot", "75:" + beyond, "--screenshot", "0:" + frame0});
+    const HeadlessRun run =
+        run_headless(data.path, "",
+                     {"--frames", "2", "--movie-screenshot", "40:" + middle, "--movie-screenshot", "74:" + last,
+                      "--movie-screenshot", "75:" + beyond, "--screenshot", "0:" + frame0});
     ASSERT_EQ(run.exit_code, 0) << run.error_output;
     ASSERT_EQ(run.frames.size(), 2u);
 

@@ -85,7 +85,7 @@ TEST(OptionsReplay, SwitchesRetryAndTheCursorKeptWhileThePanelIsClosed) {
 
     data.put("save/save00.dat", int32_bytes({0}));
     const std::string input = at(1, "tap Z") + at(s, "tap Z") +  // grab: 100 points
-                              at(s + 2, "tap P") +                 // open
+                              at(s + 2, "tap P") +               // open
                               at(s + 4, "tap RIGHT") + at(s + 6, "tap RIGHT") + at(s + 8, "tap RIGHT") +
                               at(s + 10, "tap RIGHT") + at(s + 12, "tap Z") +  // effects off
                               at(s + 14, "tap RIGHT") + at(s + 16, "tap RIGHT") +

@@ -25,7 +25,8 @@ std::string small_map() {
     return text;
 }
 
-const char* const settings = "60\r\n40\r\n100\r\n50\r\n150\r\n200\r\n0\r\n20\r\n1000\r\n5\r\n-5\r\n5\r\n10\r\n2\r\n0.3\r\n";
+const char* const settings =
+    "60\r\n40\r\n100\r\n50\r\n150\r\n200\r\n0\r\n20\r\n1000\r\n5\r\n-5\r\n5\r\n10\r\n2\r\n0.3\r\n";
 
 // The log's lines of one category (the platform adds lines of its own about
 // the files this small data folder lacks).
@@ -130,24 +131,25 @@ TEST(PreviewReplay, TheLogNamesUnknownCommandsMissingLabelsAndCutScripts) {
     data.put("adv/firstload0", "s.txt");
     data.put("adv/s.txt", a + "@@lv ab;\r\n@@go nop;@@ls big.txt;");
     data.put("adv/big.txt", "@@end;" + std::string(50000, 'x'));
-    const HeadlessRun run = run_headless(data.path, "", {"--scene", "0", "--frames", "2", "--log",
-                                                          (data.path / "diag.log").string()});
+    const HeadlessRun run =
+        run_headless(data.path, "", {"--scene", "0", "--frames", "2", "--log", (data.path / "diag.log").string()});
     ASSERT_EQ(run.exit_code, 0) << run.error_output;
-    EXPECT_EQ(log_lines(data, "script"),
-              "[frame 0] script: adv\\s.txt:1:3: \"@@lv\" is no command; it is shown as text\n"
-              "[frame 1] script: adv\\s.txt:2:6: no label \"nop\"; the name is shown as text\n"
-              "[frame 1] script: adv\\big.txt:1:50000: the script keeps more than 49999 bytes; the loader cuts it here\n");
+    EXPECT_EQ(
+        log_lines(data, "script"),
+        "[frame 0] script: adv\\s.txt:1:3: \"@@lv\" is no command; it is shown as text\n"
+        "[frame 1] script: adv\\s.txt:2:6: no label \"nop\"; the name is shown as text\n"
+        "[frame 1] script: adv\\big.txt:1:50000: the script keeps more than 49999 bytes; the loader cuts it here\n");
 }
 
 TEST(PreviewReplay, TheLogNamesStageLinesTheGameCannotRead) {
     DataFolder data;
     std::string map = small_map();
-    map.replace(0, 1, "x");                      // line 1, field 1
-    map.insert(map.find("\r\n") + 2, "\r\n");    // an empty line 2
+    map.replace(0, 1, "x");                    // line 1, field 1
+    map.insert(map.find("\r\n") + 2, "\r\n");  // an empty line 2
     data.put("map/MAP0.txt", map);
     data.put("map/setting/setting0.txt", "60\r\n4o\r\n");
-    const HeadlessRun run = run_headless(data.path, "", {"--stage", "0", "--frames", "1", "--log",
-                                                          (data.path / "diag.log").string()});
+    const HeadlessRun run =
+        run_headless(data.path, "", {"--stage", "0", "--frames", "1", "--log", (data.path / "diag.log").string()});
     ASSERT_EQ(run.exit_code, 0) << run.error_output;
     EXPECT_EQ(log_lines(data, "stage"),
               "[start-up] stage: map\\MAP0.txt: line 1, field 1 \"x\" is not a number; it reads as 0\n"

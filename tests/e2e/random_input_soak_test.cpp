@@ -43,14 +43,15 @@ TEST(RandomInputSoak, PlaysOnThroughTheScreensAndRepeatsForTheSameSeed) {
         DataFolder data;
         if (!prepare(data, c.unlocked)) GTEST_SKIP() << "the sample data has not been generated";
         const std::string memory = (data.path / "memory.txt").string();
-        const std::vector<std::string> args = {"--random-input", std::to_string(c.seed), "--frames",
-                                               std::to_string(soak_frames), "--memory-log", memory};
+        const std::vector<std::string> args = {
+            "--random-input", std::to_string(c.seed), "--frames", std::to_string(soak_frames), "--memory-log", memory};
         const HeadlessRun first = run_headless(data.path, "", args);
         ASSERT_EQ(first.exit_code, 0) << "seed " << c.seed << first.error_output;
         ASSERT_EQ(first.frames.size(), static_cast<size_t>(soak_frames)) << "seed " << c.seed;
         const std::set<int> modes = modes_of(first);
         EXPECT_EQ(modes.count(9), 0u) << "seed " << c.seed;  // never the quit mode
-        for (int mode : c.modes) EXPECT_EQ(modes.count(mode), 1u) << "seed " << c.seed << " never reached mode " << mode;
+        for (int mode : c.modes)
+            EXPECT_EQ(modes.count(mode), 1u) << "seed " << c.seed << " never reached mode " << mode;
         EXPECT_GE(modes.size(), c.at_least) << "seed " << c.seed;
 
         // The memory log: frame 0 and the last frame, each with a size.

@@ -57,8 +57,7 @@ TEST(SampleGameReplay, TheWholeGameIsWonThroughItsStoryAndTheScoreEntersTheRanki
             input += at(m.frame + 1, "tap ENTER") + at(m.frame + 3, "tap ENTER");
         } else if (m.mode == 2) {
             // The first moving frame's update has run already: act in the next one.
-            input += at(m.frame + 1, "key LCTRL down") + at(m.frame + 1, "tap RCTRL") +
-                     at(m.frame + 3, "key LCTRL up");
+            input += at(m.frame + 1, "key LCTRL down") + at(m.frame + 1, "tap RCTRL") + at(m.frame + 3, "key LCTRL up");
             ++stages_won;
         } else {
             FAIL() << "the game-over screen showed at frame " << m.frame;

@@ -37,12 +37,8 @@ TEST(ShellReplay, EscapeEndsTheGameInThatFrameFromAnyMode) {
         ASSERT_EQ(run.exit_code, 0) << c.name << run.error_output;
         // The frame with Escape down is never presented.
         ASSERT_EQ(run.frames.size(), static_cast<size_t>(c.escape_frame)) << c.name;
-        EXPECT_EQ(data.read("save/save00.dat"),
-                  int32_bytes({std::string(c.name) == "stage select" ? 2 : 0}))
-            << c.name;
-        EXPECT_EQ(data.read("save/HiScore.dat"),
-                  int32_bytes({70, 60, 50, 40, 30, 20, 10, 5, 2, 1}))
-            << c.name;
+        EXPECT_EQ(data.read("save/save00.dat"), int32_bytes({std::string(c.name) == "stage select" ? 2 : 0})) << c.name;
+        EXPECT_EQ(data.read("save/HiScore.dat"), int32_bytes({70, 60, 50, 40, 30, 20, 10, 5, 2, 1})) << c.name;
     }
 }
 
@@ -96,12 +92,10 @@ TEST(ShellReplay, SameSeedAndInputGiveTheSameLogAndScreenshots) {
     const std::string input = "2 mouse 250 400\n4 tap LEFT\n6 tap LEFT\n9 tap RIGHT\n";
     const std::string shot_a = (data.path / "a.png").string();
     const std::string shot_b = (data.path / "b.png").string();
-    const HeadlessRun first =
-        run_headless(data.path, input, {"--frames", "12", "--screenshot", "10:" + shot_a});
+    const HeadlessRun first = run_headless(data.path, input, {"--frames", "12", "--screenshot", "10:" + shot_a});
     DataFolder again;
     again.copy_sample_data();
-    const HeadlessRun second =
-        run_headless(again.path, input, {"--frames", "12", "--screenshot", "10:" + shot_b});
+    const HeadlessRun second = run_headless(again.path, input, {"--frames", "12", "--screenshot", "10:" + shot_b});
     ASSERT_EQ(first.exit_code, 0) << first.error_output;
     ASSERT_EQ(second.exit_code, 0) << second.error_output;
     EXPECT_EQ(first.frames, second.frames);

@@ -27,8 +27,7 @@ TEST(SoundHeadless, TheMixFollowsTheVirtualClockFrameForFrame) {
     const std::string out = (data.path / "mix.wav").string();
     // Left: the ranking item (the locked gallery is skipped); Z at frame 6 plays
     // the decision sound and switches to the ranking music.
-    const HeadlessRun run =
-        run_headless(data.path, "2 tap LEFT\n6 tap Z\n", {"--frames", "20", "--audio-out", out});
+    const HeadlessRun run = run_headless(data.path, "2 tap LEFT\n6 tap Z\n", {"--frames", "20", "--audio-out", out});
     ASSERT_EQ(run.exit_code, 0) << run.error_output;
     ASSERT_EQ(run.frames.size(), 20u);
     const std::vector<int16_t> mix = wave_samples(read_file(out));
@@ -53,8 +52,8 @@ TEST(SoundHeadless, TwoRunsWriteTheSameBytes) {
     std::vector<std::string> outputs;
     for (int run_number = 0; run_number < 2; ++run_number) {
         const std::string out = (data.path / ("mix" + std::to_string(run_number) + ".wav")).string();
-        const HeadlessRun run = run_headless(data.path, "2 tap LEFT\n6 tap Z\n20 key X down\n",
-                                             {"--frames", "40", "--audio-out", out});
+        const HeadlessRun run =
+            run_headless(data.path, "2 tap LEFT\n6 tap Z\n20 key X down\n", {"--frames", "40", "--audio-out", out});
         ASSERT_EQ(run.exit_code, 0) << run.error_output;
         outputs.push_back(read_file(out));
     }
@@ -68,8 +67,8 @@ TEST(SoundHeadless, TwoRunsWriteTheSameBytes) {
 
 TEST(SoundHeadless, AnUnwritableAudioFileIsABadArgument) {
     DataFolder data;
-    const HeadlessRun run = run_headless(data.path, "", {"--frames", "2", "--audio-out",
-                                                          (data.path / "no/such/folder/a.wav").string()});
+    const HeadlessRun run =
+        run_headless(data.path, "", {"--frames", "2", "--audio-out", (data.path / "no/such/folder/a.wav").string()});
     EXPECT_EQ(run.exit_code, 2);
     EXPECT_NE(run.error_output.find("audio"), std::string::npos) << run.error_output;
 }

@@ -34,8 +34,7 @@ void put_small_stage(const DataFolder& data) {
 // The first frame after which the stage moves: in stage play, the ready sequence over.
 int first_moving_frame(const HeadlessRun& run) {
     for (size_t f = 0; f < run.frames.size(); ++f) {
-        if (run.frames[f]["mode"] == 2 && run.frames[f]["ready"] == 0)
-            return static_cast<int>(f) + 1;
+        if (run.frames[f]["mode"] == 2 && run.frames[f]["ready"] == 0) return static_cast<int>(f) + 1;
     }
     return -1;
 }
@@ -58,12 +57,11 @@ TEST(StagePlayReplay, ThePlayerWalksRoundAnImpGrabsItFromBehindAndWins) {
     EXPECT_EQ(entry["enemies"][0]["y"], 75);
     EXPECT_EQ(entry["enemies"][0]["dir"], 2) << "it faces the goal";
 
-    const std::string input =
-        at(1, "tap Z") +                                      // the title's start
-        at(s, "key DOWN down") + at(s + 25, "key DOWN up") +  // to row 2
-        at(s + 25, "key RIGHT down") + at(s + 125, "key RIGHT up") + at(s + 125, "key UP down") +
-        at(s + 150, "key UP up") +  // behind the imp
-        at(s + 150, "key LEFT down") + at(s + 151, "key LEFT up") + at(s + 152, "tap Z");
+    const std::string input = at(1, "tap Z") +                                      // the title's start
+                              at(s, "key DOWN down") + at(s + 25, "key DOWN up") +  // to row 2
+                              at(s + 25, "key RIGHT down") + at(s + 125, "key RIGHT up") + at(s + 125, "key UP down") +
+                              at(s + 150, "key UP up") +  // behind the imp
+                              at(s + 150, "key LEFT down") + at(s + 151, "key LEFT up") + at(s + 152, "tap Z");
     const HeadlessRun run = run_headless(data.path, input, {"--frames", std::to_string(s + 200)});
     ASSERT_EQ(run.exit_code, 0) << run.error_output;
     ASSERT_EQ(static_cast<int>(run.frames.size()), s + 200);

@@ -133,11 +133,12 @@ TEST(StageResultsReplay, AGameWonWithTheCtrlShortcutSavesProgressFourAndEntersTh
     const int end = s0 + 4 * period + 20;
     const std::string shots[] = {"during.png", "last_clear.png", "advance.png"};
     fresh_save_files(data);
-    const HeadlessRun run = run_headless(
-        data.path, input,
-        {"--frames", std::to_string(end), "--screenshot", std::to_string(s0 + 90) + ":" + (data.path / shots[0]).string(),
-         "--screenshot", std::to_string(s0 + 105) + ":" + (data.path / shots[1]).string(), "--screenshot",
-         std::to_string(s0 + 106) + ":" + (data.path / shots[2]).string()});
+    const HeadlessRun run =
+        run_headless(data.path, input,
+                     {"--frames", std::to_string(end), "--screenshot",
+                      std::to_string(s0 + 90) + ":" + (data.path / shots[0]).string(), "--screenshot",
+                      std::to_string(s0 + 105) + ":" + (data.path / shots[1]).string(), "--screenshot",
+                      std::to_string(s0 + 106) + ":" + (data.path / shots[2]).string()});
     ASSERT_EQ(run.exit_code, 0) << run.error_output;
     ASSERT_EQ(static_cast<int>(run.frames.size()), end);
 

@@ -43,18 +43,21 @@ TEST(StoryPicturesReplay, AScreenshotShowsTheLayersInTheirOrder) {
     data.put("adv/front.bmp", solid_picture(100, 100, 0xFFFF00));
     data.put("adv/bar/parts00.png", solid_picture(800, 60, 0xFFFFFF));
     const std::string shot = (data.path / "shot.png").string();
-    const HeadlessRun run = play_scene_zero(
-        data,
-        "@@lb bg.bmp;@@fgc 0 0 back.bmp;@@fdr 0 100 100 100 0 0 255 1 0 @@fgc 9 0 front.bmp;"
-        "@@fdr 9 200 200 100 0 0 255 1 0 @@lc_fr slot.bmp;150;150;@@cw_fr 1;" + text(200),
-        56, {"--screenshot", "55:" + shot});
+    const HeadlessRun run =
+        play_scene_zero(data,
+                        "@@lb bg.bmp;@@fgc 0 0 back.bmp;@@fdr 0 100 100 100 0 0 255 1 0 @@fgc 9 0 front.bmp;"
+                        "@@fdr 9 200 200 100 0 0 255 1 0 @@lc_fr slot.bmp;150;150;@@cw_fr 1;" +
+                            text(200),
+                        56, {"--screenshot", "55:" + shot});
     ASSERT_EQ(run.exit_code, 0) << run.error_output;
     std::ifstream in(shot, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), {});
     Picture screen;
     ASSERT_TRUE(decode_picture(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), -1, screen));
     ASSERT_EQ(screen.width, 800);
-    auto at = [&](int x, int y) { return screen.pixels[static_cast<size_t>(y) * 800 + static_cast<size_t>(x)] & 0xFFFFFF; };
+    auto at = [&](int x, int y) {
+        return screen.pixels[static_cast<size_t>(y) * 800 + static_cast<size_t>(x)] & 0xFFFFFF;
+    };
     EXPECT_EQ(at(50, 50), 0xFF0000u);    // the background
     EXPECT_EQ(at(120, 120), 0x00FF00u);  // free picture 0 over it
     EXPECT_EQ(at(170, 170), 0xFF00FFu);  // the slot over picture 0
@@ -98,9 +101,8 @@ TEST(StoryPicturesReplay, MusicStartsOnceAndFadesOutOver32Ticks) {
     ASSERT_EQ(run.exit_code, 0) << run.error_output;
     const nlohmann::json& sounds = run.frames[first_story_frame]["sounds"];
     auto has = [&](const char* event) {
-        return std::any_of(sounds.begin(), sounds.end(), [&](const nlohmann::json& e) {
-            return e["file"] == "adv\\s.wav" && e["event"] == event;
-        });
+        return std::any_of(sounds.begin(), sounds.end(),
+                           [&](const nlohmann::json& e) { return e["file"] == "adv\\s.wav" && e["event"] == event; });
     };
     EXPECT_TRUE(has("play"));
     EXPECT_TRUE(has("loop"));
@@ -123,8 +125,8 @@ TEST(StoryPicturesReplay, ALongLoopingSceneHoldsNoMorePicturesAsItGoesOn) {
     }
     const std::string loop =
         "@@*top;@@lb bg.bmp;@@lc_bc a.bmp;0;0;@@cw_bc 3;@@or_bc b.bmp;@@lc_fr b.bmp;100;0;@@cw_fr 1;"
-        "@@fgc 3 0 a.bmp;@@fdr 3 10 10 150 30 0 255 0 0 @@fgc 7 0 b.bmp;@@l_face w.bmp;" + text(2) +
-        "@@bg_anime f;1;2;0;@@char_anime_fl c;2;@@star_on@@rain_on@@w1@@w2@@w3@@or_fr a.bmp;" + text(2) +
+        "@@fgc 3 0 a.bmp;@@fdr 3 10 10 150 30 0 255 0 0 @@fgc 7 0 b.bmp;@@l_face w.bmp;" +
+        text(2) + "@@bg_anime f;1;2;0;@@char_anime_fl c;2;@@star_on@@rain_on@@w1@@w2@@w3@@or_fr a.bmp;" + text(2) +
         "@@fgd 7 @@star_off@@go top;";
     const HeadlessRun run = play_scene_zero(data, loop, 500);
     ASSERT_EQ(run.exit_code, 0) << run.error_output;

@@ -29,8 +29,7 @@ HeadlessRun play_scene_zero(const std::string& script, const std::string& input,
 const nlohmann::json& story(const HeadlessRun& run, int frame) { return run.frames.at(frame)["story"]; }
 
 TEST(StoryReplay, ASceneRevealsItsTextWaitsForTheReaderAndHandsOverToTheStage) {
-    const HeadlessRun run =
-        play_scene_zero(a + i + "@@cr" + u + "@@pl" + e + o + "@@end ", "60 tap Z\n", 63);
+    const HeadlessRun run = play_scene_zero(a + i + "@@cr" + u + "@@pl" + e + o + "@@end ", "60 tap Z\n", 63);
     ASSERT_EQ(run.exit_code, 0) << run.error_output;
     ASSERT_EQ(run.frames.size(), 63u);
     // Four story ticks a frame: three characters and a line break, then the pause.
@@ -88,17 +87,17 @@ TEST(StoryReplay, ATimedWaitCompletesAtTheFirstStepPastItsTimeAndIgnoresTheReade
 }
 
 TEST(StoryReplay, AClickOnTheHiddenWindowOnlyShowsIt) {
-    const HeadlessRun run = play_scene_zero(
-        "@@bar_off" + a + i + "@@pl" + u,
-        "56 mouse-button left down\n57 mouse-button left up\n60 mouse-button right down\n"
-        "61 mouse-button right up\n64 tap LCTRL\n66 tap Z\n",
-        68);
+    const HeadlessRun run =
+        play_scene_zero("@@bar_off" + a + i + "@@pl" + u,
+                        "56 mouse-button left down\n57 mouse-button left up\n60 mouse-button right down\n"
+                        "61 mouse-button right up\n64 tap LCTRL\n66 tap Z\n",
+                        68);
     ASSERT_EQ(run.exit_code, 0) << run.error_output;
     EXPECT_EQ(story(run, 55)["bar_mode"], 2);
-    EXPECT_EQ(story(run, 57)["bar_mode"], 0);    // shown by the release...
+    EXPECT_EQ(story(run, 57)["bar_mode"], 0);   // shown by the release...
     EXPECT_EQ(story(run, 57)["text"], "あい");  // ...which does not end the pause
-    EXPECT_EQ(story(run, 61)["bar_mode"], 2);    // the right button hides it
-    EXPECT_EQ(story(run, 64)["bar_mode"], 0);    // Ctrl shows it
+    EXPECT_EQ(story(run, 61)["bar_mode"], 2);   // the right button hides it
+    EXPECT_EQ(story(run, 64)["bar_mode"], 0);   // Ctrl shows it
     EXPECT_EQ(story(run, 65)["text"], "あい");
     EXPECT_EQ(story(run, 66)["text"], "あいう");
 }
@@ -112,8 +111,8 @@ TEST(StoryReplay, ADoubleClickFillsThePage) {
 }
 
 TEST(StoryReplay, AClickedChoiceSetsAVariableThatTheStateLogShows) {
-    const std::string script = "@@ds data2=5;@@mn " + a + ",left; " + i + ",right;;" +
-                               "@@*left;@@ds flag3=1;@@end " + "@@*right;@@ds data4=data2+2;@@end ";
+    const std::string script = "@@ds data2=5;@@mn " + a + ",left; " + i + ",right;;" + "@@*left;@@ds flag3=1;@@end " +
+                               "@@*right;@@ds data4=data2+2;@@end ";
     const HeadlessRun run =
         play_scene_zero(script, "55 mouse 300 185\n56 mouse-button left down\n57 mouse-button left up\n", 60);
     ASSERT_EQ(run.exit_code, 0) << run.error_output;

@@ -63,8 +63,7 @@ TEST(TitleMenuReplay, MouseHoverSelectsEvenTheLockedGalleryWhichThenDoesNothing)
     DataFolder data;
     put_title_sounds(data);
     const HeadlessRun run = run_headless(
-        data.path, "2 mouse 190 400\n4 mouse-button left down\n5 mouse-button left up\n",
-        {"--frames", "10"});
+        data.path, "2 mouse 190 400\n4 mouse-button left down\n5 mouse-button left up\n", {"--frames", "10"});
     ASSERT_EQ(run.exit_code, 0) << run.error_output;
     EXPECT_EQ(run.frames[2]["title_item"], 1);
     EXPECT_EQ(run.frames.back()["mode"], 0);
@@ -76,14 +75,12 @@ TEST(TitleMenuReplay, MouseBoxesAreInclusiveAndGapsKeepTheLastItem) {
         int x, y;
         int item;
     } cases[] = {
-        {225, 351, 0}, {278, 509, 0}, {168, 400, 1}, {221, 400, 1}, {111, 400, 2},
-        {164, 400, 2}, {54, 400, 3},  {107, 509, 3}, {108, 400, 0}, {250, 350, 0},
-        {250, 510, 0}, {53, 400, 0},  {279, 400, 0},
+        {225, 351, 0}, {278, 509, 0}, {168, 400, 1}, {221, 400, 1}, {111, 400, 2}, {164, 400, 2}, {54, 400, 3},
+        {107, 509, 3}, {108, 400, 0}, {250, 350, 0}, {250, 510, 0}, {53, 400, 0},  {279, 400, 0},
     };
     for (const Case& c : cases) {
         DataFolder data;
-        const std::string input =
-            "2 mouse " + std::to_string(c.x) + " " + std::to_string(c.y) + "\n";
+        const std::string input = "2 mouse " + std::to_string(c.x) + " " + std::to_string(c.y) + "\n";
         const HeadlessRun run = run_headless(data.path, input, {"--frames", "4"});
         ASSERT_EQ(run.exit_code, 0) << run.error_output;
         EXPECT_EQ(run.frames.back()["title_item"], c.item) << c.x << "," << c.y;
@@ -93,9 +90,8 @@ TEST(TitleMenuReplay, MouseBoxesAreInclusiveAndGapsKeepTheLastItem) {
 TEST(TitleMenuReplay, AClickInAGapConfirmsTheItemHighlightedLast) {
     DataFolder data;
     // Hover ranking, move into the gap between quit and ranking, click.
-    const HeadlessRun run = run_headless(
-        data.path, "2 mouse 130 400\n3 mouse 109 400\n4 mouse-button left down\n",
-        {"--frames", "8"});
+    const HeadlessRun run =
+        run_headless(data.path, "2 mouse 130 400\n3 mouse 109 400\n4 mouse-button left down\n", {"--frames", "8"});
     ASSERT_EQ(run.exit_code, 0) << run.error_output;
     EXPECT_EQ(run.frames[3]["title_item"], 2);
     EXPECT_EQ(run.frames[4]["mode"], 7);
@@ -140,8 +136,7 @@ TEST(TitleMenuReplay, RankingSwitchesTheMusic) {
     EXPECT_EQ(sound_events(run.frames[0]), std::vector<std::string>{"sound\\title_bgm.ogg loop"});
     EXPECT_EQ(run.frames[4]["mode"], 7);
     EXPECT_EQ(sound_events(run.frames[4]),
-              (std::vector<std::string>{"sound\\ok.ogg play", "sound\\title_bgm.ogg stop",
-                                        "sound\\cha_bgm.ogg loop"}));
+              (std::vector<std::string>{"sound\\ok.ogg play", "sound\\title_bgm.ogg stop", "sound\\cha_bgm.ogg loop"}));
 }
 
 TEST(TitleMenuReplay, MutedEffectsSilenceTheDecisionButTheMusicStillChanges) {
@@ -160,8 +155,7 @@ TEST(TitleMenuReplay, MutedEffectsSilenceTheDecisionButTheMusicStillChanges) {
 TEST(TitleMenuReplay, QuitItemEndsTheProgramAfterItsFrame) {
     DataFolder data;
     data.put("save/save00.dat", int32_bytes({4}));
-    const HeadlessRun run =
-        run_headless(data.path, "2 tap LEFT\n4 tap LEFT\n6 tap Z\n", {"--frames", "100"});
+    const HeadlessRun run = run_headless(data.path, "2 tap LEFT\n4 tap LEFT\n6 tap Z\n", {"--frames", "100"});
     ASSERT_EQ(run.exit_code, 0) << run.error_output;
     ASSERT_EQ(run.frames.size(), 7u);
     EXPECT_EQ(run.frames[6]["mode"], 9);

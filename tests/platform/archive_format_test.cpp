@@ -180,26 +180,26 @@ TEST_P(ArchiveSearchNames, HaveTheirFormWordCountAndParity) {
 
 INSTANTIATE_TEST_SUITE_P(
     Archive, ArchiveSearchNames,
-    ::testing::Values(
-        SearchCase{"four_bytes_take_two_words", "abcd", bytes_of(std::string("ABCD\0\0\0\0", 8)), 2,
-                   0x41 + 0x42 + 0x43 + 0x44},
-        SearchCase{"three_bytes_take_one", "aB1", bytes_of(std::string("AB1\0", 4)), 1, 0x41 + 0x42 + 0x31},
-        SearchCase{"empty", "", Bytes(4, 0), 1, 0},
-        SearchCase{"file_name", "title.png", bytes_of(std::string("TITLE.PNG\0\0\0", 12)), 3,
-                   0x54 + 0x49 + 0x54 + 0x4C + 0x45 + 0x2E + 0x50 + 0x4E + 0x47},
-        // 0x83 0x61 is one character: its second byte is no letter a
-        SearchCase{"sjis_pair_unchanged", "\x83\x61z", Bytes{0x83, 0x61, 'Z', 0}, 1, 0x83 + 0x61 + 0x5A},
-        SearchCase{"high_lead_byte", "\xE0\x78y", Bytes{0xE0, 0x78, 'Y', 0}, 1, 0xE0 + 0x78 + 0x59},
-        SearchCase{"lone_lead_at_the_end", "a\x82", Bytes{'A', 0x82, 0, 0}, 1, 0x41 + 0x82},
-        SearchCase{"half_width_kana_is_no_lead", "\xB1z", Bytes{0xB1, 'Z', 0, 0}, 1, 0xB1 + 0x5A},
-        // 1000 x 0xDF = 223000, kept to 16 bits
-        SearchCase{"parity_wraps", std::string(1000, '\xDF'),
-                   [] {
-                       Bytes f(1000, 0xDF);
-                       f.resize(1004, 0);
-                       return f;
-                   }(),
-                   251, static_cast<uint16_t>(223000 & 0xFFFF)}),
+    ::testing::Values(SearchCase{"four_bytes_take_two_words", "abcd", bytes_of(std::string("ABCD\0\0\0\0", 8)), 2,
+                                 0x41 + 0x42 + 0x43 + 0x44},
+                      SearchCase{"three_bytes_take_one", "aB1", bytes_of(std::string("AB1\0", 4)), 1,
+                                 0x41 + 0x42 + 0x31},
+                      SearchCase{"empty", "", Bytes(4, 0), 1, 0},
+                      SearchCase{"file_name", "title.png", bytes_of(std::string("TITLE.PNG\0\0\0", 12)), 3,
+                                 0x54 + 0x49 + 0x54 + 0x4C + 0x45 + 0x2E + 0x50 + 0x4E + 0x47},
+                      // 0x83 0x61 is one character: its second byte is no letter a
+                      SearchCase{"sjis_pair_unchanged", "\x83\x61z", Bytes{0x83, 0x61, 'Z', 0}, 1, 0x83 + 0x61 + 0x5A},
+                      SearchCase{"high_lead_byte", "\xE0\x78y", Bytes{0xE0, 0x78, 'Y', 0}, 1, 0xE0 + 0x78 + 0x59},
+                      SearchCase{"lone_lead_at_the_end", "a\x82", Bytes{'A', 0x82, 0, 0}, 1, 0x41 + 0x82},
+                      SearchCase{"half_width_kana_is_no_lead", "\xB1z", Bytes{0xB1, 'Z', 0, 0}, 1, 0xB1 + 0x5A},
+                      // 1000 x 0xDF = 223000, kept to 16 bits
+                      SearchCase{"parity_wraps", std::string(1000, '\xDF'),
+                                 [] {
+                                     Bytes f(1000, 0xDF);
+                                     f.resize(1004, 0);
+                                     return f;
+                                 }(),
+                                 251, static_cast<uint16_t>(223000 & 0xFFFF)}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(ArchivePaths, SplitAtSeparatorsButNotInsideShiftJisPairs) {
@@ -215,7 +215,7 @@ TEST(ArchivePaths, SplitAtSeparatorsButNotInsideShiftJisPairs) {
 struct DecodeCase {
     const char* label;
     Bytes block;
-    std::string decoded;  // "<broken>" when the block must be refused
+    std::string decoded;         // "<broken>" when the block must be refused
     int64_t expected_size = -1;  // data_size of the entry; -1: the decoded text's size
 };
 
@@ -391,8 +391,10 @@ TEST(ArchiveOpening, RefusesHeadersThatDoNotCheckOut) {
     ASSERT_TRUE(open_archive_in_memory(good.data(), good.size(), default_archive_key(), index));
     for (const Change& c : changes) {
         Bytes bad = good;
-        if (c.width == 2) put16(bad, c.at, c.value);
-        else put32(bad, c.at, c.value);
+        if (c.width == 2)
+            put16(bad, c.at, c.value);
+        else
+            put32(bad, c.at, c.value);
         EXPECT_FALSE(open_archive_in_memory(bad.data(), bad.size(), default_archive_key(), index)) << c.label;
     }
     EXPECT_FALSE(open_archive_in_memory(good.data(), 23, default_archive_key(), index));

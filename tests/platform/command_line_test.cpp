@@ -32,8 +32,7 @@ TEST(CommandLine, TableOfCases) {
         {{}, CommandLineAction::play, PlayerOptions{}, ""},
         {{"--data", "some/dir"}, CommandLineAction::play, with([](PlayerOptions& o) { o.data_dir = "some/dir"; }), ""},
         {{"--data=x y"}, CommandLineAction::play, with([](PlayerOptions& o) { o.data_dir = "x y"; }), ""},
-        {{"--data", "a", "--data", "b"}, CommandLineAction::play,
-         with([](PlayerOptions& o) { o.data_dir = "b"; }), ""},
+        {{"--data", "a", "--data", "b"}, CommandLineAction::play, with([](PlayerOptions& o) { o.data_dir = "b"; }), ""},
         {{"--fullscreen"}, CommandLineAction::play, with([](PlayerOptions& o) { o.fullscreen = 1; }), ""},
         {{"--window"}, CommandLineAction::play, with([](PlayerOptions& o) { o.fullscreen = 0; }), ""},
         {{"--fullscreen", "--window"}, CommandLineAction::play, with([](PlayerOptions& o) { o.fullscreen = 0; }), ""},
@@ -46,11 +45,18 @@ TEST(CommandLine, TableOfCases) {
         {{"--log", "out.txt"}, CommandLineAction::play, with([](PlayerOptions& o) { o.log_file = "out.txt"; }), ""},
         {{"--scene", "0"}, CommandLineAction::play, with([](PlayerOptions& o) { o.scene = 0; }), ""},
         {{"--stage=3"}, CommandLineAction::play, with([](PlayerOptions& o) { o.stage = 3; }), ""},
-        {{"--data", "d", "--window", "--scale", "3", "--filter", "smooth", "--mute", "--log", "l", "--scene",
-          "100", "--stage", "9"},
-         CommandLineAction::play, with([](PlayerOptions& o) {
-             o.data_dir = "d"; o.fullscreen = 0; o.scale = 3; o.smooth = 1; o.mute = true; o.log_file = "l";
-             o.scene = 100; o.stage = 9;
+        {{"--data", "d", "--window", "--scale", "3", "--filter", "smooth", "--mute", "--log", "l", "--scene", "100",
+          "--stage", "9"},
+         CommandLineAction::play,
+         with([](PlayerOptions& o) {
+             o.data_dir = "d";
+             o.fullscreen = 0;
+             o.scale = 3;
+             o.smooth = 1;
+             o.mute = true;
+             o.log_file = "l";
+             o.scene = 100;
+             o.stage = 9;
          }),
          ""},
         {{"--help"}, CommandLineAction::help, {}, ""},

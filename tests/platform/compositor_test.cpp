@@ -42,13 +42,9 @@ Picture numbered_picture(int w, int h) {
     return make_picture(w, h, px);
 }
 
-uint16_t to565(uint32_t argb) {
-    return pack_565((argb >> 16) & 255, (argb >> 8) & 255, argb & 255);
-}
+uint16_t to565(uint32_t argb) { return pack_565((argb >> 16) & 255, (argb >> 8) & 255, argb & 255); }
 
-uint16_t at(const Surface565& s, int x, int y) {
-    return s.pixels[static_cast<size_t>(y) * s.width + x];
-}
+uint16_t at(const Surface565& s, int x, int y) { return s.pixels[static_cast<size_t>(y) * s.width + x]; }
 
 DrawParams blend(int mode, int param) {
     DrawParams p;
@@ -79,7 +75,11 @@ TEST(CompositorPacking, RoundTripsEverySurfaceValue) {
 }
 
 TEST(CompositorPacking, TruncatesAndExpandsByBitReplication) {
-    struct Case { int r, g, b; uint16_t packed; int ur, ug, ub; };
+    struct Case {
+        int r, g, b;
+        uint16_t packed;
+        int ur, ug, ub;
+    };
     const Case cases[] = {
         {0, 0, 0, 0x0000, 0, 0, 0},
         {255, 255, 255, 0xFFFF, 255, 255, 255},
@@ -142,7 +142,8 @@ TEST(CompositorBlend, EachModeOnAKnownDestination) {
         p.bright_b = c.bb;
         composite_image(s, pic, 1, 1, c.transparent, false, p);
         const uint16_t want = pack_565(c.r, c.g, c.b);
-        expect_surface(s, [&](int x, int y) { return (y == 1 && (x == 1 || x == 2)) ? want : dest; }, c.what);
+        expect_surface(
+            s, [&](int x, int y) { return (y == 1 && (x == 1 || x == 2)) ? want : dest; }, c.what);
     }
 }
 
@@ -195,9 +196,12 @@ TEST(CompositorBlend, WideSpansFollowThePerPixelRule) {
         int out[3];
         for (int ch = 0; ch < 3; ++ch) {
             const int s = mul(static_cast<int>((p >> (16 - 8 * ch)) & 255), bright[ch]);
-            if (mode <= 1) out[ch] = div(s * cov + d[ch] * (255 - cov));
-            else if (mode == 2) out[ch] = std::min(255, d[ch] + mul(s, cov));
-            else out[ch] = std::max(0, d[ch] - mul(s, cov));
+            if (mode <= 1)
+                out[ch] = div(s * cov + d[ch] * (255 - cov));
+            else if (mode == 2)
+                out[ch] = std::min(255, d[ch] + mul(s, cov));
+            else
+                out[ch] = std::max(0, d[ch] - mul(s, cov));
         }
         return pack_565(out[0], out[1], out[2]);
     };
@@ -229,13 +233,16 @@ TEST(CompositorBlend, WideSpansFollowThePerPixelRule) {
                     p.bright_g = bright[1];
                     p.bright_b = bright[2];
                     composite_image(s, pic, 2, 1, transparent, false, p);
-                    expect_surface(s, [&](int x, int y) -> uint16_t {
-                        const uint16_t old = at(before, x, y);
-                        if (x < 2 || x >= 2 + w || y < 1) return old;
-                        return rule(old, pic.pixels[static_cast<size_t>((y - 1) * w + x - 2)], mode, param, transparent,
-                                    bright);
-                    }, "mode " + std::to_string(mode) + " param " + std::to_string(param) +
-                           (transparent ? " transparent" : "") + " bright " + std::to_string(bright[0]));
+                    expect_surface(
+                        s,
+                        [&](int x, int y) -> uint16_t {
+                            const uint16_t old = at(before, x, y);
+                            if (x < 2 || x >= 2 + w || y < 1) return old;
+                            return rule(old, pic.pixels[static_cast<size_t>((y - 1) * w + x - 2)], mode, param,
+                                        transparent, bright);
+                        },
+                        "mode " + std::to_string(mode) + " param " + std::to_string(param) +
+                            (transparent ? " transparent" : "") + " bright " + std::to_string(bright[0]));
                 }
 }
 
@@ -271,8 +278,20 @@ TEST(CompositorImage, MirrorFlipsLeftToRight) {
 TEST(CompositorImage, ClipsAtEveryEdgeAndFarAway) {
     const Picture pic = numbered_picture(3, 3);
     const std::pair<int, int> positions[] = {
-        {0, 0}, {-1, -2}, {6, 7}, {-2, 6}, {7, -2}, {-3, 0}, {8, 0}, {0, -3}, {0, 8},
-        {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MIN, 0}, {0, INT_MAX}, {INT_MAX - 1, 2},
+        {0, 0},
+        {-1, -2},
+        {6, 7},
+        {-2, 6},
+        {7, -2},
+        {-3, 0},
+        {8, 0},
+        {0, -3},
+        {0, 8},
+        {INT_MIN, INT_MIN},
+        {INT_MAX, INT_MAX},
+        {INT_MIN, 0},
+        {0, INT_MAX},
+        {INT_MAX - 1, 2},
     };
     for (const std::pair<int, int>& position : positions) {
         // Plain names, not structured bindings: the lambda below captures them.
@@ -280,12 +299,15 @@ TEST(CompositorImage, ClipsAtEveryEdgeAndFarAway) {
         for (bool mirror : {false, true}) {
             Surface565 s = make_surface(8, 8, kBackground);
             composite_image(s, pic, x, y, false, mirror, DrawParams{});
-            expect_surface(s, [&](int px, int py) -> uint16_t {
-                const int64_t sx = static_cast<int64_t>(px) - x, sy = static_cast<int64_t>(py) - y;
-                if (sx < 0 || sx >= 3 || sy < 0 || sy >= 3) return kBackground;
-                const int64_t col = mirror ? 2 - sx : sx;
-                return to565(pic.pixels[static_cast<size_t>(sy * 3 + col)]);
-            }, "at " + std::to_string(x) + "," + std::to_string(y) + (mirror ? " mirrored" : ""));
+            expect_surface(
+                s,
+                [&](int px, int py) -> uint16_t {
+                    const int64_t sx = static_cast<int64_t>(px) - x, sy = static_cast<int64_t>(py) - y;
+                    if (sx < 0 || sx >= 3 || sy < 0 || sy >= 3) return kBackground;
+                    const int64_t col = mirror ? 2 - sx : sx;
+                    return to565(pic.pixels[static_cast<size_t>(sy * 3 + col)]);
+                },
+                "at " + std::to_string(x) + "," + std::to_string(y) + (mirror ? " mirrored" : ""));
         }
     }
 }
@@ -299,7 +321,8 @@ TEST(CompositorImage, MalformedPicturesAndSurfacesDrawNothing) {
         composite_image(s, *pic, 0, 0, false, false, DrawParams{});
         composite_stretched(s, *pic, 0, 0, 4, 4, false, DrawParams{});
         composite_rotated(s, *pic, 2, 2, 1.0, 0.3, false, false, DrawParams{});
-        expect_surface(s, [](int, int) { return kBackground; }, "malformed picture");
+        expect_surface(
+            s, [](int, int) { return kBackground; }, "malformed picture");
     }
     Surface565 broken = make_surface(4, 4, kBackground);
     broken.pixels.resize(5);
@@ -335,14 +358,14 @@ TEST(CompositorStretched, EnlargesShrinksMirrorsAndClips) {
          [](int x, int y) { return (x >= 1 && x < 5 && y >= 1 && y < 5) ? (1 - (y - 1) / 2) * 2 + (x - 1) / 2 : -1; }},
         {"shrunk to half samples pixel centres", &strip4, 0, 0, 2, 1,
          [](int x, int y) { return (y == 0 && x < 2) ? 2 * x + 1 : -1; }},
-        {"shrunk and mirrored", &strip4, 2, 0, 0, 1,
-         [](int x, int y) { return (y == 0 && x < 2) ? 3 - 2 * x : -1; }},
+        {"shrunk and mirrored", &strip4, 2, 0, 0, 1, [](int x, int y) { return (y == 0 && x < 2) ? 3 - 2 * x : -1; }},
         {"3 to 5", &strip3, 2, 3, 7, 4,
-         [](int x, int y) { const int m[] = {0, 0, 1, 2, 2}; return (y == 3 && x >= 2 && x < 7) ? m[x - 2] : -1; }},
-        {"clipped top-left", &quad, -2, -2, 2, 2,
-         [](int x, int y) { return (x < 2 && y < 2) ? 3 : -1; }},
-        {"clipped bottom-right", &quad, 6, 6, 10, 10,
-         [](int x, int y) { return (x >= 6 && y >= 6) ? 0 : -1; }},
+         [](int x, int y) {
+             const int m[] = {0, 0, 1, 2, 2};
+             return (y == 3 && x >= 2 && x < 7) ? m[x - 2] : -1;
+         }},
+        {"clipped top-left", &quad, -2, -2, 2, 2, [](int x, int y) { return (x < 2 && y < 2) ? 3 : -1; }},
+        {"clipped bottom-right", &quad, 6, 6, 10, 10, [](int x, int y) { return (x >= 6 && y >= 6) ? 0 : -1; }},
         {"whole integer range", &quad, INT_MIN, INT_MIN, INT_MAX, INT_MAX, [](int, int) { return 3; }},
         {"whole integer range reversed", &quad, INT_MAX, INT_MAX, INT_MIN, INT_MIN, [](int, int) { return 0; }},
         {"far off screen", &quad, INT_MAX - 1, 0, INT_MAX, 8, [](int, int) { return -1; }},
@@ -352,10 +375,13 @@ TEST(CompositorStretched, EnlargesShrinksMirrorsAndClips) {
     for (const Case& c : cases) {
         Surface565 s = make_surface(8, 8, kBackground);
         composite_stretched(s, *c.pic, c.x1, c.y1, c.x2, c.y2, false, DrawParams{});
-        expect_surface(s, [&](int x, int y) -> uint16_t {
-            const int i = c.source(x, y);
-            return i < 0 ? kBackground : to565(c.pic->pixels[static_cast<size_t>(i)]);
-        }, c.what);
+        expect_surface(
+            s,
+            [&](int x, int y) -> uint16_t {
+                const int i = c.source(x, y);
+                return i < 0 ? kBackground : to565(c.pic->pixels[static_cast<size_t>(i)]);
+            },
+            c.what);
     }
 }
 
@@ -367,10 +393,13 @@ TEST(CompositorRotated, QuarterTurnIsClockwiseOnScreen) {
     const Picture pic = make_picture(2, 2, {0xFFFF0000u, 0xFFFF0000u, 0xFF0000FFu, 0xFF0000FFu});
     Surface565 s = make_surface(16, 16, kBackground);
     composite_rotated(s, pic, 8, 8, 2.0, kPi / 2, false, false, DrawParams{});
-    expect_surface(s, [](int x, int y) -> uint16_t {
-        if (x < 6 || x > 9 || y < 6 || y > 9) return kBackground;
-        return x >= 8 ? 0xF800 : 0x001F;
-    }, "90 degrees, scale 2");
+    expect_surface(
+        s,
+        [](int x, int y) -> uint16_t {
+            if (x < 6 || x > 9 || y < 6 || y > 9) return kBackground;
+            return x >= 8 ? 0xF800 : 0x001F;
+        },
+        "90 degrees, scale 2");
 }
 
 TEST(CompositorRotated, MapsEverySourcePixelForEachTurnAndMirror) {
@@ -383,12 +412,30 @@ TEST(CompositorRotated, MapsEverySourcePixelForEachTurnAndMirror) {
         std::function<std::pair<int, int>(int, int)> place;
     };
     const Case cases[] = {
-        {"0", 0.0, false, [](int i, int j) { return std::pair{6 + i, 7 + j}; }},
-        {"90", kPi / 2, false, [](int i, int j) { return std::pair{8 - j, 6 + i}; }},
-        {"180", kPi, false, [](int i, int j) { return std::pair{9 - i, 8 - j}; }},
-        {"-90", -kPi / 2, false, [](int i, int j) { return std::pair{7 + j, 9 - i}; }},
-        {"0 mirrored", 0.0, true, [](int i, int j) { return std::pair{9 - i, 7 + j}; }},
-        {"90 mirrored", kPi / 2, true, [](int i, int j) { return std::pair{8 - j, 9 - i}; }},
+        {"0", 0.0, false,
+         [](int i, int j) {
+             return std::pair{6 + i, 7 + j};
+         }},
+        {"90", kPi / 2, false,
+         [](int i, int j) {
+             return std::pair{8 - j, 6 + i};
+         }},
+        {"180", kPi, false,
+         [](int i, int j) {
+             return std::pair{9 - i, 8 - j};
+         }},
+        {"-90", -kPi / 2, false,
+         [](int i, int j) {
+             return std::pair{7 + j, 9 - i};
+         }},
+        {"0 mirrored", 0.0, true,
+         [](int i, int j) {
+             return std::pair{9 - i, 7 + j};
+         }},
+        {"90 mirrored", kPi / 2, true,
+         [](int i, int j) {
+             return std::pair{8 - j, 9 - i};
+         }},
     };
     for (const Case& c : cases) {
         Surface565 s = make_surface(16, 16, kBackground);
@@ -399,7 +446,8 @@ TEST(CompositorRotated, MapsEverySourcePixelForEachTurnAndMirror) {
                 const auto [x, y] = c.place(i, j);
                 want[static_cast<size_t>(y * 16 + x)] = to565(pic.pixels[static_cast<size_t>(j * 4 + i)]);
             }
-        expect_surface(s, [&](int x, int y) { return want[static_cast<size_t>(y * 16 + x)]; }, c.what);
+        expect_surface(
+            s, [&](int x, int y) { return want[static_cast<size_t>(y * 16 + x)]; }, c.what);
     }
 }
 
@@ -419,30 +467,48 @@ TEST(CompositorRotated, AgreesWithThePlainDrawAtAnOffsetCentre) {
 
 TEST(CompositorRotated, DegenerateTransformsDrawNothing) {
     const Picture pic = numbered_picture(3, 3);
-    struct Case { double cx, cy, scale, angle; };
+    struct Case {
+        double cx, cy, scale, angle;
+    };
     const Case cases[] = {
-        {4, 4, 0.0, 0.0}, {4, 4, -1.0, 0.0}, {4, 4, NAN, 0.0}, {4, 4, 1.0, NAN}, {4, 4, INFINITY, 0.0},
-        {NAN, 4, 1.0, 0.0}, {1e300, 4, 1.0, 0.0}, {-1e300, -1e300, 1.0, 1.0}, {4, 4, 1e-300, 0.5},
+        {4, 4, 0.0, 0.0},     {4, 4, -1.0, 0.0},          {4, 4, NAN, 0.0},
+        {4, 4, 1.0, NAN},     {4, 4, INFINITY, 0.0},      {NAN, 4, 1.0, 0.0},
+        {1e300, 4, 1.0, 0.0}, {-1e300, -1e300, 1.0, 1.0}, {4, 4, 1e-300, 0.5},
     };
     for (const Case& c : cases) {
         Surface565 s = make_surface(8, 8, kBackground);
         composite_rotated(s, pic, c.cx, c.cy, c.scale, c.angle, false, false, DrawParams{});
-        expect_surface(s, [](int, int) { return kBackground; }, "degenerate");
+        expect_surface(
+            s, [](int, int) { return kBackground; }, "degenerate");
     }
     // A huge scale covers the whole surface with one source pixel (the centre one).
     Surface565 s = make_surface(8, 8, kBackground);
     composite_rotated(s, pic, 4, 4, 1e9, 0.25, false, false, DrawParams{});
-    expect_surface(s, [&](int, int) { return to565(pic.pixels[4]); }, "huge scale");
+    expect_surface(
+        s, [&](int, int) { return to565(pic.pixels[4]); }, "huge scale");
 }
 
 // ---- boxes ------------------------------------------------------------------------
 
 TEST(CompositorBox, FilledAndOutlineWithExclusiveEdges) {
-    struct Case { int x1, y1, x2, y2; };
+    struct Case {
+        int x1, y1, x2, y2;
+    };
     const Case cases[] = {
-        {2, 2, 5, 4}, {5, 4, 2, 2}, {2, 4, 5, 2}, {0, 0, 8, 8}, {-1, -1, 3, 3}, {6, 5, 12, 20},
-        {3, 3, 4, 4}, {1, 3, 7, 4}, {4, 1, 5, 7}, {3, 3, 3, 6}, {1, 5, 6, 5},
-        {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {INT_MIN, 2, 3, INT_MAX}, {INT_MAX - 3, 0, INT_MAX, 8},
+        {2, 2, 5, 4},
+        {5, 4, 2, 2},
+        {2, 4, 5, 2},
+        {0, 0, 8, 8},
+        {-1, -1, 3, 3},
+        {6, 5, 12, 20},
+        {3, 3, 4, 4},
+        {1, 3, 7, 4},
+        {4, 1, 5, 7},
+        {3, 3, 3, 6},
+        {1, 5, 6, 5},
+        {INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+        {INT_MIN, 2, 3, INT_MAX},
+        {INT_MAX - 3, 0, INT_MAX, 8},
     };
     // Additive, so a pixel drawn twice would show.
     const DrawParams add = blend(2, 255);
@@ -453,12 +519,15 @@ TEST(CompositorBox, FilledAndOutlineWithExclusiveEdges) {
             composite_box(s, c.x1, c.y1, c.x2, c.y2, 0x404040, fill, add);
             const int64_t l = std::min(c.x1, c.x2), r = std::max(c.x1, c.x2);
             const int64_t t = std::min(c.y1, c.y2), b = std::max(c.y1, c.y2);
-            expect_surface(s, [&](int x, int y) -> uint16_t {
-                const bool inside = x >= l && x < r && y >= t && y < b;
-                const bool border = x == l || x == r - 1 || y == t || y == b - 1;
-                return inside && (fill || border) ? once : 0;
-            }, "box " + std::to_string(c.x1) + "," + std::to_string(c.y1) + "," + std::to_string(c.x2) + "," +
-                   std::to_string(c.y2) + (fill ? " filled" : " outline"));
+            expect_surface(
+                s,
+                [&](int x, int y) -> uint16_t {
+                    const bool inside = x >= l && x < r && y >= t && y < b;
+                    const bool border = x == l || x == r - 1 || y == t || y == b - 1;
+                    return inside && (fill || border) ? once : 0;
+                },
+                "box " + std::to_string(c.x1) + "," + std::to_string(c.y1) + "," + std::to_string(c.x2) + "," +
+                    std::to_string(c.y2) + (fill ? " filled" : " outline"));
         }
     }
 }
@@ -487,14 +556,20 @@ std::vector<std::pair<int, int>> bresenham(int x1, int y1, int x2, int y2) {
         int d = 2 * dy - dx;
         for (int k = 0; k < dx; ++k, x += sx) {
             points.emplace_back(x, y);
-            if (d > 0) { y += sy; d -= 2 * dx; }
+            if (d > 0) {
+                y += sy;
+                d -= 2 * dx;
+            }
             d += 2 * dy;
         }
     } else {
         int d = 2 * dx - dy;
         for (int k = 0; k < dy; ++k, y += sy) {
             points.emplace_back(x, y);
-            if (d > 0) { x += sx; d -= 2 * dy; }
+            if (d > 0) {
+                x += sx;
+                d -= 2 * dy;
+            }
             d += 2 * dx;
         }
     }
@@ -522,9 +597,10 @@ TEST(CompositorLine, ThinLinesOmitTheirEndPoint) {
         composite_line(s, c.x1, c.y1, c.x2, c.y2, 0xFFFFFF, 1, DrawParams{});
         std::vector<uint16_t> want(64, 0);
         for (const auto& [x, y] : c.pixels) want[static_cast<size_t>(y * 8 + x)] = 0xFFFF;
-        expect_surface(s, [&](int x, int y) { return want[static_cast<size_t>(y * 8 + x)]; },
-                       "line " + std::to_string(c.x1) + "," + std::to_string(c.y1) + " to " + std::to_string(c.x2) +
-                           "," + std::to_string(c.y2));
+        expect_surface(
+            s, [&](int x, int y) { return want[static_cast<size_t>(y * 8 + x)]; },
+            "line " + std::to_string(c.x1) + "," + std::to_string(c.y1) + " to " + std::to_string(c.x2) + "," +
+                std::to_string(c.y2));
     }
 }
 
@@ -550,9 +626,10 @@ TEST(CompositorLine, ThickLinesCoverTheBrushUnionOnceEach) {
                     const int x = px + ox, y = py + oy;
                     if (x >= 0 && x < 16 && y >= 0 && y < 16) want[static_cast<size_t>(y * 16 + x)] = once;
                 }
-        expect_surface(s, [&](int x, int y) { return want[static_cast<size_t>(y * 16 + x)]; },
-                       "line " + std::to_string(x1) + "," + std::to_string(y1) + " to " + std::to_string(x2) + "," +
-                           std::to_string(y2) + " thickness " + std::to_string(t));
+        expect_surface(
+            s, [&](int x, int y) { return want[static_cast<size_t>(y * 16 + x)]; },
+            "line " + std::to_string(x1) + "," + std::to_string(y1) + " to " + std::to_string(x2) + "," +
+                std::to_string(y2) + " thickness " + std::to_string(t));
     }
 }
 
@@ -578,7 +655,8 @@ TEST(CompositorLine, HugeCoordinatesAndThickness) {
         Surface565 s = make_surface(8, 8, 0);
         composite_line(s, c.x1, c.y1, c.x2, c.y2, 0x404040, c.thickness, blend(2, 255));
         const uint16_t once = pack_565(64, 64, 64);
-        expect_surface(s, [&](int x, int y) -> uint16_t { return c.drawn(x, y) ? once : 0; }, c.what);
+        expect_surface(
+            s, [&](int x, int y) -> uint16_t { return c.drawn(x, y) ? once : 0; }, c.what);
     }
 }
 
@@ -587,7 +665,9 @@ TEST(CompositorLine, HugeCoordinatesAndThickness) {
 TEST(CompositorCopy, CopiesUnpackedPixelsAndBlackOutside) {
     Surface565 s = make_surface(4, 4, 0);
     for (int i = 0; i < 16; ++i) s.pixels[static_cast<size_t>(i)] = static_cast<uint16_t>(i * 4099);
-    struct Case { int x, y, w, h; };
+    struct Case {
+        int x, y, w, h;
+    };
     const Case cases[] = {{0, 0, 4, 4}, {2, -1, 3, 3}, {-2, 3, 4, 2}, {INT_MIN, INT_MAX, 2, 2}, {INT_MAX, 0, 3, 1}};
     for (const Case& c : cases) {
         Picture out;
@@ -604,7 +684,8 @@ TEST(CompositorCopy, CopiesUnpackedPixelsAndBlackOutside) {
                     unpack_565(s.pixels[static_cast<size_t>(sy * 4 + sx)], r, g, b);
                     want |= static_cast<uint32_t>(r << 16 | g << 8 | b);
                 }
-                EXPECT_EQ(out.pixels[static_cast<size_t>(j * c.w + i)], want) << c.x << "," << c.y << " " << i << "," << j;
+                EXPECT_EQ(out.pixels[static_cast<size_t>(j * c.w + i)], want)
+                    << c.x << "," << c.y << " " << i << "," << j;
             }
     }
     fill_surface(s, 0xBEEF);
@@ -633,7 +714,9 @@ TEST(CompositorMask, DrawsExactlyAsThePictureOfItsCoverage) {
     Picture pic = make_picture(w, h, {});
     for (uint8_t m : mask) pic.pixels.push_back(static_cast<uint32_t>(m) << 24 | rgb);
 
-    struct Place { int x, y; };
+    struct Place {
+        int x, y;
+    };
     const Place places[] = {{3, 2}, {-9, -2}, {40, 7}, {INT_MIN, 0}, {INT_MAX, INT_MAX}};
     const int brights[][3] = {{255, 255, 255}, {30, 255, 140}};
     for (int mode = 0; mode < 4; ++mode)
@@ -649,8 +732,8 @@ TEST(CompositorMask, DrawsExactlyAsThePictureOfItsCoverage) {
                     p.bright_b = bright[2];
                     composite_mask(a, mask, w, h, at_place.x, at_place.y, rgb | 0xAB000000u, p);
                     composite_image(b, pic, at_place.x, at_place.y, true, false, p);
-                    ASSERT_EQ(a.pixels, b.pixels) << "mode " << mode << " param " << param << " bright "
-                                                  << bright[0] << " at " << at_place.x << "," << at_place.y;
+                    ASSERT_EQ(a.pixels, b.pixels) << "mode " << mode << " param " << param << " bright " << bright[0]
+                                                  << " at " << at_place.x << "," << at_place.y;
                 }
 
     // A mask shorter than its size says, or of no size, draws nothing.
@@ -695,12 +778,18 @@ TEST(CompositorRotated, StepsToExactlyThePixelsOfTheFormula) {
         double cx, cy, scale, angle;
         bool mirror;
     } cases[] = {
-        {13, 7, 40, 30, 1.0, 0.0, false},         {13, 7, 40, 30, 1.0, kPi / 2, false},
-        {16, 16, 32, 32, 2.0, kPi, true},         {9, 11, 0, 0, 1.7, 0.5235987756, false},
-        {40, 25, 60, 10, 0.8, 1.0471975512, true}, {33, 17, 79, 59, 1.25, -2.3, false},
-        {5, 5, 40.5, 30.5, 3.0, kPi / 4, false},  {64, 3, 40, 30, 1.0, 0.01745329238 * 45, true},
-        {20, 20, 40, 30, 0.5, 0.01745329238 * 30, false}, {7, 31, 10, 50, 1.1, 0.01745329238 * 75, false},
-        {100, 100, 40, 30, 1.0, 0.01745329238 * 1, false}, {12, 12, 40, 30, 0.01, 0.3, false},
+        {13, 7, 40, 30, 1.0, 0.0, false},
+        {13, 7, 40, 30, 1.0, kPi / 2, false},
+        {16, 16, 32, 32, 2.0, kPi, true},
+        {9, 11, 0, 0, 1.7, 0.5235987756, false},
+        {40, 25, 60, 10, 0.8, 1.0471975512, true},
+        {33, 17, 79, 59, 1.25, -2.3, false},
+        {5, 5, 40.5, 30.5, 3.0, kPi / 4, false},
+        {64, 3, 40, 30, 1.0, 0.01745329238 * 45, true},
+        {20, 20, 40, 30, 0.5, 0.01745329238 * 30, false},
+        {7, 31, 10, 50, 1.1, 0.01745329238 * 75, false},
+        {100, 100, 40, 30, 1.0, 0.01745329238 * 1, false},
+        {12, 12, 40, 30, 0.01, 0.3, false},
     };
     for (const Case& c : cases) {
         Picture pic = numbered_picture(c.w, c.h);
@@ -712,8 +801,8 @@ TEST(CompositorRotated, StepsToExactlyThePixelsOfTheFormula) {
         Surface565 formula = make_surface(80, 60, 0x1234);
         composite_rotated(fast, pic, c.cx, c.cy, c.scale, c.angle, true, c.mirror, params);
         rotated_by_formula(formula, pic, c.cx, c.cy, c.scale, c.angle, c.mirror, params);
-        EXPECT_EQ(fast.pixels, formula.pixels) << c.w << "x" << c.h << " at " << c.cx << "," << c.cy << " scale "
-                                               << c.scale << " angle " << c.angle;
+        EXPECT_EQ(fast.pixels, formula.pixels)
+            << c.w << "x" << c.h << " at " << c.cx << "," << c.cy << " scale " << c.scale << " angle " << c.angle;
     }
 }
 

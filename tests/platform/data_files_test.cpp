@@ -65,13 +65,10 @@ const std::string kMapRow = "1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,2";  // 21 
 INSTANTIATE_TEST_SUITE_P(
     DataFile, DataFileLines,
     ::testing::Values(
-        LineCase{"lf", "abc\ndef\n", 64, {"abc", "def"}},
-        LineCase{"crlf", "abc\r\ndef\r\n", 64, {"abc", "def"}},
-        LineCase{"lone_cr_is_a_byte", "a\rb\r\nc\r", 64, {"a\rb", "c\r"}},
-        LineCase{"cr_cr_lf", "a\r\r\n", 64, {"a\r"}},
+        LineCase{"lf", "abc\ndef\n", 64, {"abc", "def"}}, LineCase{"crlf", "abc\r\ndef\r\n", 64, {"abc", "def"}},
+        LineCase{"lone_cr_is_a_byte", "a\rb\r\nc\r", 64, {"a\rb", "c\r"}}, LineCase{"cr_cr_lf", "a\r\r\n", 64, {"a\r"}},
         LineCase{"last_line_without_newline", "abc\r\ndef", 64, {"abc", "def"}},
-        LineCase{"empty_lines", "\n\r\nx\n\n", 64, {"", "", "x", ""}},
-        LineCase{"empty_file", "", 64, {}},
+        LineCase{"empty_lines", "\n\r\nx\n\n", 64, {"", "", "x", ""}}, LineCase{"empty_file", "", 64, {}},
         LineCase{"long_line_split", "ABCDEFGHIJ\nK", 4, {"ABC", "DEF", "GHI", "J", "K"}},
         LineCase{"exact_fit_takes_its_line_end", "ABCDEF\r\nG\n", 4, {"ABC", "DEF", "G"}},
         LineCase{"pair_at_the_cut_waits", "AB\x82\xA0", 4, {"AB", "\x82\xA0"}},
@@ -83,9 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"lead_at_end_of_file", "ab\x82", 64, {"ab\x82"}},
         LineCase{"size_2_keeps_moving", "a\x82\xA0\n", 2, {"a", "\x82", "\xA0"}},
         LineCase{"size_1_skips_lines", "abc\r\n\ndef", 1, {"", "", ""}},
-        LineCase{"map_reader", kMapRow + "\r\n" + kMapRow + "\r\n\r\n" + kMapRow, 64,
-                 {kMapRow, kMapRow, "", kMapRow}},
-        LineCase{"settings_reader", "0.5\r\n12\r\n-3.25e1\r\n123456789012345678\r\n", 16,
+        LineCase{"map_reader", kMapRow + "\r\n" + kMapRow + "\r\n\r\n" + kMapRow, 64, {kMapRow, kMapRow, "", kMapRow}},
+        LineCase{"settings_reader",
+                 "0.5\r\n12\r\n-3.25e1\r\n123456789012345678\r\n",
+                 16,
                  {"0.5", "12", "-3.25e1", "123456789012345", "678"}}),
     [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
@@ -120,7 +118,9 @@ TEST_F(DataFileTest, LinesLongerThanTheReadWindow) {
 // ---- bytes and the end --------------------------------------------------------
 
 TEST_F(DataFileTest, BytesCharsAndTheEndAgree) {
-    put_file("b.dat", std::string("A\xFF" "BC\0D", 6));
+    put_file("b.dat", std::string("A\xFF"
+                                  "BC\0D",
+                                  6));
     const int32_t h = OpenDataFile("b.dat", 0);
     ASSERT_NE(h, 0);
     EXPECT_EQ(DataFileAtEnd(h), 0);

@@ -92,8 +92,7 @@ TEST_F(DrawList, DeferredDrawsGiveTheSamePixelsAsImmediateOnes) {
              DrawImage(20, 20, pic, 0);
              FreeImage(pic, 0);
          }},
-        {"no clear: drawn over what was there",
-         [](int pic) { DrawImageRotated(100, 75, 2.0, 0.3, pic, 0, 0); }},
+        {"no clear: drawn over what was there", [](int pic) { DrawImageRotated(100, 75, 2.0, 0.3, pic, 0, 0); }},
     };
     for (const auto& [name, draws] : cases) {
         const std::vector<uint16_t> at_once = screen_after(false, draws);

@@ -33,8 +33,8 @@ TEST(FrameUpload, ConvertsEveryPixelAsUnpackDoesInEachLayout) {
                 for (int k = 0; k < count * scale; ++k) {
                     int r, g, b;
                     unpack_565(src[static_cast<size_t>(k / scale)], r, g, b);
-                    const uint32_t used = 0xFFu << layout.red_shift | 0xFFu << layout.green_shift |
-                                          0xFFu << layout.blue_shift;
+                    const uint32_t used =
+                        0xFFu << layout.red_shift | 0xFFu << layout.green_shift | 0xFFu << layout.blue_shift;
                     const uint32_t expected = ~used | static_cast<uint32_t>(r) << layout.red_shift |
                                               static_cast<uint32_t>(g) << layout.green_shift |
                                               static_cast<uint32_t>(b) << layout.blue_shift;

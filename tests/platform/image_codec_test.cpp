@@ -30,9 +30,7 @@ bool decode(const std::vector<uint8_t>& bytes, Picture& out, int32_t key = -1) {
     return decode_picture(bytes.data(), bytes.size(), key, out);
 }
 
-uint32_t argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
-    return (a << 24) | (r << 16) | (g << 8) | b;
-}
+uint32_t argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return (a << 24) | (r << 16) | (g << 8) | b; }
 
 uint32_t alpha_of(uint32_t p) { return p >> 24; }
 uint32_t red_of(uint32_t p) { return (p >> 16) & 0xFF; }
@@ -129,8 +127,7 @@ TEST(ImageCodecPngSuite, GreyAlphaKeepsStraightAlpha) {
     for (uint32_t y = 0; y < 32; ++y) {
         for (uint32_t x = 0; x < 32; ++x) {
             const uint32_t grey = (31 - y) * 255 / 31;
-            EXPECT_EQ(p.pixels[y * 32 + x], argb(x * 255 / 31, grey, grey, grey))
-                << x << "," << y;
+            EXPECT_EQ(p.pixels[y * 32 + x], argb(x * 255 / 31, grey, grey, grey)) << x << "," << y;
         }
     }
 }
@@ -222,8 +219,8 @@ uint32_t crc32_of(const uint8_t* data, size_t size) {
 void fix_png_crcs(std::vector<uint8_t>& png) {
     size_t pos = 8;
     while (pos + 12 <= png.size()) {
-        const uint32_t length = (uint32_t(png[pos]) << 24) | (uint32_t(png[pos + 1]) << 16) |
-                                (uint32_t(png[pos + 2]) << 8) | png[pos + 3];
+        const uint32_t length =
+            (uint32_t(png[pos]) << 24) | (uint32_t(png[pos + 1]) << 16) | (uint32_t(png[pos + 2]) << 8) | png[pos + 3];
         if (length > png.size() - pos - 12) return;
         const uint32_t crc = crc32_of(png.data() + pos + 4, length + 4);
         uint8_t* out = png.data() + pos + 8 + length;
@@ -275,8 +272,8 @@ std::vector<uint8_t> make_grey1_png(uint32_t width, uint32_t height) {
     }
     png_set_write_fn(png, &bytes, append_png_bytes, nullptr);
     png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
-    png_set_IHDR(png, info, width, height, 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, width, height, 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(png, 1);
     png_set_filter(png, 0, PNG_FILTER_NONE);
     png_write_info(png, info);
@@ -316,8 +313,7 @@ TEST(ImageCodecPng, UnknownSignaturesAreRefused) {
     Picture p;
     for (const std::vector<uint8_t>& bytes :
          {std::vector<uint8_t>{}, std::vector<uint8_t>{'G', 'I', 'F', '8', '9', 'a'},
-          std::vector<uint8_t>{0x89, 'P', 'N', 'G'}, std::vector<uint8_t>{'B'},
-          std::vector<uint8_t>{0xFF}}) {
+          std::vector<uint8_t>{0x89, 'P', 'N', 'G'}, std::vector<uint8_t>{'B'}, std::vector<uint8_t>{0xFF}}) {
         EXPECT_FALSE(decode(bytes, p));
         EXPECT_FALSE(picture_header_reads(bytes.data(), bytes.size()));
     }
@@ -365,8 +361,8 @@ TEST(ImageCodecWritePng, FailsOnBadArguments) {
 // ---------------------------------------------------------------- JPEG
 
 // Compresses an RGB (3 components) or grey (1 component) picture.
-std::vector<uint8_t> make_jpeg(int width, int height, int components,
-                               const std::vector<uint8_t>& samples, int quality) {
+std::vector<uint8_t> make_jpeg(int width, int height, int components, const std::vector<uint8_t>& samples,
+                               int quality) {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr err;
     cinfo.err = jpeg_std_error(&err);
@@ -460,8 +456,8 @@ TEST(ImageCodecJpeg, DamagedCopiesNeverCrash) {
     bool patched = false;
     for (size_t i = 0; i + 9 < huge.size(); ++i) {
         if (huge[i] == 0xFF && huge[i + 1] == 0xC0) {  // baseline frame header
-            huge[i + 5] = 0xFF;  // height 0xFFxx
-            huge[i + 7] = 0xFF;  // width 0xFFxx
+            huge[i + 5] = 0xFF;                        // height 0xFFxx
+            huge[i + 7] = 0xFF;                        // width 0xFFxx
             patched = true;
             break;
         }
@@ -700,8 +696,8 @@ std::vector<BmpCase> bmp_cases() {
         c.spec.compression = 2;
         c.spec.palette = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
         c.spec.pixels = {
-            5, 0x12, 0, 0,              // bottom row: 1 2 1 2 1
-            0, 3, 0x32, 0x10, 0, 1,     // top row: literal 3 2 1, end of picture
+            5, 0x12, 0,    0,           // bottom row: 1 2 1 2 1
+            0, 3,    0x32, 0x10, 0, 1,  // top row: literal 3 2 1, end of picture
         };
         const uint32_t k = 0xFF000000, r = 0xFFFF0000, g = 0xFF00FF00, b = 0xFF0000FF;
         c.expected = {b, g, r, k, k, r, g, r, g, r};

@@ -39,8 +39,7 @@ bool make_movie(const std::string& path, const MovieMaking& m) {
                    ":rate=25:duration=" + std::to_string(m.picture_seconds);
     }
     if (m.sound_seconds > 0) {
-        command += " -f lavfi -i sine=frequency=660:sample_rate=48000:duration=" +
-                   std::to_string(m.sound_seconds);
+        command += " -f lavfi -i sine=frequency=660:sample_rate=48000:duration=" + std::to_string(m.sound_seconds);
     }
     if (m.pictures) command += " -c:v mpeg1video -q:v 4";
     if (m.sound_seconds > 0) command += " -c:a mp2 -b:a 128k";
@@ -53,9 +52,9 @@ bool ffmpeg_available() { return sound_test::tool_available("ffmpeg"); }
 // What the player showed of one picture.
 struct Shown {
     int64_t number = 0;
-    int32_t ms = 0;             // the clock when it was shown
-    int64_t outside_lit = 0;    // non-black pixels outside the centred rectangle
-    int64_t inside_black = 0;   // black pixels inside it
+    int32_t ms = 0;            // the clock when it was shown
+    int64_t outside_lit = 0;   // non-black pixels outside the centred rectangle
+    int64_t inside_black = 0;  // black pixels inside it
 };
 
 class MoviePlayerTest : public scratch::ScratchFolderTest {
@@ -91,8 +90,7 @@ protected:
         const int left = (bb.width - expected_width_) / 2, top = (bb.height - expected_height_) / 2;
         for (int y = 0; y < bb.height; ++y) {
             for (int x = 0; x < bb.width; ++x) {
-                const bool inside =
-                    x >= left && x < left + expected_width_ && y >= top && y < top + expected_height_;
+                const bool inside = x >= left && x < left + expected_width_ && y >= top && y < top + expected_height_;
                 const bool black = bb.pixels[static_cast<size_t>(y) * bb.width + x] == 0;
                 if (inside && black) ++s.inside_black;
                 if (!inside && !black) ++s.outside_lit;
@@ -307,9 +305,8 @@ TEST(MoviePicturePlacement, CentresAtItsOwnSizeOnBlackAndKeepsTheMiddleOfALargeO
         for (int y = 0; y < 600; ++y) {
             for (int x = 0; x < 800; ++x) {
                 const int sx = x - left, sy = y - top;
-                const uint16_t expected = sx >= 0 && sx < c.width && sy >= 0 && sy < c.height
-                                              ? pack_565(sx & 255, sy & 255, 255)
-                                              : 0;
+                const uint16_t expected =
+                    sx >= 0 && sx < c.width && sy >= 0 && sy < c.height ? pack_565(sx & 255, sy & 255, 255) : 0;
                 ASSERT_EQ(screen.pixels[static_cast<size_t>(y) * 800 + x], expected) << x << "," << y;
             }
         }

@@ -157,13 +157,18 @@ TEST(MusicMidiFile, OnlyWholeFilesReachTheSynthesiser) {
     std::string other_chunk = good;
     other_chunk[14] = 'X';
     const std::string bad[] = {
-        "", "MThd", good.substr(0, good.size() - 1), smpte, two_tracks, other_chunk,
-        midi_file(std::string("\x00\x90\x3C\x64", 4)),                          // no end of track
-        midi_file(std::string("\x00\xFF\x51\x02\x07\xA1", 6) + end_of_track),   // tempo of 2 bytes
-        midi_file(std::string("\x00\x3C\x64", 3) + end_of_track),                // running status from nothing
-        midi_file(std::string("\x00\xF3\x01", 3) + end_of_track),                // a system message
+        "",
+        "MThd",
+        good.substr(0, good.size() - 1),
+        smpte,
+        two_tracks,
+        other_chunk,
+        midi_file(std::string("\x00\x90\x3C\x64", 4)),                         // no end of track
+        midi_file(std::string("\x00\xFF\x51\x02\x07\xA1", 6) + end_of_track),  // tempo of 2 bytes
+        midi_file(std::string("\x00\x3C\x64", 3) + end_of_track),              // running status from nothing
+        midi_file(std::string("\x00\xF3\x01", 3) + end_of_track),              // a system message
         midi_file(std::string("\x80\x80\x80\x80\x00", 5) + end_of_track),      // a five-byte number
-        midi_file(std::string("\x00\xF0\x7F\x01", 4) + end_of_track),           // sysex running past the end
+        midi_file(std::string("\x00\xF0\x7F\x01", 4) + end_of_track),          // sysex running past the end
     };
     int i = 0;
     for (const std::string& bytes : bad) {

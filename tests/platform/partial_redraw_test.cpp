@@ -124,37 +124,37 @@ protected:
         op.x1 = rng.in(-40, 210);
         op.y1 = rng.in(-30, 160);
         switch (rng.in(0, 4)) {
-        case 0:
-            op.kind = DrawOpKind::image;
-            op.flag = rng.in(0, 1) != 0;
-            break;
-        case 1:
-            op.kind = DrawOpKind::stretched;
-            op.x2 = op.x1 + rng.in(-80, 80);
-            op.y2 = op.y1 + rng.in(-60, 60);
-            break;
-        case 2:
-            op.kind = DrawOpKind::rotated;
-            op.scale = rng.in(1, 30) / 10.0;
-            op.angle = rng.in(-700, 700) / 100.0;
-            op.flag = rng.in(0, 1) != 0;
-            break;
-        case 3:
-            op.kind = DrawOpKind::line;
-            op.picture.reset();
-            op.x2 = rng.in(-20, 220);
-            op.y2 = rng.in(-20, 170);
-            op.thickness = rng.in(1, 6);
-            op.colour = rng.next();
-            break;
-        default:
-            op.kind = DrawOpKind::box;
-            op.picture.reset();
-            op.x2 = op.x1 + rng.in(-60, 60);
-            op.y2 = op.y1 + rng.in(-50, 50);
-            op.flag = rng.in(0, 1) != 0;
-            op.colour = rng.next();
-            break;
+            case 0:
+                op.kind = DrawOpKind::image;
+                op.flag = rng.in(0, 1) != 0;
+                break;
+            case 1:
+                op.kind = DrawOpKind::stretched;
+                op.x2 = op.x1 + rng.in(-80, 80);
+                op.y2 = op.y1 + rng.in(-60, 60);
+                break;
+            case 2:
+                op.kind = DrawOpKind::rotated;
+                op.scale = rng.in(1, 30) / 10.0;
+                op.angle = rng.in(-700, 700) / 100.0;
+                op.flag = rng.in(0, 1) != 0;
+                break;
+            case 3:
+                op.kind = DrawOpKind::line;
+                op.picture.reset();
+                op.x2 = rng.in(-20, 220);
+                op.y2 = rng.in(-20, 170);
+                op.thickness = rng.in(1, 6);
+                op.colour = rng.next();
+                break;
+            default:
+                op.kind = DrawOpKind::box;
+                op.picture.reset();
+                op.x2 = op.x1 + rng.in(-60, 60);
+                op.y2 = op.y1 + rng.in(-50, 50);
+                op.flag = rng.in(0, 1) != 0;
+                op.colour = rng.next();
+                break;
         }
         return op;
     }

@@ -35,10 +35,10 @@ TEST_F(PathResolution, FindsEntriesWithoutRegardToCase) {
         {"Gra/Title.Png", "gra/title.png"},
         {"ADV\\Set\\GLY\\G_LOAD7", "adv/set/gly/g_load7"},
         {"save\\hiscore.DAT", "save/HiScore.dat"},
-        {"gra\\\\title.png", "gra/title.png"},          // repeated separators collapse
+        {"gra\\\\title.png", "gra/title.png"},  // repeated separators collapse
         {".\\GRA\\title.png", "./gra/title.png"},
         {"gra\\..\\GRA\\title.png", "gra/../gra/title.png"},
-        {"SOUND\\", "sound/"},                         // a trailing separator stays
+        {"SOUND\\", "sound/"},  // a trailing separator stays
         // a missing name is kept as written, its folder still found
         {"GRA\\New.png", "gra/New.png"},
         {"SAVE\\save00.dat", "save/save00.dat"},
@@ -99,7 +99,7 @@ TEST_F(PathResolution, DataFilesOpenThroughTheLookup) {
 
     EXPECT_EQ(OpenDataFile("gra\\missing.png", 0), 0);
     EXPECT_EQ(OpenDataFile("nothere\\title.png", 0), 0);
-    EXPECT_EQ(OpenDataFile("gra", 0), 0);     // a folder is not a data file
+    EXPECT_EQ(OpenDataFile("gra", 0), 0);  // a folder is not a data file
     EXPECT_EQ(OpenDataFile("SOUND", 0), 0);
     EXPECT_EQ(OpenDataFile("", 0), 0);
     EXPECT_EQ(OpenDataFile(nullptr, 0), 0);
@@ -159,9 +159,14 @@ TEST(SaveGamePath, OnlyPathsWhoseFirstFolderIsSaveCount) {
         const char* path;
         bool save;
     } cases[] = {
-        {"save\\setting.dat", true}, {"SAVE\\HiScore.dat", true}, {"Save/save00.dat", true},
-        {"save", true},              {"saved\\x.dat", false},     {"gra\\save\\x.png", false},
-        {"", false},                 {"\\save\\x", false},
+        {"save\\setting.dat", true},
+        {"SAVE\\HiScore.dat", true},
+        {"Save/save00.dat", true},
+        {"save", true},
+        {"saved\\x.dat", false},
+        {"gra\\save\\x.png", false},
+        {"", false},
+        {"\\save\\x", false},
     };
     for (const auto& c : cases) EXPECT_EQ(is_save_game_path(c.path), c.save) << c.path;
 }

@@ -29,9 +29,20 @@ TEST(PortSettings, DamagedLinesAreIgnoredAndCounted) {
         const char* line;
     };
     const Case damaged_lines[] = {
-        {"fullscreen = maybe"}, {"window = 1024"}, {"window = 10x10"}, {"window = 1024x"}, {"scale = 0"},
-        {"scale = 9"}, {"scale = two"}, {"filter = blurry"}, {"volume = 101"}, {"volume = -5"},
-        {"colour = blue"}, {"no equals sign here"}, {"= 3"}, {"\x81\x40garbage=\xff"},
+        {"fullscreen = maybe"},
+        {"window = 1024"},
+        {"window = 10x10"},
+        {"window = 1024x"},
+        {"scale = 0"},
+        {"scale = 9"},
+        {"scale = two"},
+        {"filter = blurry"},
+        {"volume = 101"},
+        {"volume = -5"},
+        {"colour = blue"},
+        {"no equals sign here"},
+        {"= 3"},
+        {"\x81\x40garbage=\xff"},
     };
     for (const Case& c : damaged_lines) {
         SCOPED_TRACE(c.line);

@@ -35,8 +35,14 @@ TEST(SoundDecode, WaveLayoutsBecomeMixerFrames) {
         {"16-bit stereo", {1000, -1000, 2000, -2000}, 44100, 2, 16, 1, {1000, -1000, 2000, -2000}, 2},
         {"24-bit stereo", {0x123456, -0x100, 0, 0}, 44100, 2, 24, 1, {0x1234, -1, 0, 0}, 2},
         {"32-bit mono", {0x40000000, 0}, 44100, 1, 32, 1, {0x4000, 0x4000, 0, 0}, 2},
-        {"float mono", {0x3F000000, static_cast<int32_t>(0xBF800000), 0x7FC00000}, 44100, 1, 32, 3,
-         {16384, 16384, -32767, -32767}, 3},
+        {"float mono",
+         {0x3F000000, static_cast<int32_t>(0xBF800000), 0x7FC00000},
+         44100,
+         1,
+         32,
+         3,
+         {16384, 16384, -32767, -32767},
+         3},
         {"16-bit mono 22050 Hz", {0, 1000, 2000}, 22050, 1, 16, 1, {0, 0, 500, 500}, 6},
         {"16-bit 4 channels", {1, 2, 3, 4, 5, 6, 7, 8}, 44100, 4, 16, 1, {1, 2, 5, 6}, 2},
     };
@@ -93,8 +99,19 @@ TEST(SoundDecode, DamagedOrHostileFilesFail) {
     compressed[20] = 2;  // ADPCM
     std::string empty_data = make_wave({}, 44100, 1, 16);
     const std::string cases[] = {
-        "", "RIFF", "RIFF\x10\0\0\0WAVE"s, no_format, rate_zero, channels_zero, bits_12, compressed,
-        empty_data, "OggS", "OggS" + std::string(200, '\x01'), "MThd\0\0\0\x06"s, "ID3\x03 not a sound",
+        "",
+        "RIFF",
+        "RIFF\x10\0\0\0WAVE"s,
+        no_format,
+        rate_zero,
+        channels_zero,
+        bits_12,
+        compressed,
+        empty_data,
+        "OggS",
+        "OggS" + std::string(200, '\x01'),
+        "MThd\0\0\0\x06"s,
+        "ID3\x03 not a sound",
         good.substr(0, 40),
     };
     int i = 0;
@@ -227,8 +244,7 @@ TEST_F(SoundDecodeOtherEncoders, DamagedOggFilesNeverCrash) {
         std::string bad = good;
         for (int k = 0; k < 1 + round % 8; ++k) {
             seed = seed * 1664525u + 1013904223u;
-            const size_t at = round < 100 ? (seed >> 8) % std::min<size_t>(bad.size(), 4096)
-                                          : (seed >> 8) % bad.size();
+            const size_t at = round < 100 ? (seed >> 8) % std::min<size_t>(bad.size(), 4096) : (seed >> 8) % bad.size();
             bad[at] = static_cast<char>(seed >> 24);
         }
         Pcm pcm;

@@ -173,7 +173,7 @@ TEST(Mixer, ResamplerKeepsTheLengthAndInterpolates) {
     }
     const std::vector<int16_t> doubled = resample_whole(in, 22050);
     EXPECT_EQ(doubled[0], 0);
-    EXPECT_EQ(doubled[2], 50);   // halfway between 0 and 100
+    EXPECT_EQ(doubled[2], 50);  // halfway between 0 and 100
     EXPECT_EQ(doubled[4], 100);
     EXPECT_EQ(doubled[5], -100);
     EXPECT_EQ(doubled[127 * 2], 6300);  // the last frame is held

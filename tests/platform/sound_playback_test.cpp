@@ -35,7 +35,7 @@ TEST_F(SoundPlayback, ThreeBuffersAreUsedInTurn) {
     ASSERT_EQ(mix.size(), 1500u * 441 / 10 * 2);
     struct Span {
         int from, to, voices;
-    } spans[] = {{0, 100, 1},     {100, 200, 2},   {200, 300, 3},   {300, 1100, 3},
+    } spans[] = {{0, 100, 1},     {100, 200, 2},   {200, 300, 3},  {300, 1100, 3},
                  {1100, 1200, 2}, {1200, 1300, 1}, {1300, 1500, 0}};
     for (const Span& s : spans) {
         EXPECT_TRUE(all_equal(mix, s.from, s.to, 1000 * s.voices)) << s.from << " to " << s.to;
@@ -121,7 +121,7 @@ TEST_F(SoundPlayback, VolumeStepsAreDecibelsAndApplyWhilePlaying) {
     SleepMs(100);
     SetSoundVolume(231, h);  // 24 steps of 0.25 dB: -6 dB, half the amplitude
     SleepMs(100);
-    SetSoundVolume(0, h);    // silent, still playing and keeping time
+    SetSoundVolume(0, h);  // silent, still playing and keeping time
     SleepMs(100);
     EXPECT_EQ(IsSoundPlaying(h), 1);
     SetSoundVolume(999, h);  // clamped to 255
@@ -131,8 +131,8 @@ TEST_F(SoundPlayback, VolumeStepsAreDecibelsAndApplyWhilePlaying) {
     EXPECT_TRUE(all_equal(mix, 100, 200, 501));
     EXPECT_TRUE(all_equal(mix, 200, 300, 0));
     EXPECT_TRUE(all_equal(mix, 300, 400, 1000));
-    EXPECT_EQ(events(), (std::vector<std::string>{"v.wav loop", "v.wav volume 231", "v.wav volume 0",
-                                                  "v.wav volume 255"}));
+    EXPECT_EQ(events(),
+              (std::vector<std::string>{"v.wav loop", "v.wav volume 231", "v.wav volume 0", "v.wav volume 255"}));
 }
 
 TEST_F(SoundPlayback, FailedLoadsGiveMinusOneAndBadHandlesDoNothing) {
@@ -166,12 +166,12 @@ TEST_F(SoundPlayback, TheOneSlotPlayerStopsAndReplacesItsSound) {
     EXPECT_EQ(PlaySoundFile("missing.wav", 1), -1);  // stops "b.wav", plays nothing
     SleepMs(10);
     const std::vector<int16_t> mix = mixed();
-    EXPECT_TRUE(all_equal(mix, 0, 150, 1010));   // "a.wav" loops past its 100 ms
+    EXPECT_TRUE(all_equal(mix, 0, 150, 1010));  // "a.wav" loops past its 100 ms
     EXPECT_TRUE(all_equal(mix, 150, 200, 3010));
-    EXPECT_TRUE(all_equal(mix, 200, 260, 10));   // a sound by handle is not the slot's
+    EXPECT_TRUE(all_equal(mix, 200, 260, 10));  // a sound by handle is not the slot's
     EXPECT_EQ(IsSoundPlaying(kept), 1);
-    EXPECT_EQ(events(), (std::vector<std::string>{"k.wav loop", "a.wav loop", "a.wav stop", "b.wav play",
-                                                  "b.wav stop"}));
+    EXPECT_EQ(events(),
+              (std::vector<std::string>{"k.wav loop", "a.wav loop", "a.wav stop", "b.wav play", "b.wav stop"}));
 }
 
 TEST_F(SoundPlayback, APushedStreamPlaysOnTheSameClock) {

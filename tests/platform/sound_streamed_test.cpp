@@ -26,7 +26,8 @@ protected:
         const int rate = 22050;
         for (int i = 0; i < rate * 12; ++i) {
             const double t = static_cast<double>(i) / rate;
-            samples.push_back(static_cast<int32_t>(std::lround(9000 * std::sin(2 * M_PI * (300 + 40 * std::sin(t)) * t))));
+            samples.push_back(
+                static_cast<int32_t>(std::lround(9000 * std::sin(2 * M_PI * (300 + 40 * std::sin(t)) * t))));
         }
         write_file("in.wav", make_wave(samples, rate, 1, 16));
         std::remove("out.ogg");
@@ -95,7 +96,8 @@ TEST_F(StreamedSound, ShortSoundsAndOtherFilesAreDecodedWhole) {
     std::remove("short.ogg");
     ASSERT_EQ(std::system("oggenc -Q -o short.ogg short.wav"), 0);
     const std::string bytes = read_file("short.ogg");
-    EXPECT_FALSE(probe_streamed_sound(std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end()), frames));
+    EXPECT_FALSE(
+        probe_streamed_sound(std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end()), frames));
 }
 
 }  // namespace

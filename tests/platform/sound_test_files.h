@@ -59,8 +59,7 @@ inline std::vector<int16_t> wave_samples(const std::string& bytes) {
     std::vector<int16_t> out;
     if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") != 0) return out;
     for (size_t i = 44; i + 1 < bytes.size(); i += 2) {
-        out.push_back(static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) |
-                                           (static_cast<uint8_t>(bytes[i + 1]) << 8)));
+        out.push_back(static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8)));
     }
     return out;
 }

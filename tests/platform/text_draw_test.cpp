@@ -122,12 +122,17 @@ TEST_F(TextDraw, FormattedTextIsTheTextItFormats) {
         const char* what;
     };
     const Case cases[] = {
-        {drawn([] { DrawFormattedText(0, 20, kWhite, "%dms", 32); }),
-         drawn([] { DrawText(0, 20, "32ms", kWhite, 0); }), "%d"},
+        {drawn([] { DrawFormattedText(0, 20, kWhite, "%dms", 32); }), drawn([] { DrawText(0, 20, "32ms", kWhite, 0); }),
+         "%d"},
         {drawn([] { DrawFormattedText(0, 0, kWhite, "%.1fFPS", 1000.0 / 33); }),
          drawn([] { DrawText(0, 0, "30.3FPS", kWhite, 0); }), "%.1f"},
-        {drawn([] { DrawFormattedText(0, 40, kWhite, "\x8d\xc0\x95\x57%d:%d", 1234, -56); }),
-         drawn([] { DrawText(0, 40, "\x8d\xc0\x95\x57" "1234:-56", kWhite, 0); }), "Shift-JIS format"},
+        {drawn([] { DrawFormattedText(0, 40, kWhite, "\x8d\xc0\x95\x57%d:%d", 1234, -56); }), drawn([] {
+             DrawText(0, 40,
+                      "\x8d\xc0\x95\x57"
+                      "1234:-56",
+                      kWhite, 0);
+         }),
+         "Shift-JIS format"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.formatted, c.plain) << c.what;
@@ -221,7 +226,9 @@ TEST_F(TextDraw, AnyBytesAnywhereDrawWithoutHarm) {
     for (int b = 1; b < 256; ++b) all.push_back(static_cast<char>(b));
     std::string reversed(all.rbegin(), all.rend());
     const std::string texts[] = {all, reversed, "\x82", "\x81\x20\xfc", "\xff\xfe\xfd\x80\xa0\x85\x40\x82\xa0\xe0"};
-    struct Place { int x, y; };
+    struct Place {
+        int x, y;
+    };
     const Place places[] = {{0, 0}, {-8, -8}, {790, 592}, {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MAX - 3, 10}};
     const int big = font(40, 9, 0);
     for (const std::string& text : texts)

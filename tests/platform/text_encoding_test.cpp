@@ -35,9 +35,16 @@ TEST(TextEncoding, ConvertsCodePage932CharacterByCharacter) {
         {"kanji", "\x8a\xbf\x8e\x9a\x8d\xc0\x95\x57", U"\u6f22\u5b57\u5ea7\u6a19"},
         {"half-width katakana", "\xa1\xb1\xdf", U"\uff61\uff71\uff9f"},
         {"code page 932's own characters", "\x87\x40\x81\x5f\x81\x60", U"\u2460\uff3c\uff5e"},
-        {"mixed widths", "A\x82\xa0\xb1" "1", U"A\u3042\uff711"},
+        {"mixed widths",
+         "A\x82\xa0\xb1"
+         "1",
+         U"A\u3042\uff711"},
         {"a lone lead byte at the end", "\x82\xa0\x82", U"\u3042\ufffd"},
-        {"a lead byte before a byte that cannot follow it", "\x81\x20\x81\x7f" "B", U"\ufffd \ufffd\x7f" U"B"},
+        {"a lead byte before a byte that cannot follow it",
+         "\x81\x20\x81\x7f"
+         "B",
+         U"\ufffd \ufffd\x7f"
+         U"B"},
         {"a well-formed pair that is no character", "\x85\x40X", U"\ufffdX"},
         {"bytes that are no character at all", "\x80\xa0\xfd\xff", U"\ufffd\ufffd\ufffd\ufffd"},
         {"an embedded NUL is a character too", std::string_view("\x82\0A", 3), U"\ufffd" + std::u32string(1, 0) + U"A"},

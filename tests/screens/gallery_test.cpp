@@ -28,8 +28,7 @@ struct Rgb {
 
 // Colours that survive the 5-6-5 screen unchanged, one per picture.
 constexpr Rgb page_colours[3] = {{0x20, 0x40, 0x80}, {0x40, 0x80, 0x20}, {0x80, 0x20, 0x40}};
-constexpr Rgb button_colours[4] = {
-    {0xF8, 0x00, 0x00}, {0x00, 0xFC, 0x00}, {0x00, 0x00, 0xF8}, {0xF8, 0xFC, 0x00}};
+constexpr Rgb button_colours[4] = {{0xF8, 0x00, 0x00}, {0x00, 0xFC, 0x00}, {0x00, 0x00, 0xF8}, {0xF8, 0xFC, 0x00}};
 constexpr Rgb frame_colour = {0xF8, 0xFC, 0xF8};
 constexpr int highlight_size = 12;
 
@@ -73,8 +72,7 @@ protected:
         SetBlendMode(0, 0);
         const char* pages[3] = {"adv/bg/gly01.jpg", "adv/bg/gly02.jpg", "adv/bg/gly03.jpg"};
         for (int k = 0; k < 3; ++k) put_picture(pages[k], 800, 600, page_colours[k]);
-        const char* buttons[4] = {"adv/bar/mov.png", "adv/bar/adv.png", "adv/bar/pic.png",
-                                  "adv/bar/back.png"};
+        const char* buttons[4] = {"adv/bar/mov.png", "adv/bar/adv.png", "adv/bar/pic.png", "adv/bar/back.png"};
         for (int k = 0; k < 4; ++k) {
             put_picture(buttons[k], highlight_size, highlight_size, button_colours[k]);
         }
@@ -161,8 +159,7 @@ TEST_F(GalleryTest, EachHighlightIsDrawnAtItsPlaceAndOnlyThatOne) {
         state.hover_item = b.element;
         ClearScreen();
         draw_gallery(state);
-        const uint16_t colour =
-            packed(b.element <= 4 ? button_colours[b.element - 1] : frame_colour);
+        const uint16_t colour = packed(b.element <= 4 ? button_colours[b.element - 1] : frame_colour);
         const uint16_t page = packed(page_colours[0]);
         int highlighted = 0;
         for (int y = 0; y < 600; ++y) {
@@ -178,9 +175,9 @@ TEST_F(GalleryTest, AReleaseChoosesTheElementHighlightedLastWhereverTheMouseIs) 
     frame(200, 170, true);  // element 15 (entry 11), pressed
     frame(200, 170, true);  // held
     EXPECT_EQ(game_mode, mode_gallery);
-    frame(5, 5, true);      // dragged off every box
+    frame(5, 5, true);  // dragged off every box
     EXPECT_EQ(state.hover_item, 15);
-    frame(5, 5, false);     // released: entry 11 of page 1
+    frame(5, 5, false);  // released: entry 11 of page 1
     EXPECT_EQ(game_mode, mode_story);
     EXPECT_EQ(story_number, 11);
     EXPECT_TRUE(gallery_replay);
@@ -206,10 +203,9 @@ TEST_F(GalleryTest, EntriesCountRightToLeftTopToBottomAcrossThePages) {
         int x, y;  // a point in the entry's box
         int scene;
     } cases[] = {
-        {1, 500, 150, 1},   {1, 500, 500, 4},   {1, 400, 100, 5},  {1, 250, 500, 14},
-        {1, 100, 100, 15},  {1, 100, 400, 18},  {2, 500, 150, 19}, {2, 400, 300, 25},
-        {2, 100, 400, 36},  {3, 500, 150, 37},  {3, 100, 400, 54},
-        {0, 500, 150, 37},  // a page out of range counts as the third
+        {1, 500, 150, 1},  {1, 500, 500, 4},  {1, 400, 100, 5},  {1, 250, 500, 14}, {1, 100, 100, 15},
+        {1, 100, 400, 18}, {2, 500, 150, 19}, {2, 400, 300, 25}, {2, 100, 400, 36}, {3, 500, 150, 37},
+        {3, 100, 400, 54}, {0, 500, 150, 37},  // a page out of range counts as the third
     };
     for (const Case& c : cases) {
         game_mode = mode_gallery;

@@ -43,8 +43,7 @@ protected:
     std::string settings_file() { return file_bytes("save/setting.dat"); }
 
     static std::string bytes(int a, int b, int c, int d) {
-        return std::string{static_cast<char>(a), static_cast<char>(b), static_cast<char>(c),
-                           static_cast<char>(d)};
+        return std::string{static_cast<char>(a), static_cast<char>(b), static_cast<char>(c), static_cast<char>(d)};
     }
 };
 
@@ -53,10 +52,10 @@ TEST_F(OptionsPanel, TheCursorStopsAtBothEndsAndLeftWinsOverRight) {
         std::vector<int> keys;
         int item;
     } steps[] = {
-        {{scan_left}, 0}, {{}, 0},          {{scan_right}, 1}, {{scan_right}, 1},  // held, not pressed
-        {{}, 1},          {{scan_right}, 2}, {{}, 2},          {{scan_right}, 3},
-        {{}, 3},          {{scan_right}, 4}, {{}, 4},          {{scan_right}, 5},
-        {{}, 5},          {{scan_right}, 5}, {{}, 5},          {{scan_left, scan_right}, 4},
+        {{scan_left}, 0}, {{}, 0},           {{scan_right}, 1}, {{scan_right}, 1},  // held, not pressed
+        {{}, 1},          {{scan_right}, 2}, {{}, 2},           {{scan_right}, 3},
+        {{}, 3},          {{scan_right}, 4}, {{}, 4},           {{scan_right}, 5},
+        {{}, 5},          {{scan_right}, 5}, {{}, 5},           {{scan_left, scan_right}, 4},
     };
     int n = 0;
     for (const Step& s : steps) {
@@ -77,7 +76,7 @@ TEST_F(OptionsPanel, EveryConfirmedItemActsAndRewritesTheSettingsFile) {
         uint8_t enemy, se, bgm;  // before
         uint8_t open_after;
         int mode_after;
-        std::string file;        // setting.dat afterwards
+        std::string file;  // setting.dat afterwards
     } cases[] = {
         {"title", 0, 1, 0, 1, 0, mode_title, bytes(1, 0, 1, 9)},
         {"resume", 1, 0, 1, 0, 0, mode_stage, bytes(0, 1, 0, 9)},
@@ -110,8 +109,8 @@ TEST_F(OptionsPanel, EveryConfirmedItemActsAndRewritesTheSettingsFile) {
         const auto events = take_sound_events();
         const int music_stops = count_sound(events, "sound\\g_bgm01.ogg", "stop");
         const int music_starts = count_sound(events, "sound\\g_bgm01.ogg", "loop");
-        const int loop_stops = count_sound(events, "sound\\ero01.ogg", "stop") +
-                               count_sound(events, "sound\\em_f02.ogg", "stop");
+        const int loop_stops =
+            count_sound(events, "sound\\ero01.ogg", "stop") + count_sound(events, "sound\\em_f02.ogg", "stop");
         const int title_music = count_sound(events, "sound\\title_bgm.ogg", "loop");
         int volumes = 0, zero_volumes = 0;
         for (const SoundEvent& e : events) {

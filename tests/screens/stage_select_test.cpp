@@ -34,8 +34,7 @@ TEST_F(StageSelectClamp, TheCursorStaysOnReachedStagesWhateverTheProgress) {
         int32_t progress;
         int32_t highest;  // the last stage the cursor may reach
     } cases[] = {
-        {INT_MIN, 0}, {INT_MIN + 1, 0}, {-7, 0}, {0, 0}, {1, 0},
-        {3, 2},       {10, 9},          {11, 9}, {INT_MAX, 9},
+        {INT_MIN, 0}, {INT_MIN + 1, 0}, {-7, 0}, {0, 0}, {1, 0}, {3, 2}, {10, 9}, {11, 9}, {INT_MAX, 9},
     };
     for (const Case& c : cases) {
         saved_progress = c.progress;

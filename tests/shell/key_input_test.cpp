@@ -35,8 +35,7 @@ TEST_F(KeyInputTest, JoypadBitsSetTheirKeys) {
     struct Case {
         int bits;
         int key;
-    } cases[] = {{0x1, scan_down}, {0x2, scan_left}, {0x4, scan_right}, {0x8, scan_up},
-                 {0x10, scan_z},   {0x20, scan_x}};
+    } cases[] = {{0x1, scan_down}, {0x2, scan_left}, {0x4, scan_right}, {0x8, scan_up}, {0x10, scan_z}, {0x20, scan_x}};
     for (const Case& c : cases) {
         reset_game_state();
         frame({}, c.bits);

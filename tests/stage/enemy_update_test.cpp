@@ -37,8 +37,7 @@ TEST_F(EnemyRoutes, ADeadEndIsLeftAndNeverEnteredAgain) {
         if (game_mode != mode_stage) break;
         const Enemy& e = enemy(0);
         if (e.x == 75 && e.y == 75) reached_dead_end = true;
-        if (reached_dead_end && e.x > 75)
-            min_x_after_dead_end = std::min(min_x_after_dead_end, e.x);
+        if (reached_dead_end && e.x > 75) min_x_after_dead_end = std::min(min_x_after_dead_end, e.x);
         if (reached_dead_end && min_x_after_dead_end <= 125 && e.y == 75) {
             EXPECT_GT(e.x, 75) << "back in the dead end at frame " << frames;
         }

@@ -29,9 +29,7 @@ TEST_F(PlayerKeys, DirectionKeysFollowThePreviousFramesKeys) {
         std::vector<int> direction;  // direction taken per frame, -1 none
     } cases[] = {
         {"opposite keys from nothing go right", {L | R, L | R}, {0, 0}},
-        {"a second key takes over, releasing it returns",
-         {R, R | D, R | D, R, 0},
-         {0, 1, 1, 0, -1}},
+        {"a second key takes over, releasing it returns", {R, R | D, R | D, R, 0}, {0, 1, 1, 0, -1}},
         {"left then right too takes over", {L, L | R, L}, {2, 0, 2}},
         {"three keys stop", {R, R | D | U, R | D | U, R}, {0, -1, -1, 0}},
         {"four keys stop", {R | D | L | U, U}, {-1, 3}},
@@ -101,8 +99,7 @@ TEST_F(PlayerMovement, CornersOfTreesAreSlidAround) {
         for (size_t f = 0; f < c.positions.size(); ++f) {
             hold_keys({c.key});
             update_player();
-            EXPECT_EQ(std::make_pair(player.x, player.y), c.positions[f])
-                << c.name << ", frame " << f;
+            EXPECT_EQ(std::make_pair(player.x, player.y), c.positions[f]) << c.name << ", frame " << f;
         }
         hold_keys({});
         update_player();
@@ -205,8 +202,7 @@ TEST_F(PlayerGrab, TheGrabWindowLiesFiftyPixelsAheadFromMinus25ToPlus26) {
         place_player(e.x - c.off_x - 50 * direction_step_x(c.player_facing),
                      e.y - c.off_y - 50 * direction_step_y(c.player_facing));
         const int chain = score_chain;
-        EXPECT_EQ(try_grab(), c.grabbed)
-            << "state " << c.enemy_state << " offset " << c.off_x << "," << c.off_y;
+        EXPECT_EQ(try_grab(), c.grabbed) << "state " << c.enemy_state << " offset " << c.off_x << "," << c.off_y;
         if (!c.grabbed) continue;
         const bool stunned = c.enemy_state == enemy_stunned;
         EXPECT_EQ(player.state, stunned ? player_holding_stunned : player_holding);
@@ -419,8 +415,7 @@ TEST_F(PlayerSmoke, TheSmokeEscapeLandsBehindTheFarthestEnemy) {
         const bool was_capturing = captor.state == enemy_capturing;
         update_player();
         ++frames;
-        if (was_capturing && captor.state == enemy_stunned)
-            knocked_back_at_ten = smoke_frame_before >= 9;
+        if (was_capturing && captor.state == enemy_stunned) knocked_back_at_ten = smoke_frame_before >= 9;
     }
     EXPECT_EQ(player.state, player_idle);
     EXPECT_TRUE(knocked_back_at_ten);

@@ -99,8 +99,7 @@ TEST_F(Roulette, SpinsEveryFourFramesThenSlowsDownOverFourStepsAndBlinks) {
             r_up_step = s;
         }
     }
-    EXPECT_EQ(moves, (std::vector<int>{5, 9, 14, 21, 30, 41}))
-        << "every 4 frames, then after 5, 7, 9 and 11 frames";
+    EXPECT_EQ(moves, (std::vector<int>{5, 9, 14, 21, 30, 41})) << "every 4 frames, then after 5, 7, 9 and 11 frames";
     EXPECT_EQ(phase3_from, 41);
     std::vector<int> blink;
     for (int tick = 4; tick <= 28; tick += 4) blink.push_back(41 + tick);
@@ -167,8 +166,7 @@ TEST_F(Roulette, OutcomesActOnThePlayerTheCaptorTheFillRateAndTheScore) {
             const bool expected = c.voice && std::string(c.voice) == voice;
             EXPECT_EQ(count_sound(events, voice, "play"), expected ? 1 : 0) << "slot " << c.slot;
         }
-        EXPECT_EQ(count_sound(events, "sound\\grelp_s.ogg", "play"), c.effect ? 1 : 0)
-            << "slot " << c.slot;
+        EXPECT_EQ(count_sound(events, "sound\\grelp_s.ogg", "play"), c.effect ? 1 : 0) << "slot " << c.slot;
         if (c.player_state == player_smoke) {
             EXPECT_TRUE(player.smoke.active);
             EXPECT_EQ(player.smoke.x, anchor_x);

@@ -58,7 +58,7 @@ TEST_F(Scoring, SettingsAreTruncatedAndNegativeOnesTakeTheScoreBelowZero) {
         {-10.9, 0, 0, -10},
         {-10, 1, 5, 5 - 20},
         {-3, 4, -100, -100 - 24},
-        {1e12, 0, 0, 2147483647},          // beyond 32 bits: the largest value
+        {1e12, 0, 0, 2147483647},            // beyond 32 bits: the largest value
         {1000, 3, 2147483000, -2147478296},  // 32-bit arithmetic wraps
     };
     for (const Case& c : cases) {
@@ -75,11 +75,7 @@ TEST_F(Scoring, SettingsAreTruncatedAndNegativeOnesTakeTheScoreBelowZero) {
 // The player at (125, 75) facing +y; the imp below it at (125, 125) faces
 // away, so Z grabs it from behind in the first frame.
 const std::vector<std::string> grab_field = {
-    "44444",
-    "45014",
-    "44644",
-    "44144",
-    "44444",
+    "44444", "45014", "44644", "44144", "44444",
 };
 
 TEST_F(Scoring, TheLastGrabEarnsTheFinishScoreTwiceWithTheChainBeforeAndAfterTheGrab) {

@@ -45,8 +45,7 @@ TEST_F(StageSprites, ATreeSortsFourPixelsBehindAnEnemyOnACellOfTheSameDepth) {
     int tree_at = -1, enemy_at = -1;
     for (size_t k = 0; k < sprite_list.size(); ++k) {
         const DrawEntry& d = sprite_list[k];
-        if (d.kind == draw_tree && d.x == tree.tile_x && d.y == tree.tile_y + 24)
-            tree_at = static_cast<int>(k);
+        if (d.kind == draw_tree && d.x == tree.tile_x && d.y == tree.tile_y + 24) tree_at = static_cast<int>(k);
         if (d.kind == draw_enemy_sprite) enemy_at = static_cast<int>(k);
     }
     clear_sprite_list();
@@ -98,8 +97,7 @@ TEST(StageScoreDisplay, ShowsEightDigitsClampingNegativeAndCuttingLargeScores) {
 TEST(StageFieldPictures, FloorTilesAndGoalPictures) {
     const int codes[] = {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     const int tiles[] = {-1, -1, 1, 2, 3, 1, 1, 1, 1, 1, 1, -1};
-    for (size_t k = 0; k < std::size(codes); ++k)
-        EXPECT_EQ(floor_tile_slot(codes[k]), tiles[k]) << codes[k];
+    for (size_t k = 0; k < std::size(codes); ++k) EXPECT_EQ(floor_tile_slot(codes[k]), tiles[k]) << codes[k];
     EXPECT_EQ(goal_image_slot(0), 235);
     EXPECT_EQ(goal_image_slot(9), 244);
     EXPECT_EQ(goal_image_slot(10), 244);  // never 245 (empty) or 246 (the screen capture)
@@ -111,15 +109,12 @@ TEST(PlayerPicture, SlotsByStateFacingAndFrame) {
     struct Case {
         int32_t state, facing, frame, smoke_frame, slot;
     } cases[] = {
-        {player_idle, 1, 0, 0, 30},      {player_idle, 0, 3, 0, 31},
-        {player_idle, 2, 2, 0, 34},      {player_walked, 1, 1, 0, 32},
-        {player_walked, 3, 3, 0, 37},    {player_walked, 0, 4, 0, 30},
-        {player_missed, 1, 2, 0, 52},    {player_missed, 2, 4, 0, 54},
-        {player_wading, 0, 0, 0, 68},    {player_wading, 3, 0, 0, 69},
-        {player_defeated, 1, 13, 0, 83}, {player_defeated, 2, 0, 0, 84},
-        {player_smoke, 1, 0, 9, -1},     {player_smoke, 2, 0, 10, 34},
-        {player_holding, 1, 0, 0, -1},   {player_captured, 1, 0, 0, -1},
-        {player_finished, 1, 0, 0, -1},  {player_done, 1, 0, 0, -1},
+        {player_idle, 1, 0, 0, 30},     {player_idle, 0, 3, 0, 31},      {player_idle, 2, 2, 0, 34},
+        {player_walked, 1, 1, 0, 32},   {player_walked, 3, 3, 0, 37},    {player_walked, 0, 4, 0, 30},
+        {player_missed, 1, 2, 0, 52},   {player_missed, 2, 4, 0, 54},    {player_wading, 0, 0, 0, 68},
+        {player_wading, 3, 0, 0, 69},   {player_defeated, 1, 13, 0, 83}, {player_defeated, 2, 0, 0, 84},
+        {player_smoke, 1, 0, 9, -1},    {player_smoke, 2, 0, 10, 34},    {player_holding, 1, 0, 0, -1},
+        {player_captured, 1, 0, 0, -1}, {player_finished, 1, 0, 0, -1},  {player_done, 1, 0, 0, -1},
     };
     for (const Case& c : cases) {
         player.state = c.state;

@@ -17,10 +17,9 @@ TEST(StageNumberText, ReadsTheLeadingDecimalNumber) {
         const char* text;
         double value;
     } cases[] = {
-        {"2.9", 2.9},   {"-1", -1.0},    {"", 0.0},       {"  7", 7.0},      {"\t+3", 3.0},
-        {"1e2", 100.0}, {"1e", 1.0},     {"1e+", 1.0},    {"2.5E-1x", 0.25}, {".5", 0.5},
-        {"5x", 5.0},    {"-.5e1", -5.0}, {"abc", 0.0},    {"-", 0.0},        {".", 0.0},
-        {"inf", 0.0},   {"0x10", 0.0},   {"12 34", 12.0}, {"3.", 3.0},
+        {"2.9", 2.9}, {"-1", -1.0},      {"", 0.0},     {"  7", 7.0},    {"\t+3", 3.0},   {"1e2", 100.0}, {"1e", 1.0},
+        {"1e+", 1.0}, {"2.5E-1x", 0.25}, {".5", 0.5},   {"5x", 5.0},     {"-.5e1", -5.0}, {"abc", 0.0},   {"-", 0.0},
+        {".", 0.0},   {"inf", 0.0},      {"0x10", 0.0}, {"12 34", 12.0}, {"3.", 3.0},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(read_decimal_number(c.text), c.value) << c.text;
 }
@@ -47,7 +46,7 @@ TEST_F(StageFiles, ShortEmptyAndExtraLinesChangeOnlyWhatTheyName) {
     }
     std::string map = "1,1\r\n\r\n3,\r\n";                         // rows 0, 1 (empty) and 2
     map += "2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2\r\n";  // row 3: 24 fields
-    for (int row = 4; row < 26; ++row) map += "1\r\n";  // rows 4..20, then 5 lines too many
+    for (int row = 4; row < 26; ++row) map += "1\r\n";             // rows 4..20, then 5 lines too many
     put_stage_files(map, "");
     load_stage_map();
 

@@ -125,8 +125,7 @@ protected:
         take_sound_events();
     }
 
-    static int count_sound(const std::vector<SoundEvent>& events, const std::string& file,
-                           const std::string& event) {
+    static int count_sound(const std::vector<SoundEvent>& events, const std::string& file, const std::string& event) {
         int n = 0;
         for (const SoundEvent& e : events) n += (e.file == file && e.event == event) ? 1 : 0;
         return n;

@@ -17,20 +17,13 @@ class StageRobustness : public stage_test::StageTest {};
 
 std::string random_field(std::mt19937& rng) {
     static const char* const fields[] = {
-        "",         "0",
-        "1",        "1",
-        "1",        "1",
-        "1",        "2",
-        "3",        "4",
-        "5",        "6",
-        "7",        "8",
-        "9",        "10",
-        "-1",       "2.9",
-        "-7.5",     "1e9",
-        "-1e12",    "99999999999",
-        " 6",       "6x",
-        "\xff\xfe", "\x82\xa0",
-        "1,",       "5555555555555555555555555555555555555555555555555555555555555555555555",
+        "",         "0",           "1",    "1",
+        "1",        "1",           "1",    "2",
+        "3",        "4",           "5",    "6",
+        "7",        "8",           "9",    "10",
+        "-1",       "2.9",         "-7.5", "1e9",
+        "-1e12",    "99999999999", " 6",   "6x",
+        "\xff\xfe", "\x82\xa0",    "1,",   "5555555555555555555555555555555555555555555555555555555555555555555555",
     };
     return fields[rng() % std::size(fields)];
 }
@@ -51,13 +44,11 @@ std::string random_map(std::mt19937& rng) {
 }
 
 std::string random_settings(std::mt19937& rng) {
-    static const char* const values[] = {"0",     "1",      "3",   "-1",         "-100",
-                                         "1e400", "-1e400", "0.5", "2147483648", "-2147483649",
-                                         "abc",   "",       "100", "-0.5"};
+    static const char* const values[] = {"0",   "1",          "3",           "-1",  "-100", "1e400", "-1e400",
+                                         "0.5", "2147483648", "-2147483649", "abc", "",     "100",   "-0.5"};
     std::string out;
     const int lines = static_cast<int>(rng() % 20);
-    for (int line = 0; line < lines; ++line)
-        out += std::string(values[rng() % std::size(values)]) + "\n";
+    for (int line = 0; line < lines; ++line) out += std::string(values[rng() % std::size(values)]) + "\n";
     return out;
 }
 
@@ -79,13 +70,11 @@ TEST_F(StageRobustness, MalformedMapsAndWildInputNeverCrashOrLeaveTheField) {
             game_mode = mode_stage;
             stage_frame();
             ASSERT_TRUE(near_the_field(player.x, player.y))
-                << "round " << round << " frame " << frame << ": player at " << player.x << ","
-                << player.y;
+                << "round " << round << " frame " << frame << ": player at " << player.x << "," << player.y;
             for (int slot = 0; slot < enemy_slot_count; ++slot) {
                 if (const Enemy* e = enemy_in_slot(slot)) {
-                    ASSERT_TRUE(near_the_field(e->x, e->y))
-                        << "round " << round << " frame " << frame << ": enemy " << slot << " at "
-                        << e->x << "," << e->y;
+                    ASSERT_TRUE(near_the_field(e->x, e->y)) << "round " << round << " frame " << frame << ": enemy "
+                                                            << slot << " at " << e->x << "," << e->y;
                     ASSERT_GE(e->gauge, 0.0);
                     ASSERT_LE(e->gauge, 100.0);
                 }

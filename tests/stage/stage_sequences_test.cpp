@@ -18,20 +18,15 @@ using stage_test::Settings;
 
 // Two imps that walk whenever they may, and a player with room to walk.
 const std::vector<std::string> busy_field = {
-    "444444444",
-    "411111114",
-    "411611114",
-    "411111114",
-    "451111714",
-    "444444444",
+    "444444444", "411111114", "411611114", "411111114", "451111714", "444444444",
 };
 
 const char* const stage_loops[] = {"sound\\ero01.ogg",   "sound\\ero02.ogg",  "sound\\ero_c01.ogg",
                                    "sound\\ero_c02.ogg", "sound\\em_f01.ogg", "sound\\em_f02.ogg"};
 
-const char* const enemy_voices[] = {"sound\\em_f01.ogg",  "sound\\em_f02.ogg",  "sound\\ero01.ogg",
-                                    "sound\\ero02.ogg",   "sound\\ero_c01.ogg", "sound\\ero_c02.ogg",
-                                    "sound\\em_d01.ogg",  "sound\\em_d02.ogg"};
+const char* const enemy_voices[] = {"sound\\em_f01.ogg", "sound\\em_f02.ogg",  "sound\\ero01.ogg",
+                                    "sound\\ero02.ogg",  "sound\\ero_c01.ogg", "sound\\ero_c02.ogg",
+                                    "sound\\em_d01.ogg", "sound\\em_d02.ogg"};
 
 class ReadySequenceTest : public stage_test::StageTest {
 protected:
@@ -105,11 +100,10 @@ TEST_F(ClearSequenceTest, Lasts105FramesThenTheStageAdvances) {
     load_stage_sounds();
     clear_active = 1;
     const std::map<int, std::array<int, 5>> marks = {
-        {1, {1, -400, 800, -600, 255}},  {10, {1, -400, 800, -60, 255}},
-        {11, {2, -400, 800, 0, 255}},    {70, {2, -400, 800, 0, 255}},
-        {71, {3, -400, 800, 0, 255}},    {90, {3, -20, 420, 0, 255}},
-        {91, {4, 0, 400, -600, 255}},    {92, {4, 0, 400, -600, 235}},
-        {103, {4, 0, 400, -600, 15}},    {104, {255, 0, 400, -600, 0}},
+        {1, {1, -400, 800, -600, 255}}, {10, {1, -400, 800, -60, 255}}, {11, {2, -400, 800, 0, 255}},
+        {70, {2, -400, 800, 0, 255}},   {71, {3, -400, 800, 0, 255}},   {90, {3, -20, 420, 0, 255}},
+        {91, {4, 0, 400, -600, 255}},   {92, {4, 0, 400, -600, 235}},   {103, {4, 0, 400, -600, 15}},
+        {104, {255, 0, 400, -600, 0}},
     };
     int frames = 0;
     while (game_mode == mode_stage && frames < 200) {
@@ -123,8 +117,7 @@ TEST_F(ClearSequenceTest, Lasts105FramesThenTheStageAdvances) {
         const auto mark = marks.find(frames);
         if (mark != marks.end()) {
             const ClearSequence& s = clear_sequence;
-            EXPECT_EQ((std::array<int, 5>{s.phase, s.wipe_left_x, s.wipe_right_x, s.clear_y, s.alpha}),
-                      mark->second)
+            EXPECT_EQ((std::array<int, 5>{s.phase, s.wipe_left_x, s.wipe_right_x, s.clear_y, s.alpha}), mark->second)
                 << "frame " << frames;
         }
         if (game_mode == mode_stage) {
@@ -214,11 +207,12 @@ TEST_F(GameOver, TheFirstVisitPlacesTheCursorThenLeftAndRightMoveItWithinTheTwoI
         std::vector<int> keys;
         int selection, cursor_x;
     } steps[] = {
-        {{}, 0, 544},
-        {{scan_left}, 1, 480},  {{}, 1, 480}, {{scan_left}, 1, 480},  {{}, 1, 480},
-        {{scan_right}, 0, 544}, {{}, 0, 544}, {{scan_right}, 0, 544}, {{}, 0, 544},
-        {{scan_left, scan_right}, 1, 480},  // Left is tested first, and only one key counts
-        {{}, 1, 480},           {{scan_right}, 0, 544},
+        {{}, 0, 544}, {{scan_left}, 1, 480},
+        {{}, 1, 480}, {{scan_left}, 1, 480},
+        {{}, 1, 480}, {{scan_right}, 0, 544},
+        {{}, 0, 544}, {{scan_right}, 0, 544},
+        {{}, 0, 544}, {{scan_left, scan_right}, 1, 480},  // Left is tested first, and only one key counts
+        {{}, 1, 480}, {{scan_right}, 0, 544},
     };
     int n = 0;
     for (const Step& s : steps) {

@@ -111,8 +111,8 @@ inline uint32_t pixel(int x, int y) {
 }
 
 inline void fill_screen(uint32_t rgb) {
-    fill_surface(platform_state().back_buffer,
-                 pack_565(static_cast<int>(rgb >> 16), static_cast<int>((rgb >> 8) & 255), static_cast<int>(rgb & 255)));
+    fill_surface(platform_state().back_buffer, pack_565(static_cast<int>(rgb >> 16), static_cast<int>((rgb >> 8) & 255),
+                                                        static_cast<int>(rgb & 255)));
 }
 
 // A clean engine and scene in a scratch working folder, with an 800 x 600

@@ -21,8 +21,10 @@ namespace {
 std::string quoted(const std::string& s) {
     std::string out = "'";
     for (char c : s) {
-        if (c == '\'') out += "'\\''";
-        else out += c;
+        if (c == '\'')
+            out += "'\\''";
+        else
+            out += c;
     }
     return out + "'";
 }
@@ -60,8 +62,10 @@ pid_t spawn_program(const std::vector<std::string>& argv, const std::vector<EnvC
     const pid_t pid = ::fork();
     if (pid != 0) return pid;
     for (const auto& [name, value] : env) {
-        if (value) ::setenv(name.c_str(), value->c_str(), 1);
-        else ::unsetenv(name.c_str());
+        if (value)
+            ::setenv(name.c_str(), value->c_str(), 1);
+        else
+            ::unsetenv(name.c_str());
     }
     const int null_in = ::open("/dev/null", O_RDONLY);
     if (null_in >= 0) ::dup2(null_in, 0);
@@ -133,8 +137,8 @@ VirtualDisplay::VirtualDisplay() {
         ::dup2(null_fd, 1);
         ::dup2(null_fd, 2);
         const std::string fd = std::to_string(fds[1]);
-        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                 "-ac", "-noreset", static_cast<char*>(nullptr));
+        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-ac",
+                 "-noreset", static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(fds[1]);
@@ -232,8 +236,7 @@ std::vector<uint32_t> VirtualDisplay::capture(const std::string& window, int& wi
                 const uint32_t b = static_cast<uint8_t>(xwd[at + i]);
                 p |= byte_order == 0 ? b << (8 * i) : b << (8 * (3 - i));
             }
-            out[static_cast<size_t>(y) * w + x] =
-                (channel(p, red) << 16) | (channel(p, green) << 8) | channel(p, blue);
+            out[static_cast<size_t>(y) * w + x] = (channel(p, red) << 16) | (channel(p, green) << 8) | channel(p, blue);
         }
     }
     width = w;

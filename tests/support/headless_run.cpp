@@ -26,8 +26,10 @@ fs::path make_temp_folder() {
 std::string quoted(const std::string& s) {
     std::string out = "'";
     for (char c : s) {
-        if (c == '\'') out += "'\\''";
-        else out += c;
+        if (c == '\'')
+            out += "'\\''";
+        else
+            out += c;
     }
     return out + "'";
 }
@@ -72,13 +74,9 @@ void DataFolder::put(const std::string& relative_path, const std::string& bytes)
     std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-std::string DataFolder::read(const std::string& relative_path) const {
-    return read_file(path / relative_path);
-}
+std::string DataFolder::read(const std::string& relative_path) const { return read_file(path / relative_path); }
 
-bool DataFolder::exists(const std::string& relative_path) const {
-    return fs::exists(path / relative_path);
-}
+bool DataFolder::exists(const std::string& relative_path) const { return fs::exists(path / relative_path); }
 
 bool DataFolder::copy_sample_data() const {
     const fs::path sample = QUILLONDRA_SAMPLE_DATA;
@@ -101,12 +99,12 @@ std::string tiny_wave() {
     u32(36 + samples * 2);
     w += "WAVEfmt ";
     u32(16);
-    u16(1);       // PCM
-    u16(1);       // mono
-    u32(22050);   // rate
-    u32(44100);   // bytes per second
-    u16(2);       // block align
-    u16(16);      // bits
+    u16(1);      // PCM
+    u16(1);      // mono
+    u32(22050);  // rate
+    u32(44100);  // bytes per second
+    u16(2);      // block align
+    u16(16);     // bits
     w += "data";
     u32(samples * 2);
     w += std::string(samples * 2, '\0');
@@ -122,9 +120,7 @@ std::string int32_bytes(const std::vector<int32_t>& values) {
     return out;
 }
 
-std::string at(int frame, const std::string& event) {
-    return std::to_string(frame) + " " + event + "\n";
-}
+std::string at(int frame, const std::string& event) { return std::to_string(frame) + " " + event + "\n"; }
 
 int32_t first_int32(const std::string& bytes) {
     if (bytes.size() < 4) return -1;

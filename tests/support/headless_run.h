@@ -9,8 +9,8 @@
 
 struct HeadlessRun {
     int exit_code = -1;
-    std::string error_output;                // what the runner wrote to stderr
-    std::vector<nlohmann::json> frames;      // the state log, one object per frame
+    std::string error_output;            // what the runner wrote to stderr
+    std::vector<nlohmann::json> frames;  // the state log, one object per frame
 };
 
 // Runs quillondra-headless with --data data_dir and the given arguments; when

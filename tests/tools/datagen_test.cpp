@@ -127,9 +127,7 @@ bool load(const std::string& asset_name, int32_t key, Picture& out) {
     return decode_picture(bytes.data(), bytes.size(), key, out);
 }
 
-uint32_t alpha_at(const Picture& p, int x, int y) {
-    return p.pixels[static_cast<size_t>(y) * p.width + x] >> 24;
-}
+uint32_t alpha_at(const Picture& p, int x, int y) { return p.pixels[static_cast<size_t>(y) * p.width + x] >> 24; }
 
 class SampleData : public ::testing::Test {
 protected:

@@ -32,8 +32,10 @@ std::string read_file(const fs::path& p) {
 std::string quoted(const std::string& s) {
     std::string out = "'";
     for (char c : s) {
-        if (c == '\'') out += "'\\''";
-        else out += c;
+        if (c == '\'')
+            out += "'\\''";
+        else
+            out += c;
     }
     return out + "'";
 }
@@ -142,8 +144,8 @@ TEST(Install, LauncherPlaysTheInstalledDataFromAnywhereAndUninstallRemovesIt) {
     EXPECT_NE(message.find("No display"), std::string::npos) << message;
     EXPECT_EQ(message.find("No game data"), std::string::npos) << message;
 
-    ASSERT_EQ(shell("make -s -C " + quoted(QUILLONDRA_SOURCE_DIR) + " uninstall PREFIX=" +
-                    quoted(prefix.path.string()) + " > /dev/null 2>&1"),
+    ASSERT_EQ(shell("make -s -C " + quoted(QUILLONDRA_SOURCE_DIR) +
+                    " uninstall PREFIX=" + quoted(prefix.path.string()) + " > /dev/null 2>&1"),
               0);
     for (const std::string& file : listed_files()) EXPECT_FALSE(fs::exists(prefix.path / file)) << file;
     EXPECT_FALSE(fs::exists(prefix.path / "share/quillondra"));
@@ -153,9 +155,10 @@ TEST(Install, DebianPackageHoldsTheGameAndItsDependencies) {
     if (!programs_available({"dpkg-deb"})) GTEST_SKIP() << "dpkg-deb is not installed";
     if (!sample_data_ready()) GTEST_SKIP() << "the sample data has not been generated";
     TempFolder out;
-    const std::string deb = command_output("sh " + quoted(std::string(QUILLONDRA_SOURCE_DIR) + "/tools/package/make-deb.sh") +
-                                           " " + quoted(QUILLONDRA_BUILD_DIR) + " " + quoted(out.path.string()) +
-                                           " 2> " + quoted((out.path / "err.txt").string()));
+    const std::string deb =
+        command_output("sh " + quoted(std::string(QUILLONDRA_SOURCE_DIR) + "/tools/package/make-deb.sh") + " " +
+                       quoted(QUILLONDRA_BUILD_DIR) + " " + quoted(out.path.string()) + " 2> " +
+                       quoted((out.path / "err.txt").string()));
     const std::string path = deb.substr(0, deb.find('\n'));
     ASSERT_TRUE(fs::is_regular_file(path)) << deb << read_file(out.path / "err.txt");
     EXPECT_EQ(fs::path(path).filename().string().rfind("quillondra_0.", 0), 0u) << path;
@@ -178,9 +181,9 @@ TEST(Install, DebianPackageHoldsTheGameAndItsDependencies) {
     const std::string fields = command_output("dpkg-deb -f " + quoted(path) + " Package Version Architecture Depends");
     EXPECT_NE(fields.find("Package: quillondra\n"), std::string::npos) << fields;
     EXPECT_NE(fields.find("Version: 0."), std::string::npos) << fields;
-    for (const char* dependency : {"libc6", "libsdl2-2.0-0", "libpng16-16", "libjpeg62-turbo", "libvorbisfile3",
-                                   "libfluidsynth3", "libfreetype6", "libfontconfig1", "libavcodec59",
-                                   "fonts-ipafont-gothic", "timgm6mb-soundfont"}) {
+    for (const char* dependency :
+         {"libc6", "libsdl2-2.0-0", "libpng16-16", "libjpeg62-turbo", "libvorbisfile3", "libfluidsynth3",
+          "libfreetype6", "libfontconfig1", "libavcodec59", "fonts-ipafont-gothic", "timgm6mb-soundfont"}) {
         EXPECT_NE(fields.find(dependency), std::string::npos) << dependency << "\n" << fields;
     }
     // the packaged launcher plays the packaged data

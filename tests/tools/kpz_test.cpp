@@ -101,12 +101,18 @@ TEST(KpzEncoder, StructuredDataRoundTrips) {
         const size_t pieces = 1 + r.below(30);
         for (size_t p = 0; p < pieces; ++p) {
             const size_t run = r.below(20);
-            for (size_t k = 0; k < run; ++k) data.push_back(static_cast<uint8_t>(r.below(4) ? 'a' + r.below(3) : r.next()));
+            for (size_t k = 0; k < run; ++k)
+                data.push_back(static_cast<uint8_t>(r.below(4) ? 'a' + r.below(3) : r.next()));
             if (data.empty()) continue;
             switch (r.below(4)) {
-                case 0: distance = 1 + r.below(data.size()); break;
-                case 1: distance += 1; break;
-                default: break;
+                case 0:
+                    distance = 1 + r.below(data.size());
+                    break;
+                case 1:
+                    distance += 1;
+                    break;
+                default:
+                    break;
             }
             distance = std::min(distance, data.size());
             static const size_t lengths[] = {4, 5, 35, 36, 67, 99, 131, 300, 8195, 9000};
@@ -182,8 +188,8 @@ TEST_F(KpzTool, PacksListsUnpacksAndChecks) {
 
     const ToolRun list = kpz({"list", "adv.kpz"});
     EXPECT_EQ(list.status, 0) << list.err;
-    for (const char* path : {"s0.txt", "empty.dat", "noise.bin", "set/", "set/gly/", "set/gly/g_load0", "\x95\x5C.txt",
-                             "empty_folder/"}) {
+    for (const char* path :
+         {"s0.txt", "empty.dat", "noise.bin", "set/", "set/gly/", "set/gly/g_load0", "\x95\x5C.txt", "empty_folder/"}) {
         EXPECT_NE(list.out.find(std::string("  ") + path + "\n"), std::string::npos) << path << "\n" << list.out;
     }
     EXPECT_NE(list.out.find("stored  noise.bin"), std::string::npos) << list.out;  // noise does not shrink

@@ -50,7 +50,8 @@ std::string map_text(void (*edit)(int (&)[21][21]) = nullptr) {
     return text;
 }
 
-const char* const good_settings = "60\r\n40\r\n100\r\n50\r\n150\r\n200\r\n0\r\n20\r\n1000\r\n5\r\n-5\r\n5\r\n10\r\n2\r\n0.3\r\n";
+const char* const good_settings =
+    "60\r\n40\r\n100\r\n50\r\n150\r\n200\r\n0\r\n20\r\n1000\r\n5\r\n-5\r\n5\r\n10\r\n2\r\n0.3\r\n";
 
 struct Case {
     const char* kind;
@@ -64,9 +65,13 @@ std::vector<Case> cases() {
     return {
         {"unknown-command", scene("@@lv bg.jpg;@@end;"), scene0,
          "adv\\s.txt:1:1: warning: \"@@lv\" is no command; the game shows it as text (did you mean \"@@lb\"?)\n"},
-        {"not-shift-jis", {{"adv/firstload0", "s.txt"}, {"adv/s.txt", "\xFD @@end;"}}, scene0,
+        {"not-shift-jis",
+         {{"adv/firstload0", "s.txt"}, {"adv/s.txt", "\xFD @@end;"}},
+         scene0,
          "adv\\s.txt:1:1: error: byte 0xFD is no Shift-JIS character\n"},
-        {"utf-8", {{"adv/firstload0", "s.txt"}, {"adv/s.txt", "// 序章\r\nああ@@end;"}}, scene0,
+        {"utf-8",
+         {{"adv/firstload0", "s.txt"}, {"adv/s.txt", "// 序章\r\nああ@@end;"}},
+         scene0,
          "adv\\s.txt:2:1: error: the file is UTF-8, and the game reads Shift-JIS: convert it with iconv -f UTF-8 -t CP932\n"},
         {"bad-argument", scene("@@fc 300;255;255;あ@@end;"), scene0,
          "adv\\s.txt:1:6: error: @@fc: red 300 is outside 0..255; the game keeps only its low byte\n"},
@@ -107,7 +112,8 @@ std::vector<Case> cases() {
          "takes the first byte of the next character\n"},
         {"missing-file", scene("@@lb none.jpg;@@end;"), scene0,
          "adv\\s.txt:1:6: error: picture \"adv\\none.jpg\" is missing\n"},
-        {"undecodable-file", [] {
+        {"undecodable-file",
+         [] {
              Files f = scene("@@sound_n bad.ogg;@@end;");
              f.push_back({"adv/bad.ogg", "OggS but not really"});
              return f;
@@ -115,35 +121,54 @@ std::vector<Case> cases() {
          scene0,
          "adv\\s.txt:1:11: error: sound \"adv\\bad.ogg\" cannot be decoded: not an Ogg Vorbis or WAVE sound the game "
          "decodes\n"},
-        {"bad-name-file", {{"adv/firstload0", std::string(120, 'a')}}, scene0,
+        {"bad-name-file",
+         {{"adv/firstload0", std::string(120, 'a')}},
+         scene0,
          "adv\\firstload0:1:1: error: the name is longer than the 99 bytes the game reads\n"},
-        {"map-shape", {{"map/MAP0.txt", map_text() + "1,1\r\n"}}, {"map/MAP0.txt"},
+        {"map-shape",
+         {{"map/MAP0.txt", map_text() + "1,1\r\n"}},
+         {"map/MAP0.txt"},
          "map\\MAP0.txt:22:1: error: a line past the 21 rows; the game ignores it\n"},
-        {"map-cell", {{"map/MAP0.txt", map_text([](int (&m)[21][21]) { m[5][3] = 12; })}}, {"map/MAP0.txt"},
+        {"map-cell",
+         {{"map/MAP0.txt", map_text([](int(&m)[21][21]) { m[5][3] = 12; })}},
+         {"map/MAP0.txt"},
          "map\\MAP0.txt:6:7: error: 12 is not a cell code (0 to 9)\n"},
-        {"map-goal", {{"map/MAP0.txt", map_text([](int (&m)[21][21]) { m[2][10] = 1; })}}, {"map/MAP0.txt"},
+        {"map-goal",
+         {{"map/MAP0.txt", map_text([](int(&m)[21][21]) { m[2][10] = 1; })}},
+         {"map/MAP0.txt"},
          "map\\MAP0.txt:1:1: error: the map has no goal cell (code 5)\n"},
-        {"map-start", {{"map/MAP0.txt", map_text([](int (&m)[21][21]) { m[2][11] = 4; })}}, {"map/MAP0.txt"},
+        {"map-start",
+         {{"map/MAP0.txt", map_text([](int(&m)[21][21]) { m[2][11] = 4; })}},
+         {"map/MAP0.txt"},
          "map\\MAP0.txt:3:23: error: the player starts here, beside the goal, on a cell the player cannot stand on "
          "(code 4); it must be ground, water or stone (1, 2 or 3)\n"},
-        {"map-imps", {{"map/MAP0.txt", map_text([](int (&m)[21][21]) {
-                           m[17][5] = m[19][5] = m[18][4] = m[18][6] = 4;
-                       })}},
-         {"map/MAP0.txt"}, "map\\MAP0.txt:19:11: error: this imp can never reach the goal\n"},
-        {"map-open", {{"map/MAP0.txt", map_text([](int (&m)[21][21]) { m[0][7] = 3; })}}, {"map/MAP0.txt"},
+        {"map-imps",
+         {{"map/MAP0.txt", map_text([](int(&m)[21][21]) { m[17][5] = m[19][5] = m[18][4] = m[18][6] = 4; })}},
+         {"map/MAP0.txt"},
+         "map\\MAP0.txt:19:11: error: this imp can never reach the goal\n"},
+        {"map-open",
+         {{"map/MAP0.txt", map_text([](int(&m)[21][21]) { m[0][7] = 3; })}},
+         {"map/MAP0.txt"},
          "map\\MAP0.txt:1:15: error: the field is not closed: an imp can walk off the grid here; close it with trees\n"
          "map\\MAP0.txt:1:15: error: the field is not closed: the player can walk off the grid here; close it with "
          "trees\n"},
-        {"settings", {{"map/setting/setting0.txt", std::string(good_settings).replace(4, 2, "0")}},
+        {"settings",
+         {{"map/setting/setting0.txt", std::string(good_settings).replace(4, 2, "0")}},
          {"map/setting/setting0.txt"},
          "map\\setting\\setting0.txt:2:1: error: a capture chance below 1 means always: an imp catches the player in "
          "the first frame in reach\n"},
-        {"settings (count)", {{"map/setting/setting0.txt", "60\r\n40\r\n"}}, {"map/setting/setting0.txt"},
+        {"settings (count)",
+         {{"map/setting/setting0.txt", "60\r\n40\r\n"}},
+         {"map/setting/setting0.txt"},
          "map\\setting\\setting0.txt:3:1: error: the file has 2 settings; 15 expected (the rest keep the values of the "
          "stage played before)\n"},
-        {"save-file", {{"save/save00.dat", std::string("\x0B\0\0\0", 4)}}, {"save/save00.dat"},
+        {"save-file",
+         {{"save/save00.dat", std::string("\x0B\0\0\0", 4)}},
+         {"save/save00.dat"},
          "save\\save00.dat:1:1: warning: the progress is 11; 0 to 10 expected\n"},
-        {"archive", {{"adv.kpz", "not an archive"}}, {"adv.kpz"},
+        {"archive",
+         {{"adv.kpz", "not an archive"}},
+         {"adv.kpz"},
          "adv.kpz:1:1: error: not an archive the game opens (broken, or made with another key); the game reads the "
          "folder adv in its place\n"},
     };
@@ -186,7 +211,11 @@ TEST(Lint, JsonGivesOneObjectPerFinding) {
     for (std::string line; std::getline(lines, line);) objects.push_back(nlohmann::json::parse(line));
     ASSERT_EQ(objects.size(), 2u) << run.output;
     const nlohmann::json first = {
-        {"path", "adv\\s.txt"},  {"line", 1}, {"column", 1}, {"severity", "warning"}, {"kind", "unknown-command"},
+        {"path", "adv\\s.txt"},
+        {"line", 1},
+        {"column", 1},
+        {"severity", "warning"},
+        {"kind", "unknown-command"},
         {"message", "\"@@lv\" is no command; the game shows it as text (did you mean \"@@lb\"?)"}};
     EXPECT_EQ(objects[0], first);
     EXPECT_EQ(objects[1]["severity"], "error");
@@ -222,11 +251,63 @@ TEST(Lint, AnArchiveWithNamesThatDifferOnlyInCaseAndAFolderBesideIt) {
 // stray bytes: whatever they hold, the linter finishes with a report.
 TEST(Lint, NeverFailsOnScrambledInput) {
     static const char* const pieces[] = {
-        "@@", "@@if ", "flag", "data", "==", "<", "{", "}", "@@}", "@@mn ", ",", ";", ";;", "@@go ", "@@*",
-        "a", "b", "@@ls ", "s1.txt", "@@re_scr ", "s2.txt", "@@end", "@@cr", "@@cp", "@@fs_l", "@@fdr ",
-        "@@fgc ", "@@cw_bc ", "@@bg_anime ", "@@char_anime_fr ", "@@move_bl ", "-3", "999999999999", "0",
-        "7", "\x82\xA0", "\x82", "\xFF", "\xFD", " ", "\r\n", "//", "/", "@@ds ", "=", "+", "-", "@@lv",
-        "@@tw ", "@@ts ", "@@fc ", "@@lb ", "bg\\x.jpg", "@@sound_l ", "@@bgm_start ", "@@w7", "@@l_face ",
+        "@@",
+        "@@if ",
+        "flag",
+        "data",
+        "==",
+        "<",
+        "{",
+        "}",
+        "@@}",
+        "@@mn ",
+        ",",
+        ";",
+        ";;",
+        "@@go ",
+        "@@*",
+        "a",
+        "b",
+        "@@ls ",
+        "s1.txt",
+        "@@re_scr ",
+        "s2.txt",
+        "@@end",
+        "@@cr",
+        "@@cp",
+        "@@fs_l",
+        "@@fdr ",
+        "@@fgc ",
+        "@@cw_bc ",
+        "@@bg_anime ",
+        "@@char_anime_fr ",
+        "@@move_bl ",
+        "-3",
+        "999999999999",
+        "0",
+        "7",
+        "\x82\xA0",
+        "\x82",
+        "\xFF",
+        "\xFD",
+        " ",
+        "\r\n",
+        "//",
+        "/",
+        "@@ds ",
+        "=",
+        "+",
+        "-",
+        "@@lv",
+        "@@tw ",
+        "@@ts ",
+        "@@fc ",
+        "@@lb ",
+        "bg\\x.jpg",
+        "@@sound_l ",
+        "@@bgm_start ",
+        "@@w7",
+        "@@l_face ",
     };
     uint64_t seed = 12345;
     auto next = [&seed] {

@@ -36,9 +36,7 @@ fs::path sample_path(const std::string& asset_name) {
     return fs::path(QUILLONDRA_SAMPLE_DATA) / relative;
 }
 
-bool asset_exists(const std::string& asset_name) {
-    return fs::is_regular_file(sample_path(asset_name));
-}
+bool asset_exists(const std::string& asset_name) { return fs::is_regular_file(sample_path(asset_name)); }
 
 std::string read_asset(const std::string& asset_name) {
     std::ifstream in(sample_path(asset_name), std::ios::binary);
@@ -47,8 +45,7 @@ std::string read_asset(const std::string& asset_name) {
 
 bool decode_asset(const std::string& asset_name, int32_t key, Picture& out) {
     const std::string bytes = read_asset(asset_name);
-    return !bytes.empty() &&
-           decode_picture(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), key, out);
+    return !bytes.empty() && decode_picture(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), key, out);
 }
 
 // A name file as the game reads it: at most 100 bytes, CR and LF dropped, 0xFF ends it.
@@ -93,10 +90,9 @@ std::vector<std::string> keyword_table() {
     const char* const slots[6] = {"bc", "bl", "br", "fc", "fl", "fr"};
     for (const char* s : slots) table.push_back(std::string("lc_") + s);
     for (const char* s : slots) table.push_back(std::string("cw_") + s);
-    for (const char* k :
-         {"bgm_start", "bgm_stop", "sound_n",  "sound_b", "sound_l",  "go",      "mn", "ds", "if",
-          "w0",        "w1",       "w2",       "w3",      "w4",       "w5",      "w6", "w7", "w8",
-          "w9",        "rain_on",  "rain_off", "star_on", "star_off", "bg_anime"}) {
+    for (const char* k : {"bgm_start", "bgm_stop", "sound_n",  "sound_b", "sound_l",  "go",      "mn", "ds", "if",
+                          "w0",        "w1",       "w2",       "w3",      "w4",       "w5",      "w6", "w7", "w8",
+                          "w9",        "rain_on",  "rain_off", "star_on", "star_off", "bg_anime"}) {
         table.push_back(k);
     }
     for (const char* s : slots) table.push_back(std::string("char_anime_") + s);
@@ -153,8 +149,7 @@ struct SceneWalk {
     // Two lines of normal text fit the window; small and large text keep to one line.
     void add_text_cells(int cells) {
         const int limit = font_size == 16 ? 140 : font_size == 12 ? 70 : 40;
-        if (cursor <= limit && cursor + cells > limit)
-            error("page too full at size " + std::to_string(font_size));
+        if (cursor <= limit && cursor + cells > limit) error("page too full at size " + std::to_string(font_size));
         cursor += cells;
     }
 
@@ -205,8 +200,7 @@ struct Reader {
     long number(const char* what) {
         const size_t start = pos;
         long value = 0;
-        while (!at_end() && std::isdigit(static_cast<unsigned char>(peek())))
-            value = value * 10 + (s[pos++] - '0');
+        while (!at_end() && std::isdigit(static_cast<unsigned char>(peek()))) value = value * 10 + (s[pos++] - '0');
         if (pos == start) walk.error(std::string("no digits for ") + what);
         expect(';', what);
         return value;
@@ -220,8 +214,7 @@ struct Reader {
         } else {
             std::strtol(text.c_str(), &end, 10);
         }
-        if (text.empty() || *end != '\0')
-            walk.error(std::string("bad number '") + text + "' for " + what);
+        if (text.empty() || *end != '\0') walk.error(std::string("bad number '") + text + "' for " + what);
     }
     // "flagN" / "dataN" / a bare index N; returns the variable's name.
     std::string variable() {
@@ -259,8 +252,7 @@ void SceneWalk::scan(const std::string& s, int depth) {
     while (!r.at_end()) {
         if (s.compare(r.pos, 2, "@@") != 0) {
             if (!valid_double_byte(s, r.pos)) {
-                error("text that is no double-byte Shift-JIS character at byte " +
-                      std::to_string(r.pos));
+                error("text that is no double-byte Shift-JIS character at byte " + std::to_string(r.pos));
                 ++r.pos;
                 continue;
             }
@@ -316,8 +308,7 @@ void SceneWalk::scan(const std::string& s, int depth) {
             const std::string name = r.until_semicolon(keyword.c_str());
             const std::string here = script;
             for (const std::string& label : jumps) {
-                if (!labels.count(label))
-                    error("jump to a label that is not in the script: " + label);
+                if (!labels.count(label)) error("jump to a label that is not in the script: " + label);
             }
             jumps.clear();
             walk(name, depth + 1);
@@ -361,8 +352,7 @@ void SceneWalk::scan(const std::string& s, int depth) {
                     break;
                 }
                 const std::string text = s.substr(r.pos, comma - r.pos);
-                if (text.empty() || text.size() > 40)
-                    error("choice text empty or over 20 characters");
+                if (text.empty() || text.size() > 40) error("choice text empty or over 20 characters");
                 for (size_t i = 0; i < text.size(); i += 2) {
                     if (!valid_double_byte(text, i)) error("choice text not double-byte");
                 }
@@ -430,10 +420,8 @@ void SceneWalk::scan(const std::string& s, int depth) {
             const bool jpeg = std::atoi(format.c_str()) == 1;
             found.used.insert(jpeg ? "bg_anime jpg" : "bg_anime png");
             int frames = 0;
-            while (
-                asset_exists("adv\\" + name + std::to_string(frames) + (jpeg ? ".jpg" : ".png"))) {
-                found.pictures.insert("adv\\" + name + std::to_string(frames) +
-                                      (jpeg ? ".jpg" : ".png"));
+            while (asset_exists("adv\\" + name + std::to_string(frames) + (jpeg ? ".jpg" : ".png"))) {
+                found.pictures.insert("adv\\" + name + std::to_string(frames) + (jpeg ? ".jpg" : ".png"));
                 ++frames;
             }
             if (frames < 2) error("background flip-book with fewer than two frames: " + name);
@@ -489,8 +477,7 @@ void SceneWalk::scan(const std::string& s, int depth) {
     }
     for (const std::string& a : labels) {
         for (const std::string& b : labels) {
-            if (a != b && b.compare(0, a.size(), a) == 0)
-                error("label " + a + " begins label " + b);
+            if (a != b && b.compare(0, a.size(), a) == 0) error("label " + a + " begins label " + b);
         }
     }
 }
@@ -526,7 +513,7 @@ std::vector<std::pair<std::string, Findings>> all_scenes() {
 }
 
 class SampleDataContent : public ::testing::Test {
-   protected:
+protected:
     void SetUp() override {
         if (!fs::is_directory(QUILLONDRA_SAMPLE_DATA)) {
             GTEST_SKIP() << "no sample data at " << QUILLONDRA_SAMPLE_DATA;
@@ -551,13 +538,12 @@ TEST_F(SampleDataContent, TheScenesUseEveryCommand) {
     const auto scenes = all_scenes();
     for (const auto& [name, found] : scenes) used.insert(found.used.begin(), found.used.end());
     std::vector<std::string> wanted = keyword_table();
-    for (const char* extra : {"*",           "}",           "cw mode 0",    "cw mode 1",
-                              "cw mode 2",   "cw mode 3",   "cw mode 4",    "cw mode 5",
-                              "fdr plain",   "fdr rotated", "fdr blend 0",  "fdr blend 1",
-                              "fdr blend 2", "fdr blend 3", "bg_anime jpg", "bg_anime png",
-                              "ds literal",  "ds +",        "ds -",         "ds copy",
-                              "if ==",       "if !=",       "if <=",        "if >=",
-                              "if <",        "if >"}) {
+    for (const char* extra :
+         {"*",           "}",           "cw mode 0",    "cw mode 1",    "cw mode 2",   "cw mode 3",
+          "cw mode 4",   "cw mode 5",   "fdr plain",    "fdr rotated",  "fdr blend 0", "fdr blend 1",
+          "fdr blend 2", "fdr blend 3", "bg_anime jpg", "bg_anime png", "ds literal",  "ds +",
+          "ds -",        "ds copy",     "if ==",        "if !=",        "if <=",       "if >=",
+          "if <",        "if >"}) {
         wanted.push_back(extra);
     }
     for (const std::string& w : wanted) EXPECT_TRUE(used.count(w)) << "never used: " << w;
@@ -581,8 +567,7 @@ TEST_F(SampleDataContent, TheScenesUseEveryCommand) {
 // transparency after the colour key became black keep their opaque pixels.
 TEST_F(SampleDataContent, ScenePicturesDecodeAndSurviveTheBlackKey) {
     std::set<std::string> pictures;
-    for (const auto& [name, found] : all_scenes())
-        pictures.insert(found.pictures.begin(), found.pictures.end());
+    for (const auto& [name, found] : all_scenes()) pictures.insert(found.pictures.begin(), found.pictures.end());
     ASSERT_FALSE(pictures.empty());
     for (const std::string& asset : pictures) {
         SCOPED_TRACE(asset);
@@ -676,8 +661,8 @@ TEST_F(SampleDataContent, WindowEffectAndGalleryPictures) {
     }
     // The star pictures are drawn additively with black as the key: black around a
     // bright middle.
-    for (const char* name : {"adv\\bar\\star_s.bmp", "adv\\bar\\star_m.bmp", "adv\\bar\\star_l.bmp",
-                             "adv\\bar\\star_o.bmp"}) {
+    for (const char* name :
+         {"adv\\bar\\star_s.bmp", "adv\\bar\\star_m.bmp", "adv\\bar\\star_l.bmp", "adv\\bar\\star_o.bmp"}) {
         SCOPED_TRACE(name);
         Picture keyed;
         ASSERT_TRUE(decode_asset(name, 0x000000, keyed));
@@ -749,8 +734,7 @@ std::set<std::pair<int, int>> flood(const Stage& s, int c, int r, Open open, boo
         const int steps[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
         for (const auto& d : steps) {
             const std::pair<int, int> next = {x + d[0], y + d[1]};
-            if (open(s.code[next.first][next.second]) && seen.insert(next).second)
-                todo.push_back(next);
+            if (open(s.code[next.first][next.second]) && seen.insert(next).second) todo.push_back(next);
         }
     }
     return seen;
@@ -799,18 +783,14 @@ TEST_F(SampleDataContent, StagesAreClosedWinnableAndGrowHarder) {
 
         bool escapes = false;
         const auto player_area = flood(
-            s, goal_c + 1, goal_r, [](int code) { return code < 4 || code == 6 || code == 7; },
-            escapes);
+            s, goal_c + 1, goal_r, [](int code) { return code < 4 || code == 6 || code == 7; }, escapes);
         EXPECT_FALSE(escapes) << "the player can leave the field";
         for (const auto& e : enemies) {
             EXPECT_TRUE(player_area.count(e)) << "an imp the player cannot reach";
             bool enemy_escapes = false;
             const auto route = flood(
                 s, e.first, e.second,
-                [](int code) {
-                    return code == 1 || code == 3 || code == 5 || code == 6 || code == 7;
-                },
-                enemy_escapes);
+                [](int code) { return code == 1 || code == 3 || code == 5 || code == 6 || code == 7; }, enemy_escapes);
             EXPECT_FALSE(enemy_escapes);
             EXPECT_TRUE(route.count({goal_c, goal_r})) << "an imp that can never reach the orb";
         }

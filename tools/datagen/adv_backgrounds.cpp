@@ -41,8 +41,7 @@ void draw_moon(cairo_t* cr, double x, double y, double r) {
     set_colour(cr, rgb(250, 246, 222));
     cairo_fill(cr);
     for (int i = 0; i < 3; ++i) {  // craters
-        path_ellipse(cr, x - r * 0.3 + i * r * 0.28, y - r * 0.2 + (i % 2) * r * 0.4, r * 0.14,
-                     r * 0.12);
+        path_ellipse(cr, x - r * 0.3 + i * r * 0.28, y - r * 0.2 + (i % 2) * r * 0.4, r * 0.14, r * 0.12);
         set_colour(cr, rgb(226, 222, 196));
         cairo_fill(cr);
     }
@@ -58,8 +57,7 @@ void draw_cloud(cairo_t* cr, double x, double y, double size, Rgb colour, double
     cairo_fill(cr);
 }
 
-void draw_grass_tufts(cairo_t* cr, double top, double bottom, int count, Rgb colour,
-                      uint32_t seed) {
+void draw_grass_tufts(cairo_t* cr, double top, double bottom, int count, Rgb colour, uint32_t seed) {
     Rng rng{seed};
     cairo_set_line_width(cr, 1.6);
     for (int i = 0; i < count; ++i) {
@@ -80,8 +78,7 @@ void draw_grass_tufts(cairo_t* cr, double top, double bottom, int count, Rgb col
 
 void draw_flowers(cairo_t* cr, double top, double bottom, int count, uint32_t seed) {
     Rng rng{seed};
-    static const Rgb petals[4] = {rgb(255, 240, 120), rgb(255, 170, 200), rgb(250, 250, 255),
-                                  rgb(190, 160, 255)};
+    static const Rgb petals[4] = {rgb(255, 240, 120), rgb(255, 170, 200), rgb(250, 250, 255), rgb(190, 160, 255)};
     for (int i = 0; i < count; ++i) {
         const double x = rng_range(rng, 0, kW);
         const double y = rng_range(rng, top, bottom);
@@ -165,8 +162,7 @@ void draw_gate(cairo_t* cr, double cx, double base, double width, double height,
     const Rgb line = darker(paint, 0.45);
     for (int side = -1; side <= 1; side += 2) {
         cairo_new_path(cr);
-        cairo_rectangle(cr, cx + side * width * 0.38 - width * 0.035, base - height, width * 0.07,
-                        height);
+        cairo_rectangle(cr, cx + side * width * 0.38 - width * 0.035, base - height, width * 0.07, height);
         fill_and_stroke(cr, paint, line, 2);
     }
     cairo_new_path(cr);
@@ -174,11 +170,11 @@ void draw_gate(cairo_t* cr, double cx, double base, double width, double height,
     fill_and_stroke(cr, paint, line, 2);
     cairo_new_path(cr);
     cairo_move_to(cr, cx - width * 0.58, base - height * 1.02);
-    cairo_curve_to(cr, cx - width * 0.3, base - height * 0.95, cx + width * 0.3,
-                   base - height * 0.95, cx + width * 0.58, base - height * 1.02);
+    cairo_curve_to(cr, cx - width * 0.3, base - height * 0.95, cx + width * 0.3, base - height * 0.95,
+                   cx + width * 0.58, base - height * 1.02);
     cairo_line_to(cr, cx + width * 0.55, base - height * 0.92);
-    cairo_curve_to(cr, cx + width * 0.3, base - height * 0.87, cx - width * 0.3,
-                   base - height * 0.87, cx - width * 0.55, base - height * 0.92);
+    cairo_curve_to(cr, cx + width * 0.3, base - height * 0.87, cx - width * 0.3, base - height * 0.87,
+                   cx - width * 0.55, base - height * 0.92);
     cairo_close_path(cr);
     fill_and_stroke(cr, rgb(60, 48, 44), rgb(30, 24, 22), 2);
 }
@@ -209,10 +205,8 @@ void draw_shrine_hall(cairo_t* cr, double cx, double base, double s, bool night)
     }
     cairo_new_path(cr);
     cairo_move_to(cr, cx - 150 * s, base - 100 * s);
-    cairo_curve_to(cr, cx - 90 * s, base - 120 * s, cx - 40 * s, base - 175 * s, cx,
-                   base - 180 * s);
-    cairo_curve_to(cr, cx + 40 * s, base - 175 * s, cx + 90 * s, base - 120 * s, cx + 150 * s,
-                   base - 100 * s);
+    cairo_curve_to(cr, cx - 90 * s, base - 120 * s, cx - 40 * s, base - 175 * s, cx, base - 180 * s);
+    cairo_curve_to(cr, cx + 40 * s, base - 175 * s, cx + 90 * s, base - 120 * s, cx + 150 * s, base - 100 * s);
     cairo_line_to(cr, cx + 140 * s, base - 92 * s);
     cairo_line_to(cr, cx - 140 * s, base - 92 * s);
     cairo_close_path(cr);
@@ -432,8 +426,7 @@ void draw_mushroom(cairo_t* cr, double x, double base, double s, Rgb cap, bool g
     fill_and_stroke(cr, rgb(240, 232, 210), rgb(130, 116, 96), 1.5);
     cairo_new_path(cr);
     cairo_move_to(cr, x - 30 * s, base - 30 * s);
-    cairo_curve_to(cr, x - 28 * s, base - 66 * s, x + 28 * s, base - 66 * s, x + 30 * s,
-                   base - 30 * s);
+    cairo_curve_to(cr, x - 28 * s, base - 66 * s, x + 28 * s, base - 66 * s, x + 30 * s, base - 30 * s);
     cairo_close_path(cr);
     fill_and_stroke(cr, cap, darker(cap, 0.45), 1.5);
     for (int i = 0; i < 3; ++i) {
@@ -457,8 +450,7 @@ void draw_hollow(cairo_t* cr) {
         cairo_set_line_width(cr, 10 - i * 1.5);
         cairo_stroke(cr);
     }
-    const Rgb caps[4] = {rgb(120, 210, 255), rgb(255, 140, 190), rgb(170, 255, 160),
-                         rgb(255, 220, 110)};
+    const Rgb caps[4] = {rgb(120, 210, 255), rgb(255, 140, 190), rgb(170, 255, 160), rgb(255, 220, 110)};
     Rng rng{7402};
     for (int i = 0; i < 14; ++i) {
         const double x = rng_range(rng, 30, 770), base = rng_range(rng, 360, 590);
@@ -471,8 +463,7 @@ void draw_hollow(cairo_t* cr) {
 void draw_cedar(cairo_t* cr) {
     draw_sky(cr, rgb(150, 200, 240), rgb(220, 240, 250));
     draw_hills(cr, 340, 20, 0.8, rgb(120, 176, 110));
-    for (int i = 0; i < 9; ++i)
-        draw_conifer(cr, 40 + i * 92, 400, 150 + (i % 3) * 30, rgb(60, 120, 70));
+    for (int i = 0; i < 9; ++i) draw_conifer(cr, 40 + i * 92, 400, 150 + (i % 3) * 30, rgb(60, 120, 70));
     cairo_new_path(cr);
     cairo_rectangle(cr, 0, 400, kW, 200);
     set_colour(cr, rgb(120, 176, 90));
@@ -574,8 +565,7 @@ void draw_camp(cairo_t* cr) {
         set_colour(cr, rgb(50, 40, 40));
         cairo_fill(cr);
         for (int k = 0; k < 5; ++k)
-            draw_leaf(cr, x - 50 + k * 22, base - 30 - (k % 2) * 30, 18, -1.2 + k * 0.5,
-                      rgb(130, 180, 80));
+            draw_leaf(cr, x - 50 + k * 22, base - 30 - (k % 2) * 30, 18, -1.2 + k * 0.5, rgb(130, 180, 80));
     }
     // The campfire with its logs and a ring of stones.
     radial_glow(cr, 400, 510, 170, rgb(255, 160, 60), 0.5);
@@ -652,8 +642,7 @@ void draw_orb_hall(cairo_t* cr) {
     for (int side = 0; side < 2; ++side) draw_stone_lantern(cr, side ? 740 : 60, 560, 1.2, true);
 }
 
-void draw_lantern_string(cairo_t* cr, double x0, double y0, double x1, double y1, int count,
-                         uint32_t seed) {
+void draw_lantern_string(cairo_t* cr, double x0, double y0, double x1, double y1, int count, uint32_t seed) {
     Rng rng{seed};
     cairo_new_path(cr);
     cairo_move_to(cr, x0, y0);
@@ -667,8 +656,7 @@ void draw_lantern_string(cairo_t* cr, double x0, double y0, double x1, double y1
         // Point on the cubic.
         const double x = u * u * u * x0 + 3 * u * u * t * (x0 + (x1 - x0) * 0.3) +
                          3 * u * t * t * (x0 + (x1 - x0) * 0.7) + t * t * t * x1;
-        const double y =
-            u * u * u * y0 + 3 * u * u * t * (y0 + 60) + 3 * u * t * t * (y1 + 60) + t * t * t * y1;
+        const double y = u * u * u * y0 + 3 * u * u * t * (y0 + 60) + 3 * u * t * t * (y1 + 60) + t * t * t * y1;
         const Rgb c = rng_next(rng) < 0.5 ? rgb(255, 110, 80) : rgb(255, 190, 90);
         radial_glow(cr, x, y + 16, 34, c, 0.5);
         path_ellipse(cr, x, y + 16, 11, 14);
@@ -734,8 +722,7 @@ void draw_memory(cairo_t* cr) {
     draw_sky(cr, top, bottom);
     Rng rng{7901};
     for (int i = 0; i < 120; ++i) {
-        const double x = rng_range(rng, 0, kW), y = rng_range(rng, 0, 360),
-                     r = rng_range(rng, 0.6, 2.0);
+        const double x = rng_range(rng, 0, kW), y = rng_range(rng, 0, 360), r = rng_range(rng, 0.6, 2.0);
         path_ellipse(cr, x, y, r, r);
         set_colour(cr, rgb(255, 240, 200), rng_range(rng, 0.4, 0.9));
         cairo_fill(cr);
@@ -823,20 +810,48 @@ void draw_scenery(cairo_t* cr, Scenery scenery) {
     cairo_rectangle(cr, 0, 0, kW, kH);
     cairo_clip(cr);
     switch (scenery) {
-        case Scenery::shrine_day: draw_shrine(cr, false); break;
-        case Scenery::shrine_night: draw_shrine(cr, true); break;
-        case Scenery::forest: draw_forest(cr); break;
-        case Scenery::pond: draw_pond(cr, false); break;
-        case Scenery::pond_mist: draw_pond(cr, true); break;
-        case Scenery::hollow: draw_hollow(cr); break;
-        case Scenery::cedar: draw_cedar(cr); break;
-        case Scenery::meadow: draw_meadow(cr, false); break;
-        case Scenery::meadow_night: draw_meadow(cr, true); break;
-        case Scenery::camp: draw_camp(cr); break;
-        case Scenery::orb_hall: draw_orb_hall(cr); break;
-        case Scenery::festival: draw_festival(cr); break;
-        case Scenery::memory: draw_memory(cr); break;
-        case Scenery::sky: draw_night_sky(cr); break;
+        case Scenery::shrine_day:
+            draw_shrine(cr, false);
+            break;
+        case Scenery::shrine_night:
+            draw_shrine(cr, true);
+            break;
+        case Scenery::forest:
+            draw_forest(cr);
+            break;
+        case Scenery::pond:
+            draw_pond(cr, false);
+            break;
+        case Scenery::pond_mist:
+            draw_pond(cr, true);
+            break;
+        case Scenery::hollow:
+            draw_hollow(cr);
+            break;
+        case Scenery::cedar:
+            draw_cedar(cr);
+            break;
+        case Scenery::meadow:
+            draw_meadow(cr, false);
+            break;
+        case Scenery::meadow_night:
+            draw_meadow(cr, true);
+            break;
+        case Scenery::camp:
+            draw_camp(cr);
+            break;
+        case Scenery::orb_hall:
+            draw_orb_hall(cr);
+            break;
+        case Scenery::festival:
+            draw_festival(cr);
+            break;
+        case Scenery::memory:
+            draw_memory(cr);
+            break;
+        case Scenery::sky:
+            draw_night_sky(cr);
+            break;
     }
     cairo_restore(cr);
 }

@@ -25,11 +25,16 @@ const Rgb kSkirtRed = rgb(214, 58, 58);
 // Height in figure units, from the feet to the top of the head's ornaments.
 double figure_height(Cast cast) {
     switch (cast) {
-        case Cast::quill: return 58;
-        case Cast::tokiwa: return 78;
-        case Cast::mame: return 70;  // the ears reach wide: a little smaller
-        case Cast::hyoro: return 80;
-        case Cast::boss: return 78;
+        case Cast::quill:
+            return 58;
+        case Cast::tokiwa:
+            return 78;
+        case Cast::mame:
+            return 70;  // the ears reach wide: a little smaller
+        case Cast::hyoro:
+            return 80;
+        case Cast::boss:
+            return 78;
     }
     return 60;
 }
@@ -84,9 +89,8 @@ void anger_mark(cairo_t* cr, double x, double y, double s) {
     for (int k = 0; k < 4; ++k) {
         const double a = k * M_PI / 2 + M_PI / 4;
         cairo_move_to(cr, x + std::cos(a) * s * 0.3, y + std::sin(a) * s * 0.3);
-        cairo_curve_to(cr, x + std::cos(a) * s, y + std::sin(a) * s * 0.2,
-                       x + std::cos(a) * s * 0.2, y + std::sin(a) * s, x + std::cos(a) * s * 0.9,
-                       y + std::sin(a) * s * 0.9);
+        cairo_curve_to(cr, x + std::cos(a) * s, y + std::sin(a) * s * 0.2, x + std::cos(a) * s * 0.2,
+                       y + std::sin(a) * s, x + std::cos(a) * s * 0.9, y + std::sin(a) * s * 0.9);
     }
     set_colour(cr, rgb(230, 40, 50));
     cairo_set_line_width(cr, s * 0.22);
@@ -104,8 +108,7 @@ Pose portrait_pose(double scale, bool facing_right) {
     return pose;
 }
 
-void draw_quill(cairo_t* cr, Mood mood, double x, double y, double scale, bool facing_right,
-                double wave) {
+void draw_quill(cairo_t* cr, Mood mood, double x, double y, double scale, bool facing_right, double wave) {
     Pose pose = portrait_pose(scale, facing_right);
     pose.x = x;
     pose.y = y;
@@ -143,7 +146,8 @@ void draw_quill(cairo_t* cr, Mood mood, double x, double y, double scale, bool f
             pose.arm_near = 1.2;
             pose.arm_far = 1.0;
             break;
-        case Mood::normal: break;
+        case Mood::normal:
+            break;
     }
     if (wave > 0) {  // a waving flip-book frame
         pose.eyes = Eyes::happy;
@@ -162,8 +166,7 @@ void draw_quill(cairo_t* cr, Mood mood, double x, double y, double scale, bool f
         brows(cr, -8.5, -2.5, hy - 4, 0.9, rgb(70, 48, 36), 1.1);
     } else if (mood == Mood::surprised) {
         cairo_restore(cr);
-        draw_exclamation(cr, x + (facing_right ? 1 : -1) * 20 * scale, y + (hy - 8) * scale,
-                         9 * scale);
+        draw_exclamation(cr, x + (facing_right ? 1 : -1) * 20 * scale, y + (hy - 8) * scale, 9 * scale);
         return;
     } else if (mood == Mood::laugh) {
         cairo_restore(cr);
@@ -173,8 +176,7 @@ void draw_quill(cairo_t* cr, Mood mood, double x, double y, double scale, bool f
     cairo_restore(cr);
 }
 
-void draw_imp(cairo_t* cr, int kind, Mood mood, double x, double y, double scale, bool facing_right,
-              int giggle) {
+void draw_imp(cairo_t* cr, int kind, Mood mood, double x, double y, double scale, bool facing_right, int giggle) {
     Pose pose = portrait_pose(scale, facing_right);
     pose.x = x;
     pose.y = y;
@@ -207,7 +209,8 @@ void draw_imp(cairo_t* cr, int kind, Mood mood, double x, double y, double scale
             pose.arm_near = 1.6;
             pose.arm_far = 1.4;
             break;
-        default: break;
+        default:
+            break;
     }
     if (giggle >= 0) {  // a giggling flip-book frame
         pose.eyes = Eyes::closed;
@@ -236,8 +239,7 @@ void draw_imp(cairo_t* cr, int kind, Mood mood, double x, double y, double scale
     }
     cairo_restore(cr);
     if (mood == Mood::surprised) {
-        draw_exclamation(cr, x + (facing_right ? 1 : -1) * 22 * scale, y + (hy - 10) * scale,
-                         9 * scale);
+        draw_exclamation(cr, x + (facing_right ? 1 : -1) * 22 * scale, y + (hy - 10) * scale, 9 * scale);
     } else if (mood == Mood::laugh || giggle >= 0) {
         big_laugh_marks(cr, x, y + hy * scale, scale, giggle < 0 ? 0 : giggle);
     }
@@ -391,8 +393,7 @@ void draw_keeper_units(cairo_t* cr, Mood mood, double broom_angle) {
 
 // ---- the boss: a big round imp in red with a crown and a cape -----------------------------
 
-void draw_boss(cairo_t* cr, Mood mood, double x, double y, double scale, bool facing_right,
-               int stomp) {
+void draw_boss(cairo_t* cr, Mood mood, double x, double y, double scale, bool facing_right, int stomp) {
     Pose pose = portrait_pose(scale, facing_right);
     pose.x = x;
     pose.y = y;
@@ -512,8 +513,7 @@ void draw_tickle_pair(cairo_t* cr, int frame) {
 
 // ---- files ----------------------------------------------------------------------------------
 
-void save_character(DataSet& data, const std::string& name, int width, int height, Cast cast,
-                    Mood mood) {
+void save_character(DataSet& data, const std::string& name, int width, int height, Cast cast, Mood mood) {
     Canvas canvas(width, height);
     const double size = (height - 40.0) / kPortraitHeight;
     draw_cast(canvas.cr, cast, mood, width / 2.0, height - 8.0, size, cast == Cast::quill);
@@ -522,14 +522,21 @@ void save_character(DataSet& data, const std::string& name, int width, int heigh
 
 }  // namespace
 
-void draw_cast(cairo_t* cr, Cast cast, Mood mood, double x, double y, double size,
-               bool facing_right) {
+void draw_cast(cairo_t* cr, Cast cast, Mood mood, double x, double y, double size, bool facing_right) {
     const double scale = size * kPortraitHeight / figure_height(cast);
     switch (cast) {
-        case Cast::quill: draw_quill(cr, mood, x, y, scale, facing_right, 0); break;
-        case Cast::mame: draw_imp(cr, 1, mood, x, y, scale, facing_right, -1); break;
-        case Cast::hyoro: draw_imp(cr, 2, mood, x, y, scale, facing_right, -1); break;
-        case Cast::boss: draw_boss(cr, mood, x, y, scale, facing_right, -1); break;
+        case Cast::quill:
+            draw_quill(cr, mood, x, y, scale, facing_right, 0);
+            break;
+        case Cast::mame:
+            draw_imp(cr, 1, mood, x, y, scale, facing_right, -1);
+            break;
+        case Cast::hyoro:
+            draw_imp(cr, 2, mood, x, y, scale, facing_right, -1);
+            break;
+        case Cast::boss:
+            draw_boss(cr, mood, x, y, scale, facing_right, -1);
+            break;
         case Cast::tokiwa:
             enter_units(cr, x, y, scale, facing_right);
             draw_keeper_units(cr, mood, 0.15);
@@ -564,8 +571,8 @@ void write_story_characters(DataSet& data) {
     };
     for (const auto& p : kPictures) {
         const bool boss = p.cast == Cast::boss;
-        save_character(data, std::string("adv\\chr\\") + p.name + ".png", boss ? 360 : 300,
-                       boss ? 500 : 440, p.cast, p.mood);
+        save_character(data, std::string("adv\\chr\\") + p.name + ".png", boss ? 360 : 300, boss ? 500 : 440, p.cast,
+                       p.mood);
     }
 
     // The flip-books: four frames each, numbered from 0.
@@ -573,8 +580,7 @@ void write_story_characters(DataSet& data) {
         {
             Canvas canvas(300, 440);
             static const double kWave[4] = {2.3, 2.9, 2.3, 1.8};
-            draw_quill(canvas.cr, Mood::happy, 150, 432, 392 / figure_height(Cast::quill), true,
-                       kWave[f]);
+            draw_quill(canvas.cr, Mood::happy, 150, 432, 392 / figure_height(Cast::quill), true, kWave[f]);
             save_story_picture(data, asset_name("adv\\chr\\quill_wave%d.png", f), canvas);
         }
         for (int kind = 1; kind <= 2; ++kind) {
@@ -582,9 +588,7 @@ void write_story_characters(DataSet& data) {
             const Cast cast = kind == 1 ? Cast::mame : Cast::hyoro;
             draw_imp(canvas.cr, kind, Mood::laugh, 150, 432, 392 / figure_height(cast), false, f);
             save_story_picture(
-                data,
-                asset_name(
-                    kind == 1 ? "adv\\chr\\mame_giggle%d.png" : "adv\\chr\\hyoro_giggle%d.png", f),
+                data, asset_name(kind == 1 ? "adv\\chr\\mame_giggle%d.png" : "adv\\chr\\hyoro_giggle%d.png", f),
                 canvas);
         }
         {

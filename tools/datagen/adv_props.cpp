@@ -10,8 +10,7 @@
 
 namespace {
 
-void soft_disc(cairo_t* cr, double x, double y, double radius, Rgb inner, double inner_alpha,
-               Rgb outer) {
+void soft_disc(cairo_t* cr, double x, double y, double radius, Rgb inner, double inner_alpha, Rgb outer) {
     cairo_pattern_t* p = cairo_pattern_create_radial(x, y, 0, x, y, radius);
     cairo_pattern_add_color_stop_rgba(p, 0, inner.r, inner.g, inner.b, inner_alpha);
     cairo_pattern_add_color_stop_rgba(p, 0.45, mix(inner, outer, 0.5).r, mix(inner, outer, 0.5).g,
@@ -171,8 +170,7 @@ void write_crown(DataSet& data) {
     set_colour(cr, rgb(90, 150, 60));
     cairo_set_line_width(cr, 5);
     cairo_stroke(cr);
-    const Rgb petals[4] = {rgb(255, 170, 200), rgb(255, 240, 120), rgb(250, 250, 255),
-                           rgb(190, 160, 255)};
+    const Rgb petals[4] = {rgb(255, 170, 200), rgb(255, 240, 120), rgb(250, 250, 255), rgb(190, 160, 255)};
     for (int i = 0; i < 7; ++i) {
         const double t = i / 6.0, x = 12 + t * 96, y = 40 + 12 * std::sin(t * M_PI) - 8;
         for (int k = 0; k < 5; ++k) {
@@ -207,8 +205,7 @@ void write_letter(DataSet& data) {
     set_colour(cr, rgb(120, 70, 150));
     cairo_show_text(cr, "まめオニのにっき");
     cairo_set_font_size(cr, 14);
-    static const char* const kLines[3] = {"きょうは　ほうぎょくを　みた", "こちょこちょ　された",
-                                          "でも　たのしかった"};
+    static const char* const kLines[3] = {"きょうは　ほうぎょくを　みた", "こちょこちょ　された", "でも　たのしかった"};
     for (int i = 0; i < 3; ++i) {
         cairo_move_to(cr, 26, 76 + i * 22);
         set_colour(cr, rgb(80, 60, 70));

@@ -46,8 +46,7 @@ void write_windows(DataSet& data) {
     {
         Canvas canvas(800, 60);
         draw_window(canvas.cr, rgb(84, 62, 40), rgb(236, 214, 170), rgb(220, 180, 120), 0.8);
-        for (int i = 0; i < 3; ++i)
-            draw_sparkle(canvas.cr, 740 + i * 16, 14 + (i % 2) * 8, 4, rgb(255, 236, 190));
+        for (int i = 0; i < 3; ++i) draw_sparkle(canvas.cr, 740 + i * 16, 14 + (i % 2) * 8, 4, rgb(255, 236, 190));
         save_story_picture(data, "adv\\bar\\parts01.png", canvas);
     }
 }

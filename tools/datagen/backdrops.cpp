@@ -24,8 +24,8 @@ void draw_hills(cairo_t* cr, double base_y, double amplitude, double phase, Rgb 
     cairo_new_path(cr);
     cairo_move_to(cr, 0, kScreenHeight);
     for (int x = 0; x <= kScreenWidth; x += 10) {
-        const double y = base_y + amplitude * std::sin(x * 0.009 + phase) +
-                         amplitude * 0.4 * std::sin(x * 0.023 + phase * 2.1);
+        const double y =
+            base_y + amplitude * std::sin(x * 0.009 + phase) + amplitude * 0.4 * std::sin(x * 0.023 + phase * 2.1);
         cairo_line_to(cr, x, y);
     }
     cairo_line_to(cr, kScreenWidth, kScreenHeight);

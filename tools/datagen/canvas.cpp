@@ -10,9 +10,7 @@
 #include <cstring>
 #include <vector>
 
-Rgb mix(Rgb a, Rgb b, double t) {
-    return Rgb{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
+Rgb mix(Rgb a, Rgb b, double t) { return Rgb{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
 Rgb lighter(Rgb c, double amount) { return mix(c, Rgb{1, 1, 1}, amount); }
 Rgb darker(Rgb c, double amount) { return mix(c, Rgb{0, 0, 0}, amount); }
 
@@ -86,8 +84,7 @@ void fill_and_stroke(cairo_t* cr, Rgb fill, Rgb line, double width, double alpha
     }
 }
 
-void fill_vertical_gradient(cairo_t* cr, double x, double y, double w, double h, Rgb top,
-                            Rgb bottom) {
+void fill_vertical_gradient(cairo_t* cr, double x, double y, double w, double h, Rgb top, Rgb bottom) {
     cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + h);
     cairo_pattern_add_color_stop_rgb(p, 0, top.r, top.g, top.b);
     cairo_pattern_add_color_stop_rgb(p, 1, bottom.r, bottom.g, bottom.b);
@@ -103,8 +100,8 @@ static void select_font(cairo_t* cr, double size, bool bold) {
     cairo_set_font_size(cr, size);
 }
 
-void draw_text_centred(cairo_t* cr, const char* text, double cx, double cy, double size,
-                       bool bold, Rgb fill, Rgb outline, double outline_width) {
+void draw_text_centred(cairo_t* cr, const char* text, double cx, double cy, double size, bool bold, Rgb fill,
+                       Rgb outline, double outline_width) {
     cairo_save(cr);
     select_font(cr, size, bold);
     cairo_text_extents_t ext;
@@ -122,14 +119,14 @@ void draw_text_centred(cairo_t* cr, const char* text, double cx, double cy, doub
     cairo_restore(cr);
 }
 
-void draw_text_stacked(cairo_t* cr, const char* text, double cx, double cy, double size,
-                       double line_step, bool bold, Rgb fill, Rgb outline, double outline_width) {
+void draw_text_stacked(cairo_t* cr, const char* text, double cx, double cy, double size, double line_step, bool bold,
+                       Rgb fill, Rgb outline, double outline_width) {
     const size_t n = std::strlen(text);
     const double top = cy - line_step * (static_cast<double>(n) - 1) / 2;
     for (size_t i = 0; i < n; ++i) {
         const char letter[2] = {text[i], 0};
-        draw_text_centred(cr, letter, cx, top + line_step * static_cast<double>(i), size, bold,
-                          fill, outline, outline_width);
+        draw_text_centred(cr, letter, cx, top + line_step * static_cast<double>(i), size, bold, fill, outline,
+                          outline_width);
     }
 }
 
@@ -182,8 +179,8 @@ std::string close_file(FileCloser& file) {
     return (failed || close_failed) ? "write error" : "";
 }
 
-std::string png_rows(const std::string& path, int width, int height, int colour_type,
-                     int channels, const std::vector<uint8_t>& pixels) {
+std::string png_rows(const std::string& path, int width, int height, int colour_type, int channels,
+                     const std::vector<uint8_t>& pixels) {
     FileCloser file{std::fopen(path.c_str(), "wb")};
     if (!file.f) return std::string("cannot create: ") + std::strerror(errno);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -195,8 +192,8 @@ std::string png_rows(const std::string& path, int width, int height, int colour_
     }
     std::vector<png_bytep> rows(static_cast<size_t>(height));
     for (int y = 0; y < height; ++y) {
-        rows[static_cast<size_t>(y)] = const_cast<png_bytep>(
-            pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * channels);
+        rows[static_cast<size_t>(y)] =
+            const_cast<png_bytep>(pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * channels);
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
@@ -204,9 +201,8 @@ std::string png_rows(const std::string& path, int width, int height, int colour_
     }
     png_init_io(png, file.f);
     png_set_compression_level(png, 6);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 colour_type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, colour_type,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);
@@ -350,8 +346,8 @@ std::string write_bmp(const Canvas& canvas, const std::string& path) {
     return close_file(file);
 }
 
-void paint_name_lettering(cairo_t* cr, const char* text, double x, double y, double top,
-                          double bottom, double outline, double rim) {
+void paint_name_lettering(cairo_t* cr, const char* text, double x, double y, double top, double bottom, double outline,
+                          double rim) {
     cairo_new_path(cr);
     cairo_move_to(cr, x, y);
     cairo_text_path(cr, text);

@@ -14,9 +14,9 @@ struct Rgb {
 
 // Colour from 0..255 components.
 constexpr Rgb rgb(int r, int g, int b) { return Rgb{r / 255.0, g / 255.0, b / 255.0}; }
-Rgb mix(Rgb a, Rgb b, double t);      // a at t = 0, b at t = 1
-Rgb lighter(Rgb c, double amount);    // towards white
-Rgb darker(Rgb c, double amount);     // towards black
+Rgb mix(Rgb a, Rgb b, double t);    // a at t = 0, b at t = 1
+Rgb lighter(Rgb c, double amount);  // towards white
+Rgb darker(Rgb c, double amount);   // towards black
 
 // One picture being drawn: an ARGB32 Cairo surface, cleared to transparent.
 struct Canvas {
@@ -44,16 +44,15 @@ void path_star(cairo_t* cr, double cx, double cy, double outer, double inner, do
 void fill_and_stroke(cairo_t* cr, Rgb fill, Rgb line, double width, double alpha = 1.0);
 
 // Vertical linear gradient over the whole canvas or a band.
-void fill_vertical_gradient(cairo_t* cr, double x, double y, double w, double h, Rgb top,
-                            Rgb bottom);
+void fill_vertical_gradient(cairo_t* cr, double x, double y, double w, double h, Rgb top, Rgb bottom);
 
 // Text in "DejaVu Sans" through Cairo's toy font interface, centred on (cx, cy) by its
 // ink box. An outline is stroked first when outline_width > 0.
-void draw_text_centred(cairo_t* cr, const char* text, double cx, double cy, double size,
-                       bool bold, Rgb fill, Rgb outline, double outline_width);
+void draw_text_centred(cairo_t* cr, const char* text, double cx, double cy, double size, bool bold, Rgb fill,
+                       Rgb outline, double outline_width);
 // The same, letters stacked one above the other (for tall narrow buttons).
-void draw_text_stacked(cairo_t* cr, const char* text, double cx, double cy, double size,
-                       double line_step, bool bold, Rgb fill, Rgb outline, double outline_width);
+void draw_text_stacked(cairo_t* cr, const char* text, double cx, double cy, double size, double line_step, bool bold,
+                       Rgb fill, Rgb outline, double outline_width);
 
 // Writers. Each returns an empty string on success, else a reason.
 // PNG: RGB when every pixel is opaque, else RGBA whose fully transparent pixels are
@@ -62,8 +61,8 @@ void draw_text_stacked(cairo_t* cr, const char* text, double cx, double cy, doub
 // The game's name lettering: `text` set at (x, y) in the current font, a dark
 // outline `outline` wide, a light rim `rim` wide and a warm gradient running
 // from `top` to `bottom`.
-void paint_name_lettering(cairo_t* cr, const char* text, double x, double y, double top,
-                          double bottom, double outline, double rim);
+void paint_name_lettering(cairo_t* cr, const char* text, double x, double y, double top, double bottom, double outline,
+                          double rim);
 
 std::string write_png(const Canvas& canvas, const std::string& path);
 // JPEG, quality 90, composited over black.

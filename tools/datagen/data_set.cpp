@@ -7,17 +7,16 @@
 bool data_set_ok(const DataSet& data) { return data.error.empty(); }
 
 bool make_data_folders(DataSet& data) {
-    static const char* const folders[] = {"",    "gra",         "gra/em02", "sound",
-                                          "map", "map/setting", "adv",      "adv/bar",
-                                          "save"};
+    static const char* const folders[] = {"",    "gra",     "gra/em02", "sound", "map", "map/setting",
+                                          "adv", "adv/bar", "save"};
     for (const char* folder : folders) {
         const std::filesystem::path path =
             folder[0] ? std::filesystem::path(data.root) / folder : std::filesystem::path(data.root);
         std::error_code ec;
         std::filesystem::create_directories(path, ec);
         if (ec || !std::filesystem::is_directory(path)) {
-            data.error = "cannot create folder '" + path.string() + "': " +
-                         (ec ? ec.message() : std::string("not a folder"));
+            data.error =
+                "cannot create folder '" + path.string() + "': " + (ec ? ec.message() : std::string("not a folder"));
             return false;
         }
     }

@@ -7,8 +7,8 @@
 #include "canvas.h"
 
 struct DataSet {
-    std::string root;        // output folder
-    std::string error;       // first failure, empty while all is well
+    std::string root;   // output folder
+    std::string error;  // first failure, empty while all is well
     int files_written = 0;
 };
 

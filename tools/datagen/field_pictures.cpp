@@ -101,8 +101,7 @@ void write_grass_tile(DataSet& data) {
         double x, y;
         point_in_diamond(rng, 8, x, y);
         for (int k = 0; k < 4; ++k) {
-            path_ellipse(cr, x + 1.4 * std::cos(k * M_PI / 2), y + 0.8 * std::sin(k * M_PI / 2),
-                         1.2, 0.9);
+            path_ellipse(cr, x + 1.4 * std::cos(k * M_PI / 2), y + 0.8 * std::sin(k * M_PI / 2), 1.2, 0.9);
         }
         set_colour(cr, i == 1 ? rgb(255, 236, 120) : rgb(255, 255, 250));
         cairo_fill(cr);
@@ -181,16 +180,14 @@ void write_tree(DataSet& data) {
     cairo_close_path(cr);
     fill_and_stroke(cr, rgb(140, 92, 54), rgb(82, 52, 30), 1.4);
     // Canopy: overlapping round clumps, lit from the upper left.
-    const double clumps[][3] = {{51, 30, 20}, {33, 36, 14}, {69, 36, 14}, {41, 18, 14},
-                                {62, 17, 14}, {51, 13, 10}};
+    const double clumps[][3] = {{51, 30, 20}, {33, 36, 14}, {69, 36, 14}, {41, 18, 14}, {62, 17, 14}, {51, 13, 10}};
     for (const auto& c : clumps) {
         path_ellipse(cr, c[0], c[1], c[2] + 1.5, c[2] + 1.5);
         set_colour(cr, rgb(36, 92, 44));
         cairo_fill(cr);
     }
     for (const auto& c : clumps) {
-        cairo_pattern_t* p = cairo_pattern_create_radial(c[0] - c[2] * 0.4, c[1] - c[2] * 0.45,
-                                                         1, c[0], c[1], c[2]);
+        cairo_pattern_t* p = cairo_pattern_create_radial(c[0] - c[2] * 0.4, c[1] - c[2] * 0.45, 1, c[0], c[1], c[2]);
         cairo_pattern_add_color_stop_rgb(p, 0, 0.55, 0.82, 0.42);
         cairo_pattern_add_color_stop_rgb(p, 1, 0.22, 0.52, 0.24);
         path_ellipse(cr, c[0], c[1], c[2], c[2]);

@@ -21,7 +21,7 @@ struct ImpColours {
 
 ImpColours imp_colours(int kind) {
     if (kind == 2) {
-        return ImpColours{rgb(238, 132, 58), rgb(112, 50, 20), rgb(252, 210, 160),
+        return ImpColours{rgb(238, 132, 58), rgb(112, 50, 20),  rgb(252, 210, 160),
                           rgb(168, 78, 30),  rgb(60, 172, 164), rgb(250, 170, 130)};
     }
     return ImpColours{rgb(150, 96, 206), rgb(62, 34, 96),    rgb(210, 186, 242),
@@ -29,8 +29,8 @@ ImpColours imp_colours(int kind) {
 }
 
 // A limb from (x0, y0): angle 0 hangs down, pi/2 points forward (f = +1 right, -1 left).
-void draw_limb(cairo_t* cr, double x0, double y0, double angle, double length, double f,
-               double width, Rgb fill, Rgb line) {
+void draw_limb(cairo_t* cr, double x0, double y0, double angle, double length, double f, double width, Rgb fill,
+               Rgb line) {
     const double x1 = x0 + f * std::sin(angle) * length;
     const double y1 = y0 + std::cos(angle) * length;
     cairo_new_path(cr);
@@ -64,8 +64,7 @@ void draw_eye(cairo_t* cr, Eyes eyes, double x, double y, double size, double f,
                 set_colour(cr, kEyeDark);
                 cairo_fill(cr);
             }
-            path_ellipse(cr, x + f * size * 0.1 - size * 0.25, y - size * 0.45, size * 0.32,
-                         size * 0.32);
+            path_ellipse(cr, x + f * size * 0.1 - size * 0.25, y - size * 0.45, size * 0.32, size * 0.32);
             set_colour(cr, rgb(255, 255, 255));
             cairo_fill(cr);
             break;
@@ -114,8 +113,8 @@ void draw_mouth(cairo_t* cr, Mouth mouth, double x, double y, double size, bool 
             break;
         case Mouth::grin:
             cairo_move_to(cr, x - size * 1.3, y - size * 0.2);
-            cairo_curve_to(cr, x - size * 0.5, y + size * 0.9, x + size * 0.5, y + size * 0.9,
-                           x + size * 1.3, y - size * 0.2);
+            cairo_curve_to(cr, x - size * 0.5, y + size * 0.9, x + size * 0.5, y + size * 0.9, x + size * 1.3,
+                           y - size * 0.2);
             cairo_stroke(cr);
             if (fang) {
                 cairo_move_to(cr, x + size * 0.3, y + size * 0.45);
@@ -128,8 +127,8 @@ void draw_mouth(cairo_t* cr, Mouth mouth, double x, double y, double size, bool 
         case Mouth::laugh:
             cairo_move_to(cr, x - size * 1.2, y - size * 0.3);
             cairo_line_to(cr, x + size * 1.2, y - size * 0.3);
-            cairo_curve_to(cr, x + size * 1.1, y + size * 1.4, x - size * 1.1, y + size * 1.4,
-                           x - size * 1.2, y - size * 0.3);
+            cairo_curve_to(cr, x + size * 1.1, y + size * 1.4, x - size * 1.1, y + size * 1.4, x - size * 1.2,
+                           y - size * 0.3);
             cairo_close_path(cr);
             fill_and_stroke(cr, kMouthRed, kEyeDark, 1.0);
             path_ellipse(cr, x, y + size * 0.6, size * 0.6, size * 0.32);
@@ -164,8 +163,7 @@ void lean_upper_body(cairo_t* cr, const Pose& pose, double f, double hip_y) {
     cairo_translate(cr, 0, -hip_y);
 }
 
-void draw_feet(cairo_t* cr, const Pose& pose, double f, double spread, double rx, double ry,
-               Rgb fill, Rgb line) {
+void draw_feet(cairo_t* cr, const Pose& pose, double f, double spread, double rx, double ry, Rgb fill, Rgb line) {
     if (pose.sitting) {
         path_ellipse(cr, f * 9, -3, rx, ry * 1.1);
         fill_and_stroke(cr, fill, line, 1.2);
@@ -189,10 +187,9 @@ Rgb imp_body_colour(int kind) { return imp_colours(kind).body; }
 Rgb player_leaf_colour() { return kPlayerLeaf; }
 
 Rgb orb_colour(int index) {
-    static const Rgb colours[10] = {
-        rgb(90, 170, 255),  rgb(255, 90, 110),  rgb(255, 200, 60),  rgb(120, 220, 120),
-        rgb(190, 120, 255), rgb(255, 150, 60),  rgb(80, 230, 220),  rgb(255, 130, 210),
-        rgb(245, 245, 255), rgb(120, 110, 230)};
+    static const Rgb colours[10] = {rgb(90, 170, 255),  rgb(255, 90, 110), rgb(255, 200, 60), rgb(120, 220, 120),
+                                    rgb(190, 120, 255), rgb(255, 150, 60), rgb(80, 230, 220), rgb(255, 130, 210),
+                                    rgb(245, 245, 255), rgb(120, 110, 230)};
     if (index < 0) index = 0;
     if (index > 9) index = 9;
     return colours[index];
@@ -209,9 +206,7 @@ void face_direction(Pose& pose, int direction) {
     pose.mirrored = direction == 0 || direction == 2;
 }
 
-double player_head_y(const Pose& pose) {
-    return pose.y + (-36 + pose.bob + (pose.sitting ? 3 : 0)) * pose.scale;
-}
+double player_head_y(const Pose& pose) { return pose.y + (-36 + pose.bob + (pose.sitting ? 3 : 0)) * pose.scale; }
 
 double imp_head_y(int kind, const Pose& pose) {
     const double sit = pose.sitting ? 4 : 0;
@@ -225,7 +220,7 @@ void draw_shadow(cairo_t* cr, double x, double y, double rx) {
 }
 
 void draw_player_figure(cairo_t* cr, const Pose& pose) {
-    const double f = pose.back ? 1 : -1;  // the side the figure faces, in its own frame
+    const double f = pose.back ? 1 : -1;      // the side the figure faces, in its own frame
     const double sit = pose.sitting ? 3 : 0;  // the seat rests on the ground line
     const double by = pose.bob + sit;
     enter_figure(cr, pose);
@@ -261,8 +256,7 @@ void draw_player_figure(cairo_t* cr, const Pose& pose) {
     // Head with its leaf hood.
     const double hx = f * 1, hy = -36 + by;
     path_ellipse(cr, hx, hy, 12.5, 12);
-    fill_and_stroke(cr, pose.back ? kPlayerLeaf : kPlayerBody, pose.back ? kPlayerLeafDark : kInk,
-                    1.5);
+    fill_and_stroke(cr, pose.back ? kPlayerLeaf : kPlayerBody, pose.back ? kPlayerLeafDark : kInk, 1.5);
     // The hood: the top of the head, with its tip sweeping backwards.
     cairo_new_path(cr);
     cairo_move_to(cr, hx + f * 12.5, hy - 1);
@@ -357,8 +351,7 @@ void draw_imp_figure(cairo_t* cr, int kind, const Pose& pose) {
 
     const double shoulder_y = (tall ? -32 : -22) + by;
     const double arm_length = tall ? 13 : 9;
-    draw_limb(cr, -f * (tall ? 8 : 10), shoulder_y, pose.arm_far, arm_length, f, 4.4, c.body,
-              c.line);
+    draw_limb(cr, -f * (tall ? 8 : 10), shoulder_y, pose.arm_far, arm_length, f, 4.4, c.body, c.line);
 
     // Body and belly.
     const double body_rx = tall ? 11 : 14;
@@ -466,8 +459,7 @@ void draw_imp_figure(cairo_t* cr, int kind, const Pose& pose) {
         draw_mouth(cr, pose.mouth, hx + f * 3.5, hy + (tall ? 6 : 7), tall ? 2.6 : 3.0, true);
     }
 
-    draw_limb(cr, f * (tall ? 8 : 10), shoulder_y, pose.arm_near, arm_length, f, 4.4, c.body,
-              c.line);
+    draw_limb(cr, f * (tall ? 8 : 10), shoulder_y, pose.arm_near, arm_length, f, 4.4, c.body, c.line);
     if (pose.back) {
         cairo_restore(cr);  // the tail in front, without the lean
         enter_figure(cr, pose);
@@ -506,20 +498,18 @@ void draw_note(cairo_t* cr, double x, double y, double size, Rgb colour) {
     cairo_fill(cr);
     cairo_move_to(cr, x + size * 0.36, y);
     cairo_line_to(cr, x + size * 0.36, y - size);
-    cairo_curve_to(cr, x + size * 0.6, y - size * 0.8, x + size * 0.8, y - size * 0.7,
-                   x + size * 0.75, y - size * 0.45);
+    cairo_curve_to(cr, x + size * 0.6, y - size * 0.8, x + size * 0.8, y - size * 0.7, x + size * 0.75,
+                   y - size * 0.45);
     cairo_set_line_width(cr, size * 0.14);
     cairo_stroke(cr);
 }
 
 void draw_exclamation(cairo_t* cr, double x, double y, double size) {
-    draw_text_centred(cr, "!", x, y, size, true, rgb(235, 50, 50), rgb(255, 255, 255),
-                      size * 0.18);
+    draw_text_centred(cr, "!", x, y, size, true, rgb(235, 50, 50), rgb(255, 255, 255), size * 0.18);
 }
 
 void draw_question(cairo_t* cr, double x, double y, double size) {
-    draw_text_centred(cr, "?", x, y, size, true, rgb(60, 110, 220), rgb(255, 255, 255),
-                      size * 0.18);
+    draw_text_centred(cr, "?", x, y, size, true, rgb(60, 110, 220), rgb(255, 255, 255), size * 0.18);
 }
 
 void draw_sparkle(cairo_t* cr, double x, double y, double size, Rgb colour) {

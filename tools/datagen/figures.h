@@ -21,14 +21,14 @@ enum class Mouth { smile, grin, laugh, small_o, wobbly };
 
 struct Pose {
     double x = kAnchorX, y = kAnchorY;  // feet on the canvas
-    bool back = false;                   // seen from behind (faces upper right)
-    bool mirrored = false;               // flip left to right
+    bool back = false;                  // seen from behind (faces upper right)
+    bool mirrored = false;              // flip left to right
     double scale = 1.35;
-    double bob = 0;      // body lift in pixels (negative = up)
-    double squash = 0;   // > 0 squashes, < 0 stretches
-    double lean = 0;     // radians, positive leans toward the facing side
+    double bob = 0;                        // body lift in pixels (negative = up)
+    double squash = 0;                     // > 0 squashes, < 0 stretches
+    double lean = 0;                       // radians, positive leans toward the facing side
     double arm_near = 0.3, arm_far = 0.3;  // 0 hanging, pi/2 forward, pi up
-    double step = 0;     // -1..1 stride
+    double step = 0;                       // -1..1 stride
     bool sitting = false;
     Eyes eyes = Eyes::open;
     Mouth mouth = Mouth::smile;

@@ -26,8 +26,8 @@ struct Thumb {
 
 // Short names for the table below.
 constexpr Cast Q = Cast::quill, T = Cast::tokiwa, M = Cast::mame, H = Cast::hyoro, B = Cast::boss;
-constexpr Mood N = Mood::normal, J = Mood::happy, S = Mood::surprised, W = Mood::worried,
-               D = Mood::determined, L = Mood::laugh, A = Mood::angry, X = Mood::sad;
+constexpr Mood N = Mood::normal, J = Mood::happy, S = Mood::surprised, W = Mood::worried, D = Mood::determined,
+               L = Mood::laugh, A = Mood::angry, X = Mood::sad;
 
 // What each entry's thumbnail shows, entries 1..54.
 const Thumb kThumbs[54] = {
@@ -139,8 +139,8 @@ void draw_button(cairo_t* cr, double x, double y, const char* label, Rgb accent,
     fill_and_stroke(cr, panel, lit ? rgb(255, 226, 90) : darker(accent, 0.3), lit ? 3 : 2);
     const int letters = static_cast<int>(std::char_traits<char>::length(label));
     const double step = letters > 5 ? 13 : 16;
-    draw_text_stacked(cr, label, x + 25, y + 50, letters > 5 ? 12 : 15, step, true,
-                      lit ? rgb(255, 255, 255) : accent, darker(accent, 0.5), lit ? 2.5 : 1.5);
+    draw_text_stacked(cr, label, x + 25, y + 50, letters > 5 ? 12 : 15, step, true, lit ? rgb(255, 255, 255) : accent,
+                      darker(accent, 0.5), lit ? 2.5 : 1.5);
 }
 
 struct Button {
@@ -170,14 +170,11 @@ void write_page(DataSet& data, int page) {
         draw_thumbnail(cr, x, y, kThumbs[number - 1], number);
     }
     for (int b = 0; b < 4; ++b) {
-        draw_button(cr, kButtons[b].x, kButtons[b].y, kButtons[b].label, kButtons[b].accent,
-                    b == page - 1);
+        draw_button(cr, kButtons[b].x, kButtons[b].y, kButtons[b].label, kButtons[b].accent, b == page - 1);
     }
-    draw_text_stacked(cr, "GALLERY", 700, 250, 22, 26, true, rgb(255, 236, 170), rgb(70, 50, 20),
-                      3);
+    draw_text_stacked(cr, "GALLERY", 700, 250, 22, 26, true, rgb(255, 236, 170), rgb(70, 50, 20), 3);
     static const char* const kPageNames[3] = {"MOVIE", "STORY", "ALBUM"};
-    draw_text_centred(cr, kPageNames[page - 1], 645, 450, 16, true, rgb(255, 255, 255),
-                      rgb(60, 40, 20), 2.5);
+    draw_text_centred(cr, kPageNames[page - 1], 645, 450, 16, true, rgb(255, 255, 255), rgb(60, 40, 20), 2.5);
     Pose quill;
     quill.x = 745;
     quill.y = 470;

@@ -114,8 +114,7 @@ void write_finished(DataSet& data, int kind) {
             draw_laugh_marks(cr, kAnchorX, head, 26, frame);
             const double rise = (frame - 1) * 3.0;
             draw_note(cr, kAnchorX + 24, head - 8 - rise, 9, rgb(255, 110, 160));
-            draw_sparkle(cr, kAnchorX - 26, head - 4 - ((frame + 3) % 6) * 3.0, 3.5,
-                         rgb(255, 236, 120));
+            draw_sparkle(cr, kAnchorX - 26, head - 4 - ((frame + 3) % 6) * 3.0, 3.5, rgb(255, 236, 120));
             save_picture(data, imp_name(kind, "f%02d_%02d.png", set, frame), canvas);
         }
     }

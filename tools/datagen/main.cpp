@@ -22,14 +22,11 @@ int main(int argc, char** argv) {
     if (make_data_folders(data)) {
         using Family = void (*)(DataSet&);
         static const Family families[] = {
-            write_field_pictures,    write_player_pictures, write_imp_pictures,
-            write_stage_ui_pictures, write_title_pictures,  write_menu_pictures,
-            write_stage_files,       write_story_scripts,   make_story_folders,
-            write_story_backgrounds, write_story_characters, write_story_props,
-            write_story_window_pictures, write_gallery_pictures, write_story_music,
-            write_story_sounds,      write_music_tracks,    write_sound_effects,
-            write_voice_sounds,
-            write_logo_movie,
+            write_field_pictures,        write_player_pictures,   write_imp_pictures,     write_stage_ui_pictures,
+            write_title_pictures,        write_menu_pictures,     write_stage_files,      write_story_scripts,
+            make_story_folders,          write_story_backgrounds, write_story_characters, write_story_props,
+            write_story_window_pictures, write_gallery_pictures,  write_story_music,      write_story_sounds,
+            write_music_tracks,          write_sound_effects,     write_voice_sounds,     write_logo_movie,
         };
         for (Family family : families) {
             if (!data_set_ok(data)) break;
@@ -40,7 +37,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quillondra-datagen: %s\n", data.error.c_str());
         return 1;
     }
-    std::printf("quillondra-datagen: wrote %d files into %s\n", data.files_written,
-                data.root.c_str());
+    std::printf("quillondra-datagen: wrote %d files into %s\n", data.files_written, data.root.c_str());
     return 0;
 }

@@ -42,16 +42,14 @@ void write_options(DataSet& data) {
         cairo_rotate(cr, -M_PI / 2);
         draw_text_centred(cr, "OPTIONS", 0, 0, 14, true, rgb(255, 236, 170), rgb(60, 34, 16), 2.5);
         cairo_restore(cr);
-        static const Icon icons[6] = {Icon::house, Icon::play, Icon::retry,
-                                      Icon::voice, Icon::bell, Icon::note};
+        static const Icon icons[6] = {Icon::house, Icon::play, Icon::retry, Icon::voice, Icon::bell, Icon::note};
         static const char* const labels[6] = {"TITLE", "PLAY", "RETRY", "VOICE", "SE", "BGM"};
         for (int i = 0; i < 6; ++i) {
             const double x = kFirstColumn + kColumnWidth * i;
             path_rounded_rect(cr, x + 3, 5, kColumnWidth - 6, 38, 6);
             fill_and_stroke(cr, rgb(252, 244, 222), rgb(90, 58, 32), 1.5);
             draw_icon(cr, icons[i], x + kColumnWidth / 2, 24, 26);
-            draw_text_centred(cr, labels[i], x + kColumnWidth / 2, 54, 9, true, rgb(255, 246, 220),
-                              rgb(50, 30, 14), 2);
+            draw_text_centred(cr, labels[i], x + kColumnWidth / 2, 54, 9, true, rgb(255, 246, 220), rgb(50, 30, 14), 2);
         }
         for (int i = 3; i < 6; ++i) {
             const double x = kFirstColumn + kColumnWidth * i;
@@ -60,14 +58,14 @@ void write_options(DataSet& data) {
             for (int r = 0; r < 2; ++r) {
                 path_rounded_rect(cr, x + 3, rows[r] + 3, kColumnWidth - 6, kSwitchHeight - 6, 5);
                 fill_and_stroke(cr, rgb(226, 214, 190), rgb(90, 58, 32), 1.2);
-                draw_text_centred(cr, words[r], x + kColumnWidth / 2, rows[r] + kSwitchHeight / 2,
-                                  11, true, rgb(70, 42, 22), rgb(0, 0, 0), 0);
+                draw_text_centred(cr, words[r], x + kColumnWidth / 2, rows[r] + kSwitchHeight / 2, 11, true,
+                                  rgb(70, 42, 22), rgb(0, 0, 0), 0);
             }
         }
         const char* hints[3] = {"\u2190 \u2192  choose", "Z  decide", "P  close"};
         for (int i = 0; i < 3; ++i) {
-            draw_text_centred(cr, hints[i], kFirstColumn + 60, 92 + 22 * i, 12, true,
-                              rgb(255, 246, 220), rgb(50, 30, 14), 2.5);
+            draw_text_centred(cr, hints[i], kFirstColumn + 60, 92 + 22 * i, 12, true, rgb(255, 246, 220),
+                              rgb(50, 30, 14), 2.5);
         }
         // A small orb and leaves in the right margin.
         path_ellipse(cr, 294, 34, 11, 11);
@@ -149,10 +147,8 @@ void write_stage_select(DataSet& data) {
         set_colour(cr, rgb(232, 204, 150));
         cairo_set_line_width(cr, 34);
         cairo_stroke(cr);
-        draw_text_centred(cr, "STAGE SELECT", 260, 70, 44, true, rgb(255, 236, 120),
-                          rgb(70, 44, 20), 6);
-        draw_text_centred(cr, "Where shall we go?", 260, 118, 20, true, rgb(255, 255, 250),
-                          rgb(60, 100, 50), 3);
+        draw_text_centred(cr, "STAGE SELECT", 260, 70, 44, true, rgb(255, 236, 120), rgb(70, 44, 20), 6);
+        draw_text_centred(cr, "Where shall we go?", 260, 118, 20, true, rgb(255, 255, 250), rgb(60, 100, 50), 3);
         Pose player;
         face_direction(player, 0);
         player.x = 250;
@@ -162,8 +158,8 @@ void write_stage_select(DataSet& data) {
         player.mouth = Mouth::grin;
         draw_shadow(cr, player.x, player.y, 36);
         draw_player_figure(cr, player);
-        draw_text_centred(cr, "\u2191\u2193\u2190\u2192 choose   Z: start   X: back", 260, 570, 15,
-                          true, rgb(255, 255, 250), rgb(60, 90, 40), 3);
+        draw_text_centred(cr, "\u2191\u2193\u2190\u2192 choose   Z: start   X: back", 260, 570, 15, true,
+                          rgb(255, 255, 250), rgb(60, 90, 40), 3);
         path_rounded_rect(cr, 528, 28, 264, 554, 16);
         fill_and_stroke(cr, kPlateBackdrop, rgb(30, 50, 36), 3);
         for (int stage = 0; stage < 10; ++stage) {

@@ -47,8 +47,7 @@ void path_leaf(cairo_t* cr, double height) {
     cairo_close_path(cr);
 }
 
-void draw_leaf(cairo_t* cr, double x, double y, double height, double angle, double grow,
-               double alpha) {
+void draw_leaf(cairo_t* cr, double x, double y, double height, double angle, double grow, double alpha) {
     if (grow <= 0 || alpha <= 0) return;
     cairo_save(cr);
     cairo_translate(cr, x, y);
@@ -143,8 +142,7 @@ void draw_logo_frame(Canvas& canvas, int frame) {
     }
 
     const double grow = smooth(0.3, 1.2, t);
-    draw_leaf(cr, 160, 152, 124, -0.38 + 0.08 * smooth(0.3, 1.5, t), grow,
-              smooth(0.25, 0.7, t) * fade_out);
+    draw_leaf(cr, 160, 152, 124, -0.38 + 0.08 * smooth(0.3, 1.5, t), grow, smooth(0.25, 0.7, t) * fade_out);
 
     // Sparkles drift up around the leaf as it unfurls.
     for (int i = 0; i < 6; ++i) {
@@ -212,8 +210,10 @@ std::vector<float> make_chime() {
         double start, hz, pan, volume;
     };
     // C6, E6, G6, C7 rising, then a high E7 glint.
-    const Bell bells[] = {{0.30, 1046.5, -0.35, 0.30}, {0.46, 1318.5, -0.1, 0.26},
-                          {0.62, 1568.0, 0.15, 0.24},  {0.82, 2093.0, 0.35, 0.22},
+    const Bell bells[] = {{0.30, 1046.5, -0.35, 0.30},
+                          {0.46, 1318.5, -0.1, 0.26},
+                          {0.62, 1568.0, 0.15, 0.24},
+                          {0.82, 2093.0, 0.35, 0.22},
                           {1.45, 2637.0, 0.0, 0.10}};
     const double partials[][2] = {{1.0, 1.0}, {2.0, 0.35}, {2.76, 0.16}, {5.4, 0.05}};
     for (const Bell& bell : bells) {
@@ -236,9 +236,9 @@ std::vector<float> make_chime() {
     for (int i = 0; i < total; ++i) {
         const double t = static_cast<double>(i) / rate;
         const double env = smooth(0.15, 1.0, t) * (1.0 - smooth(1.9, 2.9, t));
-        const double v = env * 0.07 *
-                         (fast_sin(261.63 * t) + 0.7 * fast_sin(392.0 * t + 0.25) +
-                          0.25 * fast_sin(523.25 * t * 1.003));
+        const double v =
+            env * 0.07 *
+            (fast_sin(261.63 * t) + 0.7 * fast_sin(392.0 * t + 0.25) + 0.25 * fast_sin(523.25 * t * 1.003));
         out[static_cast<size_t>(i) * 2] += static_cast<float>(v);
         out[static_cast<size_t>(i) * 2 + 1] += static_cast<float>(v);
     }
@@ -381,8 +381,7 @@ std::vector<uint8_t> encode_logo_movie() {
     for (int frame = 0; frame < kLogoMovieFrames; ++frame) {
         // The sound up to the end of this picture goes first.
         while (sound_frame < kSoundFrames &&
-               int64_t{sound_frame} * kSoundFrameSamples * kLogoMovieFps <
-                   int64_t{frame + 1} * kLogoMovieSoundRate) {
+               int64_t{sound_frame} * kSoundFrameSamples * kLogoMovieFps < int64_t{frame + 1} * kLogoMovieSoundRate) {
             if (av_frame_make_writable(e.sound) < 0) return {};
             int16_t* samples = reinterpret_cast<int16_t*>(e.sound->data[0]);
             const size_t base = static_cast<size_t>(sound_frame) * kSoundFrameSamples * 2;

@@ -213,8 +213,7 @@ void write_smoke(DataSet& data) {
                     cairo_fill(cr);
                     continue;
                 }
-                cairo_pattern_t* p =
-                    cairo_pattern_create_radial(px - r * 0.35, py - r * 0.4, 1, px, py, r);
+                cairo_pattern_t* p = cairo_pattern_create_radial(px - r * 0.35, py - r * 0.4, 1, px, py, r);
                 cairo_pattern_add_color_stop_rgb(p, 0, 1, 1, 1);
                 cairo_pattern_add_color_stop_rgb(p, 1, 0.86, 0.84, 0.93);
                 path_ellipse(cr, px, py, r, r);

@@ -11,8 +11,8 @@ namespace {
 constexpr float kEffectQuality = 0.4f;
 
 // Filtered noise whose band glides from hz_from to hz_to, shaped by a rise and a decay.
-void noise_sweep(SoundBuffer& out, double start, double length, double hz_from, double hz_to, double q,
-                 double volume, double rise, Rng& rng) {
+void noise_sweep(SoundBuffer& out, double start, double length, double hz_from, double hz_to, double q, double volume,
+                 double rise, Rng& rng) {
     const int64_t first = static_cast<int64_t>(start * kSoundRate);
     const int64_t frames = static_cast<int64_t>(length * kSoundRate);
     Biquad band = bandpass_filter(hz_from, q);
@@ -29,8 +29,8 @@ void noise_sweep(SoundBuffer& out, double start, double length, double hz_from, 
 }
 
 // A sine whose pitch glides exponentially from hz_from to hz_to, decaying at `decay` per second.
-void glide(SoundBuffer& out, double start, double length, double hz_from, double hz_to, double volume,
-           double decay, double attack = 0.003) {
+void glide(SoundBuffer& out, double start, double length, double hz_from, double hz_to, double volume, double decay,
+           double attack = 0.003) {
     const int64_t first = static_cast<int64_t>(start * kSoundRate);
     const int64_t frames = static_cast<int64_t>(length * kSoundRate);
     double phase = 0;

@@ -24,12 +24,18 @@ struct Chord {
 
 std::vector<int> chord_intervals(ChordKind kind) {
     switch (kind) {
-    case major: return {0, 4, 7};
-    case minor: return {0, 3, 7};
-    case major7: return {0, 4, 7, 11};
-    case minor7: return {0, 3, 7, 10};
-    case dominant7: return {0, 4, 7, 10};
-    case sus4: return {0, 5, 7};
+        case major:
+            return {0, 4, 7};
+        case minor:
+            return {0, 3, 7};
+        case major7:
+            return {0, 4, 7, 11};
+        case minor7:
+            return {0, 3, 7, 10};
+        case dominant7:
+            return {0, 4, 7, 10};
+        case sus4:
+            return {0, 5, 7};
     }
     return {0, 4, 7};
 }
@@ -72,8 +78,8 @@ using Rhythm = std::vector<std::pair<double, double>>;
 // between, following an arch (up through the phrase, then down) with small
 // steps, and ending on the root of the last chord.
 std::vector<Note> compose_phrase(const std::vector<Chord>& chords, int first_bar, int beats_per_bar,
-                                 const std::vector<Rhythm>& rhythms, const std::vector<int>& scale,
-                                 int low, int high, int start_pitch, Rng& rng) {
+                                 const std::vector<Rhythm>& rhythms, const std::vector<int>& scale, int low, int high,
+                                 int start_pitch, Rng& rng) {
     std::vector<Note> notes;
     int last = start_pitch, before_last = start_pitch;
     size_t total = 0;
@@ -131,8 +137,7 @@ struct Arrangement {
     void drum(double beat, double volume, double pan, Drum d) {
         play_drum(out, true, seconds(beat), volume, pan, d, rng);
     }
-    void melody(const std::vector<Note>& notes, double volume, double pan, Instrument instrument,
-                int transpose = 0) {
+    void melody(const std::vector<Note>& notes, double volume, double pan, Instrument instrument, int transpose = 0) {
         for (const Note& n : notes) note(n.beat, n.length, n.pitch + transpose, volume, pan, instrument);
     }
 };
@@ -169,29 +174,24 @@ std::vector<Chord> slice(const std::vector<Chord>& chords, int from, int count) 
 // C major, 96 beats a minute, 24 bars (60 s): a calm, hopeful theme on a music
 // box over an electric piano, a pad and a soft beat.
 SoundBuffer title_music() {
-    const Chord C{36, major}, Am{45, minor}, F{41, major}, G{43, major}, Em{40, minor}, Dm{38, minor7},
-        Gs{43, sus4};
-    const std::vector<Chord> chords = {C, Am, F, G,                      // intro
-                                       C, Am, F, G, C, Em, F, G,         // A
-                                       Am, F, C, G, Am, F, Dm, Gs,       // B
-                                       F, G, C, G};                      // outro
+    const Chord C{36, major}, Am{45, minor}, F{41, major}, G{43, major}, Em{40, minor}, Dm{38, minor7}, Gs{43, sus4};
+    const std::vector<Chord> chords = {C,  Am, F, G,                  // intro
+                                       C,  Am, F, G, C,  Em, F,  G,   // A
+                                       Am, F,  C, G, Am, F,  Dm, Gs,  // B
+                                       F,  G,  C, G};                 // outro
     Arrangement a = start(96, chords, 11);
     const Rhythm long_short = {{0, 1.5}, {1.5, 0.5}, {2, 1}, {3, 1}};
     const Rhythm flowing = {{0, 1}, {1, 1}, {2, 0.5}, {2.5, 0.5}, {3, 1}};
     const Rhythm held = {{0, 3}, {3, 1}};
     const Rhythm end = {{0, 4}};
-    const std::vector<Note> phrase_a = compose_phrase(slice(chords, 4, 4), 4, 4,
-                                                      {long_short, flowing, long_short, held}, kMajorScale,
-                                                      72, 86, 76, a.rng);
-    const std::vector<Note> phrase_a2 = compose_phrase(slice(chords, 8, 4), 8, 4,
-                                                       {long_short, flowing, flowing, end}, kMajorScale,
-                                                       72, 86, 79, a.rng);
-    const std::vector<Note> phrase_b = compose_phrase(slice(chords, 12, 4), 12, 4,
-                                                      {held, flowing, long_short, held}, kMajorScale, 74,
-                                                      88, 81, a.rng);
-    const std::vector<Note> phrase_b2 = compose_phrase(slice(chords, 16, 4), 16, 4,
-                                                       {held, flowing, flowing, end}, kMajorScale, 72, 88,
-                                                       84, a.rng);
+    const std::vector<Note> phrase_a = compose_phrase(
+        slice(chords, 4, 4), 4, 4, {long_short, flowing, long_short, held}, kMajorScale, 72, 86, 76, a.rng);
+    const std::vector<Note> phrase_a2 =
+        compose_phrase(slice(chords, 8, 4), 8, 4, {long_short, flowing, flowing, end}, kMajorScale, 72, 86, 79, a.rng);
+    const std::vector<Note> phrase_b =
+        compose_phrase(slice(chords, 12, 4), 12, 4, {held, flowing, long_short, held}, kMajorScale, 74, 88, 81, a.rng);
+    const std::vector<Note> phrase_b2 =
+        compose_phrase(slice(chords, 16, 4), 16, 4, {held, flowing, flowing, end}, kMajorScale, 72, 88, 84, a.rng);
     a.melody(phrase_a, 0.30, 0.15, Instrument::music_box);
     a.melody(phrase_a2, 0.30, 0.15, Instrument::music_box);
     a.melody(phrase_b, 0.30, 0.15, Instrument::music_box);
@@ -207,8 +207,7 @@ SoundBuffer title_music() {
         const std::vector<int> v = voicing(c, 66);
         const int arp[8] = {0, 1, 2, 1, 0, 1, 2, 1};
         for (int k = 0; k < 8; ++k) {
-            a.note(b + k * 0.5, 0.5, v[arp[k] % v.size()] + (k == 2 ? 12 : 0), 0.09, 0.35,
-                   Instrument::electric_piano);
+            a.note(b + k * 0.5, 0.5, v[arp[k] % v.size()] + (k == 2 ? 12 : 0), 0.09, 0.35, Instrument::electric_piano);
         }
         if (bar >= 4) {
             a.note(b, 1.5, c.root, 0.22, 0, Instrument::bass);
@@ -244,14 +243,14 @@ SoundBuffer stage_music() {
     const Rhythm skip = {{0, 0.75}, {0.75, 0.25}, {1, 0.5}, {1.5, 0.5}, {2, 0.5}, {3, 1}};
     const Rhythm rest = {{0, 1.5}, {2, 0.5}, {2.5, 0.5}, {3, 1}};
     const Rhythm land = {{0, 2}, {2, 0.5}, {3, 1}};
-    const std::vector<Note> a1 = compose_phrase(slice(chords, 0, 4), 0, 4, {hop, skip, hop, rest},
-                                                minor_scale, 69, 84, 76, a.rng);
-    const std::vector<Note> a2 = compose_phrase(slice(chords, 4, 4), 4, 4, {hop, skip, rest, land},
-                                                minor_scale, 69, 84, 72, a.rng);
-    const std::vector<Note> b1 = compose_phrase(slice(chords, 16, 4), 16, 4, {skip, skip, hop, rest},
-                                                minor_scale, 72, 88, 81, a.rng);
-    const std::vector<Note> b2 = compose_phrase(slice(chords, 20, 4), 20, 4, {hop, skip, rest, land},
-                                                minor_scale, 69, 86, 79, a.rng);
+    const std::vector<Note> a1 =
+        compose_phrase(slice(chords, 0, 4), 0, 4, {hop, skip, hop, rest}, minor_scale, 69, 84, 76, a.rng);
+    const std::vector<Note> a2 =
+        compose_phrase(slice(chords, 4, 4), 4, 4, {hop, skip, rest, land}, minor_scale, 69, 84, 72, a.rng);
+    const std::vector<Note> b1 =
+        compose_phrase(slice(chords, 16, 4), 16, 4, {skip, skip, hop, rest}, minor_scale, 72, 88, 81, a.rng);
+    const std::vector<Note> b2 =
+        compose_phrase(slice(chords, 20, 4), 20, 4, {hop, skip, rest, land}, minor_scale, 69, 86, 79, a.rng);
     for (int section : {0, 8, 24}) {
         a.melody(shifted(a1, section * 4), 0.32, 0.2, Instrument::marimba);
         a.melody(shifted(a2, section * 4), 0.32, 0.2, Instrument::marimba);
@@ -297,25 +296,24 @@ SoundBuffer stage_music() {
 // F major, 80 beats a minute, 20 bars (60 s): slow seventh chords on an
 // electric piano, strings and a sparse music box, with no drums.
 SoundBuffer gallery_music() {
-    const Chord Fmaj7{41, major7}, Em7{40, minor7}, Dm7{38, minor7}, Cmaj7{36, major7},
-        Bbmaj7{46, major7}, Am7{45, minor7}, Gm7{43, minor7}, C7{36, dominant7};
-    const std::vector<Chord> chords = {Fmaj7, Em7, Dm7, Cmaj7, Bbmaj7, Am7, Gm7, C7,
-                                       Fmaj7, Em7, Dm7, Cmaj7, Bbmaj7, Am7, Gm7, C7,
-                                       Bbmaj7, C7, Fmaj7, C7};
+    const Chord Fmaj7{41, major7}, Em7{40, minor7}, Dm7{38, minor7}, Cmaj7{36, major7}, Bbmaj7{46, major7},
+        Am7{45, minor7}, Gm7{43, minor7}, C7{36, dominant7};
+    const std::vector<Chord> chords = {Fmaj7, Em7,   Dm7,    Cmaj7, Bbmaj7, Am7, Gm7,    C7, Fmaj7, Em7,
+                                       Dm7,   Cmaj7, Bbmaj7, Am7,   Gm7,    C7,  Bbmaj7, C7, Fmaj7, C7};
     const std::vector<int> f_major = {5, 7, 9, 10, 0, 2, 4};
     Arrangement a = start(80, chords, 33);
     const Rhythm slow = {{0, 2}, {2, 1}, {3, 1}};
     const Rhythm breathe = {{0, 3}, {3, 1}};
     const Rhythm turn = {{0, 1}, {1, 1}, {2, 2}};
     const Rhythm long_note = {{0, 4}};
-    const std::vector<Note> p1 = compose_phrase(slice(chords, 0, 4), 0, 4, {slow, breathe, turn, long_note},
-                                                f_major, 72, 84, 77, a.rng);
-    const std::vector<Note> p2 = compose_phrase(slice(chords, 4, 4), 4, 4, {slow, turn, breathe, long_note},
-                                                f_major, 70, 84, 81, a.rng);
-    const std::vector<Note> p3 = compose_phrase(slice(chords, 8, 4), 8, 4, {turn, breathe, slow, long_note},
-                                                f_major, 74, 88, 84, a.rng);
-    const std::vector<Note> p4 = compose_phrase(slice(chords, 16, 4), 16, 4, {slow, turn, breathe, long_note},
-                                                f_major, 70, 84, 77, a.rng);
+    const std::vector<Note> p1 =
+        compose_phrase(slice(chords, 0, 4), 0, 4, {slow, breathe, turn, long_note}, f_major, 72, 84, 77, a.rng);
+    const std::vector<Note> p2 =
+        compose_phrase(slice(chords, 4, 4), 4, 4, {slow, turn, breathe, long_note}, f_major, 70, 84, 81, a.rng);
+    const std::vector<Note> p3 =
+        compose_phrase(slice(chords, 8, 4), 8, 4, {turn, breathe, slow, long_note}, f_major, 74, 88, 84, a.rng);
+    const std::vector<Note> p4 =
+        compose_phrase(slice(chords, 16, 4), 16, 4, {slow, turn, breathe, long_note}, f_major, 70, 84, 77, a.rng);
     a.melody(p1, 0.26, 0.2, Instrument::music_box);
     a.melody(p2, 0.26, 0.2, Instrument::music_box);
     a.melody(p3, 0.24, 0.2, Instrument::music_box);
@@ -345,24 +343,24 @@ SoundBuffer gallery_music() {
 // melody over strings, a marching snare and timpani-like toms.
 SoundBuffer ranking_music() {
     const Chord G{43, major}, D{38, major}, Em{40, minor}, C{36, major}, Am{45, minor}, D7{38, dominant7};
-    const std::vector<Chord> chords = {G,  C, D7, G,                         // fanfare
-                                       G,  D, Em, C, G, D, C, D,             // A
-                                       Em, C, G, D, C, Am, D7, G,            // B
-                                       G,  D, Em, C, C, D, G, D7};           // A'
+    const std::vector<Chord> chords = {G,  C, D7, G,                  // fanfare
+                                       G,  D, Em, C, G, D,  C,  D,    // A
+                                       Em, C, G,  D, C, Am, D7, G,    // B
+                                       G,  D, Em, C, C, D,  G,  D7};  // A'
     const std::vector<int> g_major = {7, 9, 11, 0, 2, 4, 6};
     Arrangement a = start(112, chords, 44);
     const Rhythm march = {{0, 1.5}, {1.5, 0.5}, {2, 1}, {3, 1}};
     const Rhythm call = {{0, 0.5}, {0.5, 0.5}, {1, 1}, {2, 2}};
     const Rhythm triplet = {{0, 1}, {1, 0.333}, {1.333, 0.333}, {1.667, 0.333}, {2, 2}};
     const Rhythm whole = {{0, 4}};
-    const std::vector<Note> a1 = compose_phrase(slice(chords, 4, 4), 4, 4, {march, call, march, whole},
-                                                g_major, 67, 83, 74, a.rng);
-    const std::vector<Note> a2 = compose_phrase(slice(chords, 8, 4), 8, 4, {march, triplet, call, whole},
-                                                g_major, 67, 83, 79, a.rng);
-    const std::vector<Note> b1 = compose_phrase(slice(chords, 12, 4), 12, 4, {call, march, triplet, whole},
-                                                g_major, 69, 86, 76, a.rng);
-    const std::vector<Note> b2 = compose_phrase(slice(chords, 16, 4), 16, 4, {march, call, triplet, whole},
-                                                g_major, 67, 86, 81, a.rng);
+    const std::vector<Note> a1 =
+        compose_phrase(slice(chords, 4, 4), 4, 4, {march, call, march, whole}, g_major, 67, 83, 74, a.rng);
+    const std::vector<Note> a2 =
+        compose_phrase(slice(chords, 8, 4), 8, 4, {march, triplet, call, whole}, g_major, 67, 83, 79, a.rng);
+    const std::vector<Note> b1 =
+        compose_phrase(slice(chords, 12, 4), 12, 4, {call, march, triplet, whole}, g_major, 69, 86, 76, a.rng);
+    const std::vector<Note> b2 =
+        compose_phrase(slice(chords, 16, 4), 16, 4, {march, call, triplet, whole}, g_major, 67, 86, 81, a.rng);
     a.melody(a1, 0.22, 0.1, Instrument::brass);
     a.melody(a2, 0.22, 0.1, Instrument::brass);
     a.melody(b1, 0.22, 0.1, Instrument::brass);

@@ -151,21 +151,30 @@ const Wavetable& table_for(Instrument instrument, bool bright) {
     static const Wavetable square = harmonic_table(odd_harmonics(15));
     static const Wavetable flute = harmonic_table({1, 0.25, 0.08, 0.03});
     switch (instrument) {
-    case Instrument::pad:
-    case Instrument::strings: return bright ? saw_bright : saw_dark;
-    case Instrument::brass: return bright ? saw_bright : saw_dark;
-    case Instrument::bass: return warm;
-    case Instrument::square_lead: return square;
-    case Instrument::flute: return flute;
-    default: return sine;
+        case Instrument::pad:
+        case Instrument::strings:
+            return bright ? saw_bright : saw_dark;
+        case Instrument::brass:
+            return bright ? saw_bright : saw_dark;
+        case Instrument::bass:
+            return warm;
+        case Instrument::square_lead:
+            return square;
+        case Instrument::flute:
+            return flute;
+        default:
+            return sine;
     }
 }
 
 double envelope(double t, double length, double attack, double fall, double sustain, double release) {
     double level;
-    if (t < attack) level = t / attack;
-    else if (t < attack + fall) level = 1 - (1 - sustain) * (t - attack) / fall;
-    else level = sustain;
+    if (t < attack)
+        level = t / attack;
+    else if (t < attack + fall)
+        level = 1 - (1 - sustain) * (t - attack) / fall;
+    else
+        level = sustain;
     if (t > length) {
         const double r = (t - length) / release;
         level *= r >= 1 ? 0 : (1 - r) * (1 - r);
@@ -177,21 +186,38 @@ double envelope(double t, double length, double attack, double fall, double sust
 
 double fast_sin(double cycles) { return table_at(sine_table(), cycles); }
 
-void play_note(SoundBuffer& out, bool wrap, double start, double length, double note, double volume,
-               double pan, Instrument instrument) {
+void play_note(SoundBuffer& out, bool wrap, double start, double length, double note, double volume, double pan,
+               Instrument instrument) {
     const double hz = note_hz(note);
     const int64_t first = static_cast<int64_t>(std::llround(start * kSoundRate));
     double release = 0.08;
     switch (instrument) {
-    case Instrument::music_box: release = 1.6; break;
-    case Instrument::electric_piano: release = 0.6; break;
-    case Instrument::pluck: release = 0.5; break;
-    case Instrument::marimba: release = 0.3; break;
-    case Instrument::pad: release = 0.9; break;
-    case Instrument::strings: release = 0.35; break;
-    case Instrument::brass: release = 0.12; break;
-    case Instrument::flute: release = 0.1; break;
-    default: break;
+        case Instrument::music_box:
+            release = 1.6;
+            break;
+        case Instrument::electric_piano:
+            release = 0.6;
+            break;
+        case Instrument::pluck:
+            release = 0.5;
+            break;
+        case Instrument::marimba:
+            release = 0.3;
+            break;
+        case Instrument::pad:
+            release = 0.9;
+            break;
+        case Instrument::strings:
+            release = 0.35;
+            break;
+        case Instrument::brass:
+            release = 0.12;
+            break;
+        case Instrument::flute:
+            release = 0.1;
+            break;
+        default:
+            break;
     }
     const int64_t frames = static_cast<int64_t>((length + release) * kSoundRate);
     const Wavetable& dark = table_for(instrument, false);
@@ -213,60 +239,60 @@ void play_note(SoundBuffer& out, bool wrap, double start, double length, double 
         double v = 0;
         double vib = 1;
         switch (instrument) {
-        case Instrument::music_box: {
-            const double mod = fast_sin(mod_phase) * 2.2 * d3.next();
-            mod_phase += step * 3.5;
-            v = fast_sin(phase + mod / kTwoPi) * d1.next() * std::min(1.0, t / 0.002);
-            v += 0.25 * fast_sin(phase * 2) * d2.next();
-            v *= fade;
-            break;
-        }
-        case Instrument::electric_piano: {
-            const double mod = fast_sin(mod_phase) * (1.2 * d1.next() + 0.15);
-            mod_phase += step;
-            v = fast_sin(phase + mod / kTwoPi) * envelope(t, length, 0.004, 1.2, 0.35, release);
-            v += 0.2 * fast_sin(phase * 14) * d4.next();  // tine click
-            break;
-        }
-        case Instrument::pluck: {
-            double sum = 0;
-            for (int k = 0; k < 7; ++k) sum += fast_sin(phase * (k + 1)) / (k + 1) * partials[k].next();
-            v = sum * std::min(1.0, t / 0.003) * fade;
-            break;
-        }
-        case Instrument::marimba:
-            v = (fast_sin(phase) * d1.next() + 0.35 * fast_sin(phase * 3.93) * d2.next()) *
-                std::min(1.0, t / 0.002);
-            break;
-        case Instrument::pad:
-        case Instrument::strings: {
-            const bool strings = instrument == Instrument::strings;
-            if (strings) vib = 1 + 0.004 * fast_sin(5.5 * t) * std::min(1.0, t * 3);
-            // Two voices a little apart in pitch; the second one brighter.
-            const double shine = strings ? 0.45 : 0.3;
-            v = table_at(dark, phase) * (1 - shine) + table_at(bright, phase2) * shine;
-            v *= envelope(t, length, strings ? 0.12 : 0.45, 0.3, 0.85, release);
-            phase2 += step * 1.005 * vib;
-            break;
-        }
-        case Instrument::bass:
-            v = table_at(dark, phase) * envelope(t, length, 0.006, 0.25, 0.7, release);
-            break;
-        case Instrument::brass: {
-            const double swell = std::min(1.0, t / 0.09);
-            vib = 1 + 0.005 * fast_sin(5.2 * t) * std::min(1.0, std::max(0.0, t - 0.25) * 3);
-            v = (table_at(dark, phase) * (1 - 0.6 * swell) + table_at(bright, phase) * 0.6 * swell) *
-                envelope(t, length, 0.05, 0.2, 0.8, release);
-            break;
-        }
-        case Instrument::flute:
-            vib = 1 + 0.006 * fast_sin(5 * t) * std::min(1.0, t * 2);
-            v = table_at(dark, phase) * envelope(t, length, 0.06, 0.1, 0.85, release);
-            v += 0.08 * filter_step(breath, rng_range(rng, -1, 1)) * envelope(t, length, 0.02, 0.1, 0.5, release);
-            break;
-        case Instrument::square_lead:
-            v = table_at(dark, phase) * 0.6 * envelope(t, length, 0.005, 0.1, 0.7, release);
-            break;
+            case Instrument::music_box: {
+                const double mod = fast_sin(mod_phase) * 2.2 * d3.next();
+                mod_phase += step * 3.5;
+                v = fast_sin(phase + mod / kTwoPi) * d1.next() * std::min(1.0, t / 0.002);
+                v += 0.25 * fast_sin(phase * 2) * d2.next();
+                v *= fade;
+                break;
+            }
+            case Instrument::electric_piano: {
+                const double mod = fast_sin(mod_phase) * (1.2 * d1.next() + 0.15);
+                mod_phase += step;
+                v = fast_sin(phase + mod / kTwoPi) * envelope(t, length, 0.004, 1.2, 0.35, release);
+                v += 0.2 * fast_sin(phase * 14) * d4.next();  // tine click
+                break;
+            }
+            case Instrument::pluck: {
+                double sum = 0;
+                for (int k = 0; k < 7; ++k) sum += fast_sin(phase * (k + 1)) / (k + 1) * partials[k].next();
+                v = sum * std::min(1.0, t / 0.003) * fade;
+                break;
+            }
+            case Instrument::marimba:
+                v = (fast_sin(phase) * d1.next() + 0.35 * fast_sin(phase * 3.93) * d2.next()) *
+                    std::min(1.0, t / 0.002);
+                break;
+            case Instrument::pad:
+            case Instrument::strings: {
+                const bool strings = instrument == Instrument::strings;
+                if (strings) vib = 1 + 0.004 * fast_sin(5.5 * t) * std::min(1.0, t * 3);
+                // Two voices a little apart in pitch; the second one brighter.
+                const double shine = strings ? 0.45 : 0.3;
+                v = table_at(dark, phase) * (1 - shine) + table_at(bright, phase2) * shine;
+                v *= envelope(t, length, strings ? 0.12 : 0.45, 0.3, 0.85, release);
+                phase2 += step * 1.005 * vib;
+                break;
+            }
+            case Instrument::bass:
+                v = table_at(dark, phase) * envelope(t, length, 0.006, 0.25, 0.7, release);
+                break;
+            case Instrument::brass: {
+                const double swell = std::min(1.0, t / 0.09);
+                vib = 1 + 0.005 * fast_sin(5.2 * t) * std::min(1.0, std::max(0.0, t - 0.25) * 3);
+                v = (table_at(dark, phase) * (1 - 0.6 * swell) + table_at(bright, phase) * 0.6 * swell) *
+                    envelope(t, length, 0.05, 0.2, 0.8, release);
+                break;
+            }
+            case Instrument::flute:
+                vib = 1 + 0.006 * fast_sin(5 * t) * std::min(1.0, t * 2);
+                v = table_at(dark, phase) * envelope(t, length, 0.06, 0.1, 0.85, release);
+                v += 0.08 * filter_step(breath, rng_range(rng, -1, 1)) * envelope(t, length, 0.02, 0.1, 0.5, release);
+                break;
+            case Instrument::square_lead:
+                v = table_at(dark, phase) * 0.6 * envelope(t, length, 0.005, 0.1, 0.7, release);
+                break;
         }
         phase += step * vib;
         mix_at(out, first + i, v * volume, gains, wrap);
@@ -275,20 +301,35 @@ void play_note(SoundBuffer& out, bool wrap, double start, double length, double 
 
 // ---------------------------------------------------------------- drums
 
-void play_drum(SoundBuffer& out, bool wrap, double start, double volume, double pan, Drum drum,
-               Rng& rng) {
+void play_drum(SoundBuffer& out, bool wrap, double start, double volume, double pan, Drum drum, Rng& rng) {
     const int64_t first = static_cast<int64_t>(std::llround(start * kSoundRate));
     double seconds = 0.3;
     switch (drum) {
-    case Drum::kick: seconds = 0.35; break;
-    case Drum::snare: seconds = 0.25; break;
-    case Drum::closed_hat: seconds = 0.06; break;
-    case Drum::open_hat: seconds = 0.3; break;
-    case Drum::shaker: seconds = 0.09; break;
-    case Drum::clap: seconds = 0.25; break;
-    case Drum::low_tom:
-    case Drum::high_tom: seconds = 0.35; break;
-    case Drum::crash: seconds = 1.6; break;
+        case Drum::kick:
+            seconds = 0.35;
+            break;
+        case Drum::snare:
+            seconds = 0.25;
+            break;
+        case Drum::closed_hat:
+            seconds = 0.06;
+            break;
+        case Drum::open_hat:
+            seconds = 0.3;
+            break;
+        case Drum::shaker:
+            seconds = 0.09;
+            break;
+        case Drum::clap:
+            seconds = 0.25;
+            break;
+        case Drum::low_tom:
+        case Drum::high_tom:
+            seconds = 0.35;
+            break;
+        case Drum::crash:
+            seconds = 1.6;
+            break;
     }
     Biquad high = highpass_filter(7000, 0.7);
     Biquad band = bandpass_filter(drum == Drum::shaker ? 6000 : 1800, drum == Drum::shaker ? 1.5 : 0.8);
@@ -299,35 +340,41 @@ void play_drum(SoundBuffer& out, bool wrap, double start, double volume, double 
         const double noise = rng_range(rng, -1, 1);
         double v = 0;
         switch (drum) {
-        case Drum::kick: {
-            const double hz = 45 + 90 * std::exp(-t * 30);
-            phase += hz / kSoundRate;
-            v = std::sin(kTwoPi * phase) * std::exp(-t * 9) + 0.3 * noise * std::exp(-t * 300);
-            break;
-        }
-        case Drum::snare:
-            phase += 185.0 / kSoundRate;
-            v = 0.5 * std::sin(kTwoPi * phase) * std::exp(-t * 25) +
-                0.7 * filter_step(band, noise) * std::exp(-t * 16);
-            break;
-        case Drum::closed_hat: v = filter_step(high, noise) * std::exp(-t * 60); break;
-        case Drum::open_hat: v = filter_step(high, noise) * std::exp(-t * 11); break;
-        case Drum::shaker:
-            v = filter_step(band, noise) * std::min(1.0, t / 0.02) * std::exp(-std::max(0.0, t - 0.02) * 45);
-            break;
-        case Drum::clap: {
-            const double bursts = std::exp(-std::fmod(t, 0.011) * 350) * (t < 0.035 ? 1 : 0);
-            v = filter_step(band, noise) * (bursts + std::exp(-t * 18) * (t >= 0.033 ? 1 : 0));
-            break;
-        }
-        case Drum::low_tom:
-        case Drum::high_tom: {
-            const double base = drum == Drum::low_tom ? 110 : 170;
-            phase += (base + base * 0.6 * std::exp(-t * 20)) / kSoundRate;
-            v = std::sin(kTwoPi * phase) * std::exp(-t * 9) + 0.15 * noise * std::exp(-t * 60);
-            break;
-        }
-        case Drum::crash: v = 0.8 * filter_step(high, noise) * std::exp(-t * 2.5); break;
+            case Drum::kick: {
+                const double hz = 45 + 90 * std::exp(-t * 30);
+                phase += hz / kSoundRate;
+                v = std::sin(kTwoPi * phase) * std::exp(-t * 9) + 0.3 * noise * std::exp(-t * 300);
+                break;
+            }
+            case Drum::snare:
+                phase += 185.0 / kSoundRate;
+                v = 0.5 * std::sin(kTwoPi * phase) * std::exp(-t * 25) +
+                    0.7 * filter_step(band, noise) * std::exp(-t * 16);
+                break;
+            case Drum::closed_hat:
+                v = filter_step(high, noise) * std::exp(-t * 60);
+                break;
+            case Drum::open_hat:
+                v = filter_step(high, noise) * std::exp(-t * 11);
+                break;
+            case Drum::shaker:
+                v = filter_step(band, noise) * std::min(1.0, t / 0.02) * std::exp(-std::max(0.0, t - 0.02) * 45);
+                break;
+            case Drum::clap: {
+                const double bursts = std::exp(-std::fmod(t, 0.011) * 350) * (t < 0.035 ? 1 : 0);
+                v = filter_step(band, noise) * (bursts + std::exp(-t * 18) * (t >= 0.033 ? 1 : 0));
+                break;
+            }
+            case Drum::low_tom:
+            case Drum::high_tom: {
+                const double base = drum == Drum::low_tom ? 110 : 170;
+                phase += (base + base * 0.6 * std::exp(-t * 20)) / kSoundRate;
+                v = std::sin(kTwoPi * phase) * std::exp(-t * 9) + 0.15 * noise * std::exp(-t * 60);
+                break;
+            }
+            case Drum::crash:
+                v = 0.8 * filter_step(high, noise) * std::exp(-t * 2.5);
+                break;
         }
         mix_at(out, first + i, v * volume, pan, wrap);
     }
@@ -460,7 +507,7 @@ void sing(SoundBuffer& out, const Syllable& s, Rng& rng, bool wrap) {
         phase += hz / kSoundRate;
         // A glottal pulse: a rounded saw, rich in harmonics.
         const double p = phase - std::floor(phase);
-        const double pulse = (p < 0.6 ? std::sin(kTwoPi * p / 1.2) : -std::sin(kTwoPi * (p - 0.6) / 0.8)) ;
+        const double pulse = (p < 0.6 ? std::sin(kTwoPi * p / 1.2) : -std::sin(kTwoPi * (p - 0.6) / 0.8));
         const double source = filter_step(tone, pulse) * (1 - s.breath) + rng_range(rng, -1, 1) * s.breath;
         double v = 0;
         for (int k = 0; k < 3; ++k) v += gains[k] * filter_step(formants[k], source);

@@ -53,13 +53,12 @@ enum class Instrument {
 };
 
 // A note of `length` seconds (its release rings on after) at `start` seconds.
-void play_note(SoundBuffer& out, bool wrap, double start, double length, double note, double volume,
-               double pan, Instrument instrument);
+void play_note(SoundBuffer& out, bool wrap, double start, double length, double note, double volume, double pan,
+               Instrument instrument);
 
 enum class Drum { kick, snare, closed_hat, open_hat, shaker, clap, low_tom, high_tom, crash };
 
-void play_drum(SoundBuffer& out, bool wrap, double start, double volume, double pan, Drum drum,
-               Rng& rng);
+void play_drum(SoundBuffer& out, bool wrap, double start, double volume, double pan, Drum drum, Rng& rng);
 
 // A stereo room: wet is the share of reverberated sound. With loop the room
 // first hears the end of the sound, so the tail of the end rings into the

@@ -22,8 +22,7 @@ constexpr Creature kImp1{520, 1.4, kVowelE};
 constexpr Creature kImp2{340, 1.2, kVowelA};
 
 // A burst of giggle syllables: each a little lower than the one before.
-void giggle(SoundBuffer& out, const Creature& c, double start, int syllables, double spacing, double pitch,
-            Rng& rng) {
+void giggle(SoundBuffer& out, const Creature& c, double start, int syllables, double spacing, double pitch, Rng& rng) {
     for (int k = 0; k < syllables; ++k) {
         Syllable s;
         s.start = start + k * spacing;

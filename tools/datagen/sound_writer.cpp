@@ -95,8 +95,7 @@ std::vector<uint8_t> encode_ogg_vorbis(const SoundBuffer& sound, float quality, 
     return out;
 }
 
-void save_encoded_sound(DataSet& data, const std::string& asset_name,
-                        const std::vector<uint8_t>& bytes) {
+void save_encoded_sound(DataSet& data, const std::string& asset_name, const std::vector<uint8_t>& bytes) {
     if (!data_set_ok(data)) return;
     const std::string path = asset_file_path(data, asset_name);
     if (bytes.empty()) {
@@ -113,9 +112,7 @@ void save_encoded_sound(DataSet& data, const std::string& asset_name,
     ++data.files_written;
 }
 
-void save_sound(DataSet& data, const std::string& asset_name, const SoundBuffer& sound,
-                float quality) {
+void save_sound(DataSet& data, const std::string& asset_name, const SoundBuffer& sound, float quality) {
     if (!data_set_ok(data)) return;
-    save_encoded_sound(data, asset_name,
-                       encode_ogg_vorbis(sound, quality, sound_serial_number(asset_name)));
+    save_encoded_sound(data, asset_name, encode_ogg_vorbis(sound, quality, sound_serial_number(asset_name)));
 }

@@ -286,13 +286,20 @@ const StageSettings kTuning[10] = {
 
 int cell_code(char c) {
     switch (c) {
-        case ',': return 3;
-        case '~': return 2;
-        case 'T': return 4;
-        case 'G': return 5;
-        case 'a': return 6;
-        case 'b': return 7;
-        default: return 1;
+        case ',':
+            return 3;
+        case '~':
+            return 2;
+        case 'T':
+            return 4;
+        case 'G':
+            return 5;
+        case 'a':
+            return 6;
+        case 'b':
+            return 7;
+        default:
+            return 1;
     }
 }
 

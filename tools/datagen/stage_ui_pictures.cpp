@@ -172,8 +172,8 @@ void write_gauge(DataSet& data) {
 }
 
 // A banner across the middle of a 256 x 600 picture, with its word.
-void write_banner(DataSet& data, const char* name, const char* word, double size, Rgb ribbon,
-                  Rgb fill, Rgb outline, bool sparkles) {
+void write_banner(DataSet& data, const char* name, const char* word, double size, Rgb ribbon, Rgb fill, Rgb outline,
+                  bool sparkles) {
     Canvas canvas(256, 600);
     cairo_t* cr = canvas.cr;
     cairo_new_path(cr);  // ribbon with notched ends
@@ -204,14 +204,10 @@ void write_banner(DataSet& data, const char* name, const char* word, double size
 }
 
 void write_banners(DataSet& data) {
-    write_banner(data, "gra\\ready.png", "READY", 50, rgb(52, 120, 64), rgb(255, 214, 90),
-                 rgb(110, 56, 10), false);
-    write_banner(data, "gra\\go.png", "GO!", 70, rgb(52, 120, 64), rgb(150, 235, 110),
-                 rgb(24, 80, 30), true);
-    write_banner(data, "gra\\clear.png", "CLEAR!", 44, rgb(60, 104, 170), rgb(255, 236, 110),
-                 rgb(130, 60, 10), true);
-    write_banner(data, "gra\\go_r.png", "GO!", 70, rgb(150, 50, 50), rgb(255, 150, 130),
-                 rgb(90, 20, 20), true);
+    write_banner(data, "gra\\ready.png", "READY", 50, rgb(52, 120, 64), rgb(255, 214, 90), rgb(110, 56, 10), false);
+    write_banner(data, "gra\\go.png", "GO!", 70, rgb(52, 120, 64), rgb(150, 235, 110), rgb(24, 80, 30), true);
+    write_banner(data, "gra\\clear.png", "CLEAR!", 44, rgb(60, 104, 170), rgb(255, 236, 110), rgb(130, 60, 10), true);
+    write_banner(data, "gra\\go_r.png", "GO!", 70, rgb(150, 50, 50), rgb(255, 150, 130), rgb(90, 20, 20), true);
 }
 
 // The two halves of the curtain of leaves; the vine edge is where they meet.
@@ -302,18 +298,16 @@ void write_game_over(DataSet& data) {
         draw_shadow(cr, player.x, player.y, 28);
         draw_player_figure(cr, player);
         draw_dizzy_stars(cr, player.x, player_head_y(player) - 36, 30, 0.5);
-        draw_text_centred(cr, "GAME OVER", 400, 200, 84, true, rgb(255, 226, 240),
-                          rgb(70, 24, 80), 8);
-        draw_text_centred(cr, "The imps reached the orb...", 400, 262, 22, false,
-                          rgb(240, 220, 255), rgb(40, 20, 60), 3);
+        draw_text_centred(cr, "GAME OVER", 400, 200, 84, true, rgb(255, 226, 240), rgb(70, 24, 80), 8);
+        draw_text_centred(cr, "The imps reached the orb...", 400, 262, 22, false, rgb(240, 220, 255), rgb(40, 20, 60),
+                          3);
         // The two choices at the top: title (left) and retry (right).
         const double bx[2] = {484, 548};
         const char* labels[2] = {"TITLE", "RETRY"};
         for (int i = 0; i < 2; ++i) {
             draw_board(cr, bx[i], 14, 54, 54, 8);
             draw_icon(cr, i == 0 ? Icon::house : Icon::retry, bx[i] + 27, 34, 24);
-            draw_text_centred(cr, labels[i], bx[i] + 27, 58, 10, true, rgb(255, 246, 220),
-                              rgb(60, 34, 16), 2);
+            draw_text_centred(cr, labels[i], bx[i] + 27, 58, 10, true, rgb(255, 246, 220), rgb(60, 34, 16), 2);
         }
         save_picture(data, "gra\\gameover.jpg", canvas);
     }

@@ -59,9 +59,8 @@ void save_name_file(DataSet& data, const std::string& asset_name, const std::str
 }
 
 void make_story_folders(DataSet& data) {
-    static const char* const folders[] = {"adv/bg",  "adv/chr", "adv/fg",  "adv/anime",
-                                          "adv/bar", "adv/scn", "adv/gly", "adv/set/gly",
-                                          "adv/bgm", "adv/se"};
+    static const char* const folders[] = {"adv/bg",  "adv/chr", "adv/fg",      "adv/anime", "adv/bar",
+                                          "adv/scn", "adv/gly", "adv/set/gly", "adv/bgm",   "adv/se"};
     for (const char* folder : folders) {
         if (!data_set_ok(data)) return;
         make_parent_folder(data, (std::filesystem::path(data.root) / folder / "x").string());

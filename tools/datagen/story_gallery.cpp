@@ -517,13 +517,11 @@ const AlbumPicture kAlbum[18] = {
     {"bg\\festival.jpg", "", "", "森のお祭り。ちょうちんがきれいです。"},
     {"bg\\memory.jpg", "", "", "トキワさまの思い出の夜。"},
     {"bg\\sky.jpg", "", "", "星いっぱいの夜空。"},
-    {"bg\\shrine_day.jpg",
-     "@@lc_fl chr\\quill_happy.png;40;100;\n@@lc_fr chr\\toki_smile.png;470;100;\n",
+    {"bg\\shrine_day.jpg", "@@lc_fl chr\\quill_happy.png;40;100;\n@@lc_fr chr\\toki_smile.png;470;100;\n",
      "@@cw_fl 3;\n@@cw_fr 3;\n", "クイルとトキワさま。"},
     {"bg\\hollow.jpg", "@@lc_bl chr\\mame_grin.png;60;100;\n@@lc_br chr\\hyoro_grin.png;420;80;\n",
      "@@cw_bl 3;\n@@cw_br 3;\n", "まめオニと、ひょろオニ。"},
-    {"bg\\orb_hall.jpg", "@@lc_fc chr\\boss_grin.png;220;40;\n", "@@cw_fc 3;\n",
-     "小鬼のおやぶん。"},
+    {"bg\\orb_hall.jpg", "@@lc_fc chr\\boss_grin.png;220;40;\n", "@@cw_fc 3;\n", "小鬼のおやぶん。"},
     {"bg\\festival.jpg",
      "@@lc_fl chr\\quill_laugh.png;20;100;\n@@lc_fc chr\\boss_laugh.png;220;40;\n"
      "@@lc_bl chr\\mame_laugh.png;400;110;\n@@lc_br chr\\hyoro_grin.png;540;80;\n",
@@ -553,10 +551,9 @@ void write_gallery_scripts(DataSet& data) {
         save_name_file(data, asset_name("adv\\set\\gly\\g_load%d", i + 1), name);
     }
     // Entries 19..30 replay the story scenes 0..10 and 100 from their own scripts.
-    static const char* const kReplays[12] = {"scn\\s00a.txt", "scn\\s01.txt",  "scn\\s02.txt",
-                                             "scn\\s03.txt",  "scn\\s04.txt",  "scn\\s05.txt",
-                                             "scn\\s06.txt",  "scn\\s07.txt",  "scn\\s08.txt",
-                                             "scn\\s09.txt",  "scn\\s10a.txt", "scn\\s100.txt"};
+    static const char* const kReplays[12] = {"scn\\s00a.txt", "scn\\s01.txt", "scn\\s02.txt",  "scn\\s03.txt",
+                                             "scn\\s04.txt",  "scn\\s05.txt", "scn\\s06.txt",  "scn\\s07.txt",
+                                             "scn\\s08.txt",  "scn\\s09.txt", "scn\\s10a.txt", "scn\\s100.txt"};
     for (int i = 0; i < 12; ++i) {
         save_name_file(data, asset_name("adv\\set\\gly\\g_load%d", 19 + i), kReplays[i]);
     }

@@ -65,15 +65,11 @@ struct Event {
 
 struct Track {
     std::vector<Event> events;
-    void add(int tick, int order, std::vector<uint8_t> bytes) {
-        events.push_back({tick, order, std::move(bytes)});
-    }
+    void add(int tick, int order, std::vector<uint8_t> bytes) { events.push_back({tick, order, std::move(bytes)}); }
     void note(int channel, int tick, int length, int key, int velocity) {
         key = std::clamp(key, 0, 127);
         velocity = std::clamp(velocity, 1, 127);
-        add(tick, 1,
-            {static_cast<uint8_t>(0x90 | channel), static_cast<uint8_t>(key),
-             static_cast<uint8_t>(velocity)});
+        add(tick, 1, {static_cast<uint8_t>(0x90 | channel), static_cast<uint8_t>(key), static_cast<uint8_t>(velocity)});
         add(tick + length, 0, {static_cast<uint8_t>(0x80 | channel), static_cast<uint8_t>(key), 0});
     }
 };
@@ -99,8 +95,7 @@ bool is_chord_degree(int chord, int degree) {
 
 // Rhythms of one bar in eighths.
 const std::vector<std::vector<int>> kRhythms = {
-    {2, 2, 2, 2}, {1, 1, 2, 2, 2}, {3, 1, 2, 2},    {2, 1, 1, 4},
-    {4, 2, 2},    {2, 2, 4},       {1, 1, 1, 1, 4}, {3, 1, 4},
+    {2, 2, 2, 2}, {1, 1, 2, 2, 2}, {3, 1, 2, 2}, {2, 1, 1, 4}, {4, 2, 2}, {2, 2, 4}, {1, 1, 1, 1, 4}, {3, 1, 4},
 };
 
 struct MelodyNote {
@@ -116,10 +111,9 @@ std::vector<MelodyNote> make_phrase(const Song& song, uint32_t seed) {
         const int chord = song.progression[bar];
         const bool last = bar == 7;
         const std::vector<int>& rhythm =
-            last ? kRhythms[4]
-                 : kRhythms[static_cast<size_t>(rng_next(rng) *
-                                                static_cast<double>(kRhythms.size())) %
-                            kRhythms.size()];
+            last
+                ? kRhythms[4]
+                : kRhythms[static_cast<size_t>(rng_next(rng) * static_cast<double>(kRhythms.size())) % kRhythms.size()];
         int at = bar * 8;
         for (size_t i = 0; i < rhythm.size(); ++i) {
             const bool strong = (at % 4) == 0;
@@ -151,8 +145,7 @@ std::vector<MelodyNote> make_phrase(const Song& song, uint32_t seed) {
 
 std::string vlq(uint32_t value) {
     std::string bytes(1, static_cast<char>(value & 0x7F));
-    while ((value >>= 7) != 0)
-        bytes.insert(bytes.begin(), static_cast<char>((value & 0x7F) | 0x80));
+    while ((value >>= 7) != 0) bytes.insert(bytes.begin(), static_cast<char>((value & 0x7F) | 0x80));
     return bytes;
 }
 
@@ -164,8 +157,8 @@ std::string midi_file(const Song& song) {
     Track track;
     const uint32_t tempo = 60000000u / static_cast<uint32_t>(song.bpm);
     track.add(0, 1,
-              {0xFF, 0x51, 0x03, static_cast<uint8_t>(tempo >> 16),
-               static_cast<uint8_t>(tempo >> 8), static_cast<uint8_t>(tempo)});
+              {0xFF, 0x51, 0x03, static_cast<uint8_t>(tempo >> 16), static_cast<uint8_t>(tempo >> 8),
+               static_cast<uint8_t>(tempo)});
     track.add(0, 1, {0xC0, static_cast<uint8_t>(song.melody_program)});
     track.add(0, 1, {0xC1, static_cast<uint8_t>(song.chord_program)});
     track.add(0, 1, {0xC2, static_cast<uint8_t>(song.bass_program)});
@@ -179,9 +172,7 @@ std::string midi_file(const Song& song) {
     std::vector<MelodyNote> a2 = a;
     {
         const std::vector<MelodyNote> ending = make_phrase(song, song.seed * 101 + 7);
-        a2.erase(
-            std::remove_if(a2.begin(), a2.end(), [](const MelodyNote& n) { return n.start >= 48; }),
-            a2.end());
+        a2.erase(std::remove_if(a2.begin(), a2.end(), [](const MelodyNote& n) { return n.start >= 48; }), a2.end());
         for (const MelodyNote& n : ending) {
             if (n.start >= 48) a2.push_back(n);
         }
@@ -194,10 +185,8 @@ std::string midi_file(const Song& song) {
     for (int section = 0; section * 8 < song.bars; ++section) {
         const int base = section * 8 * kBar;
         for (const MelodyNote& n : *sections[static_cast<size_t>(section) % sections.size()]) {
-            const int velocity =
-                96 + static_cast<int>(rng_range(feel, -8, 8)) + ((n.start % 8) == 0 ? 10 : 0);
-            track.note(0, base + n.start * kEighth, n.length * kEighth - 20,
-                       scale_note(song, n.degree), velocity);
+            const int velocity = 96 + static_cast<int>(rng_range(feel, -8, 8)) + ((n.start % 8) == 0 ? 10 : 0);
+            track.note(0, base + n.start * kEighth, n.length * kEighth - 20, scale_note(song, n.degree), velocity);
         }
         for (int bar = 0; bar < 8; ++bar) {
             const int at = base + bar * kBar;
@@ -209,8 +198,7 @@ std::string midi_file(const Song& song) {
                     static const int order[8] = {0, 1, 2, 1, 0, 1, 2, 1};
                     for (int e = 0; e < 8; ++e) {
                         const int key = notes[order[e]] + (e == 4 ? 12 : 0);
-                        track.note(1, at + e * kEighth, kEighth - 10, key,
-                                   58 + (e % 4 == 0 ? 10 : 0));
+                        track.note(1, at + e * kEighth, kEighth - 10, key, 58 + (e % 4 == 0 ? 10 : 0));
                     }
                     break;
                 }
@@ -219,21 +207,19 @@ std::string midi_file(const Song& song) {
                     break;
                 case Accompaniment::beats:
                     for (int beat = 1; beat < 4; beat += 2) {
-                        for (int key : notes)
-                            track.note(1, at + beat * kTicksPerBeat, kEighth, key, 62);
+                        for (int key : notes) track.note(1, at + beat * kTicksPerBeat, kEighth, key, 62);
                     }
                     break;
             }
             const int root = scale_note(song, song.progression[bar] % 7) - 24;
             track.note(2, at, kTicksPerBeat * 2 - 30, root, 90);
-            track.note(2, at + 2 * kTicksPerBeat, kTicksPerBeat * 2 - 30, root + (bar % 2 ? 7 : 0),
-                       80);
+            track.note(2, at + 2 * kTicksPerBeat, kTicksPerBeat * 2 - 30, root + (bar % 2 ? 7 : 0), 80);
             // Percussion on the drum channel.
             switch (song.percussion) {
-                case Percussion::none: break;
+                case Percussion::none:
+                    break;
                 case Percussion::light:
-                    for (int e = 0; e < 8; ++e)
-                        track.note(9, at + e * kEighth, 60, 42, e % 2 ? 40 : 56);
+                    for (int e = 0; e < 8; ++e) track.note(9, at + e * kEighth, 60, 42, e % 2 ? 40 : 56);
                     track.note(9, at, 120, 36, 70);
                     break;
                 case Percussion::wood:
@@ -246,8 +232,7 @@ std::string midi_file(const Song& song) {
                     track.note(9, at, 200, 41, 100);
                     track.note(9, at + kTicksPerBeat * 2, 200, 43, 90);
                     track.note(9, at + kTicksPerBeat * 3 + kEighth, 100, 43, 70);
-                    for (int beat = 0; beat < 4; ++beat)
-                        track.note(9, at + beat * kTicksPerBeat + kEighth, 60, 75, 50);
+                    for (int beat = 0; beat < 4; ++beat) track.note(9, at + beat * kTicksPerBeat + kEighth, 60, 75, 50);
                     break;
             }
         }

@@ -23,8 +23,20 @@ void write_gallery_pictures(DataSet& data);
 
 // The places of the story, drawn over the whole 800 x 600 user space of cr.
 enum class Scenery {
-    shrine_day, shrine_night, forest, pond, pond_mist, hollow, cedar, meadow,
-    meadow_night, camp, orb_hall, festival, memory, sky
+    shrine_day,
+    shrine_night,
+    forest,
+    pond,
+    pond_mist,
+    hollow,
+    cedar,
+    meadow,
+    meadow_night,
+    camp,
+    orb_hall,
+    festival,
+    memory,
+    sky
 };
 void draw_scenery(cairo_t* cr, Scenery scenery);
 
@@ -33,8 +45,7 @@ enum class Cast { quill, tokiwa, mame, hyoro, boss };
 enum class Mood { normal, happy, surprised, worried, determined, laugh, sad, angry };
 // Draws one cast member with the feet at (x, y); size 1 is the height of a character
 // picture (about 400 pixels). facing_right turns the figure toward +x.
-void draw_cast(cairo_t* cr, Cast cast, Mood mood, double x, double y, double size,
-               bool facing_right);
+void draw_cast(cairo_t* cr, Cast cast, Mood mood, double x, double y, double size, bool facing_right);
 
 // Makes pure black pixels very dark grey instead, so that the black colour key does
 // not punch holes into a picture drawn with transparency.

@@ -195,7 +195,6 @@ void write_scenes_4_to_9(DataSet& data) {
     save_script(data, "scn\\s08.txt", kScene8);
     save_script(data, "scn\\s09.txt", kScene9);
     for (int scene = 4; scene <= 9; ++scene) {
-        save_name_file(data, asset_name("adv\\firstload%d", scene),
-                       asset_name("scn\\s%02d.txt", scene));
+        save_name_file(data, asset_name("adv\\firstload%d", scene), asset_name("scn\\s%02d.txt", scene));
     }
 }

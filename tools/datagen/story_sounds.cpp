@@ -22,8 +22,7 @@ SoundBuffer bell() {
 SoundBuffer chime() {
     SoundBuffer s = make_sound_buffer(2.0, 1);
     const double notes[5] = {84, 88, 91, 96, 100};
-    for (int i = 0; i < 5; ++i)
-        play_note(s, false, i * 0.08, 0.5, notes[i], 0.4, 0, Instrument::music_box);
+    for (int i = 0; i < 5; ++i) play_note(s, false, i * 0.08, 0.5, notes[i], 0.4, 0, Instrument::music_box);
     add_reverb(s, 0.4, 0.8, false);
     return s;
 }
@@ -104,8 +103,7 @@ SoundBuffer splash() {
     SoundBuffer s = make_sound_buffer(1.2, 1);
     Rng rng{606};
     play_drum(s, false, 0, 0.5, 0, Drum::crash, rng);
-    for (int i = 0; i < 25; ++i)
-        play_drum(s, false, rng_range(rng, 0, 0.35), 0.4, 0, Drum::shaker, rng);
+    for (int i = 0; i < 25; ++i) play_drum(s, false, rng_range(rng, 0, 0.35), 0.4, 0, Drum::shaker, rng);
     Syllable bloop;
     bloop.length = 0.2;
     bloop.hz_from = 320;
@@ -134,11 +132,9 @@ void write_story_sounds(DataSet& data) {
         const char* name;
         SoundBuffer (*make)();
     } kSounds[] = {
-        {"adv\\se\\bell.ogg", bell},     {"adv\\se\\chime.ogg", chime},
-        {"adv\\se\\pop.ogg", pop},       {"adv\\se\\rustle.ogg", rustle},
-        {"adv\\se\\rain.ogg", rain},     {"adv\\se\\thunder.ogg", thunder},
-        {"adv\\se\\giggle.ogg", giggle}, {"adv\\se\\splash.ogg", splash},
-        {"adv\\se\\stomp.ogg", stomp},
+        {"adv\\se\\bell.ogg", bell},     {"adv\\se\\chime.ogg", chime},   {"adv\\se\\pop.ogg", pop},
+        {"adv\\se\\rustle.ogg", rustle}, {"adv\\se\\rain.ogg", rain},     {"adv\\se\\thunder.ogg", thunder},
+        {"adv\\se\\giggle.ogg", giggle}, {"adv\\se\\splash.ogg", splash}, {"adv\\se\\stomp.ogg", stomp},
     };
     for (const auto& sound : kSounds) {
         SoundBuffer buffer = sound.make();

@@ -134,8 +134,7 @@ void draw_big_orb(cairo_t* cr, double ox, double oy, double radius, Rgb colour) 
     path_ellipse(cr, ox, oy + radius * 0.85, radius * 0.85, radius * 0.3);
     fill_and_stroke(cr, rgb(210, 70, 70), rgb(120, 30, 40), 2);
     const Rgb light = lighter(colour, 0.75), deep = darker(colour, 0.35);
-    cairo_pattern_t* p = cairo_pattern_create_radial(ox - radius * 0.35, oy - radius * 0.4, 2, ox,
-                                                     oy, radius);
+    cairo_pattern_t* p = cairo_pattern_create_radial(ox - radius * 0.35, oy - radius * 0.4, 2, ox, oy, radius);
     cairo_pattern_add_color_stop_rgb(p, 0, light.r, light.g, light.b);
     cairo_pattern_add_color_stop_rgb(p, 0.55, colour.r, colour.g, colour.b);
     cairo_pattern_add_color_stop_rgb(p, 1, deep.r, deep.g, deep.b);
@@ -193,14 +192,13 @@ void write_title(DataSet& data) {
     draw_imp_figure(cr, 2, imp2);
 
     draw_logo(cr, 400, 150, 112);
-    draw_text_centred(cr, "Guardians of the Shrine Orbs", 400, 232, 24, true,
-                      rgb(255, 255, 250), rgb(60, 100, 50), 4);
+    draw_text_centred(cr, "Guardians of the Shrine Orbs", 400, 232, 24, true, rgb(255, 255, 250), rgb(60, 100, 50), 4);
     // Where the menu strip sits: a soft shadow under it, and the key hint below it.
     path_rounded_rect(cr, 57, 356, kStripWidth, kStripHeight, 10);
     set_colour(cr, rgb(30, 40, 20), 0.35);
     cairo_fill(cr);
-    draw_text_centred(cr, "\u2190 \u2192 choose    Z / click: select", 166, 540, 14, true,
-                      rgb(255, 255, 250), rgb(50, 80, 40), 3);
+    draw_text_centred(cr, "\u2190 \u2192 choose    Z / click: select", 166, 540, 14, true, rgb(255, 255, 250),
+                      rgb(50, 80, 40), 3);
     save_picture(data, "gra\\title.png", canvas);
 }
 
@@ -212,8 +210,7 @@ void write_ranking_background(DataSet& data) {
     draw_hills(cr, 250, 16, 0.8, rgb(70, 70, 120));
     draw_tree_row(cr, 290, 28, rgb(50, 80, 80), 708);
     draw_text_centred(cr, "RANKING", 340, 88, 64, true, rgb(255, 230, 120), rgb(80, 40, 20), 7);
-    draw_text_centred(cr, "The ten best guardians", 340, 146, 20, true, rgb(240, 236, 255),
-                      rgb(40, 30, 70), 3);
+    draw_text_centred(cr, "The ten best guardians", 340, 146, 20, true, rgb(240, 236, 255), rgb(40, 30, 70), 3);
     draw_text_centred(cr, "X: back", 745, 24, 14, true, rgb(255, 255, 250), rgb(40, 30, 70), 3);
     draw_board(cr, 28, 268, 642, 326, 14);
     for (int place = 1; place <= 10; ++place) {
@@ -223,8 +220,8 @@ void write_ranking_background(DataSet& data) {
         cairo_fill(cr);
         char label[8];
         std::snprintf(label, sizeof label, "%d", place);
-        draw_text_centred(cr, label, x + 16, 300, 22, true,
-                          place == 1 ? rgb(255, 226, 90) : rgb(255, 246, 220), rgb(60, 34, 16), 3);
+        draw_text_centred(cr, label, x + 16, 300, 22, true, place == 1 ? rgb(255, 226, 90) : rgb(255, 246, 220),
+                          rgb(60, 34, 16), 3);
     }
     path_star(cr, 624, 277, 8, 3.5, 0);  // a star over first place
     fill_and_stroke(cr, rgb(255, 220, 60), rgb(150, 90, 10), 1.2);

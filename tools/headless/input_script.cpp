@@ -15,10 +15,9 @@ struct KeyName {
 };
 
 constexpr KeyName key_names[] = {
-    {"ESCAPE", 0x01}, {"ENTER", 0x1C}, {"SPACE", 0x39}, {"Z", 0x2C},     {"X", 0x2D},
-    {"C", 0x2E},      {"V", 0x2F},     {"B", 0x30},     {"P", 0x19},     {"R", 0x13},
-    {"T", 0x14},      {"LCTRL", 0x1D}, {"RCTRL", 0x9D}, {"UP", 0xC8},    {"DOWN", 0xD0},
-    {"LEFT", 0xCB},   {"RIGHT", 0xCD},
+    {"ESCAPE", 0x01}, {"ENTER", 0x1C}, {"SPACE", 0x39}, {"Z", 0x2C},    {"X", 0x2D},     {"C", 0x2E},
+    {"V", 0x2F},      {"B", 0x30},     {"P", 0x19},     {"R", 0x13},    {"T", 0x14},     {"LCTRL", 0x1D},
+    {"RCTRL", 0x9D},  {"UP", 0xC8},    {"DOWN", 0xD0},  {"LEFT", 0xCB}, {"RIGHT", 0xCD},
 };
 
 // A whole-word integer: decimal, or hex with 0x. Fails on anything else.
@@ -49,8 +48,8 @@ int parse_key_code(const std::string& word) {
     return -1;
 }
 
-bool parse_input_script(const std::string& text, const std::string& name,
-                        std::vector<InputEvent>& events, std::string& error) {
+bool parse_input_script(const std::string& text, const std::string& name, std::vector<InputEvent>& events,
+                        std::string& error) {
     std::istringstream lines(text);
     std::string line;
     int line_number = 0;
@@ -113,10 +112,14 @@ bool parse_input_script(const std::string& text, const std::string& name,
         } else if (verb == "mouse-button") {
             if (!expect_words(4, "mouse-button left|right|middle down|up")) return false;
             e.kind = InputEventKind::mouse_button;
-            if (w[2] == "left") e.code = 1;
-            else if (w[2] == "right") e.code = 2;
-            else if (w[2] == "middle") e.code = 4;
-            else return fail("unknown mouse button \"" + w[2] + "\"");
+            if (w[2] == "left")
+                e.code = 1;
+            else if (w[2] == "right")
+                e.code = 2;
+            else if (w[2] == "middle")
+                e.code = 4;
+            else
+                return fail("unknown mouse button \"" + w[2] + "\"");
             if (w[3] != "down" && w[3] != "up") return fail("expected down or up, found \"" + w[3] + "\"");
             e.down = w[3] == "down";
             events.push_back(e);

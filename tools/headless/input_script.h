@@ -13,8 +13,8 @@
 
 // Parses the text of an input file. On an error returns false and sets error
 // to "NAME:LINE: what is wrong".
-bool parse_input_script(const std::string& text, const std::string& name,
-                        std::vector<InputEvent>& events, std::string& error);
+bool parse_input_script(const std::string& text, const std::string& name, std::vector<InputEvent>& events,
+                        std::string& error);
 
 // A key name or a hex scan code; -1 when it is neither.
 int parse_key_code(const std::string& word);

@@ -94,8 +94,7 @@ int main(int argc, char** argv) {
                 !parse_count(v.substr(0, colon), INT32_MAX, frame)) {
                 return bad_use(arg + " needs N:FILE, found \"" + v + "\"");
             }
-            (arg == "--screenshot" ? screenshots : movie_screenshots)[frame].push_back(
-                absolute(v.substr(colon + 1)));
+            (arg == "--screenshot" ? screenshots : movie_screenshots)[frame].push_back(absolute(v.substr(colon + 1)));
         } else if (arg == "--audio-out") {
             if (!value(audio_file)) return bad_use("--audio-out needs a file");
         } else if (arg == "--log") {
@@ -130,8 +129,7 @@ int main(int argc, char** argv) {
     if (!input_file.empty()) {
         std::ifstream in(input_file, std::ios::binary);
         if (!in) {
-            std::fprintf(stderr, "quillondra-headless: %s: cannot read the input file\n",
-                         input_file.c_str());
+            std::fprintf(stderr, "quillondra-headless: %s: cannot read the input file\n", input_file.c_str());
             return 2;
         }
         std::stringstream text;
@@ -147,14 +145,13 @@ int main(int argc, char** argv) {
     if (!state_file.empty()) {
         state_log = std::fopen(absolute(state_file).c_str(), "wb");
         if (!state_log) {
-            std::fprintf(stderr, "quillondra-headless: %s: cannot write the state log: %s\n",
-                         state_file.c_str(), std::strerror(errno));
+            std::fprintf(stderr, "quillondra-headless: %s: cannot write the state log: %s\n", state_file.c_str(),
+                         std::strerror(errno));
             return 2;
         }
     }
     if (!audio_file.empty() && !start_audio_capture(absolute(audio_file))) {
-        std::fprintf(stderr, "quillondra-headless: %s: cannot write the audio output\n",
-                     audio_file.c_str());
+        std::fprintf(stderr, "quillondra-headless: %s: cannot write the audio output\n", audio_file.c_str());
         if (state_log) std::fclose(state_log);
         return 2;
     }
@@ -162,8 +159,8 @@ int main(int argc, char** argv) {
     if (!memory_file.empty()) {
         memory_log = std::fopen(absolute(memory_file).c_str(), "w");
         if (!memory_log) {
-            std::fprintf(stderr, "quillondra-headless: %s: cannot write the memory log: %s\n",
-                         memory_file.c_str(), std::strerror(errno));
+            std::fprintf(stderr, "quillondra-headless: %s: cannot write the memory log: %s\n", memory_file.c_str(),
+                         std::strerror(errno));
             if (state_log) std::fclose(state_log);
             return 2;
         }
@@ -177,21 +174,19 @@ int main(int argc, char** argv) {
         }
     }
     if (chdir(data_dir.c_str()) != 0) {
-        std::fprintf(stderr, "quillondra-headless: %s: cannot enter the data folder: %s\n",
-                     data_dir.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "quillondra-headless: %s: cannot enter the data folder: %s\n", data_dir.c_str(),
+                     std::strerror(errno));
         if (state_log) std::fclose(state_log);
         return 2;
     }
 
     bool screenshot_failed = false;
-    auto take_screenshots = [&](const std::map<long long, std::vector<std::string>>& shots,
-                                int64_t frame) {
+    auto take_screenshots = [&](const std::map<long long, std::vector<std::string>>& shots, int64_t frame) {
         const auto it = shots.find(frame);
         if (it == shots.end()) return;
         for (const std::string& file : it->second) {
             if (!save_back_buffer_png(file)) {
-                std::fprintf(stderr, "quillondra-headless: %s: cannot write the screenshot\n",
-                             file.c_str());
+                std::fprintf(stderr, "quillondra-headless: %s: cannot write the screenshot\n", file.c_str());
                 screenshot_failed = true;
             }
         }
@@ -212,13 +207,11 @@ int main(int argc, char** argv) {
     close_diagnostics_log();
     if (memory_log) std::fclose(memory_log);
     if (state_log && std::fclose(state_log) != 0) {
-        std::fprintf(stderr, "quillondra-headless: %s: cannot write the state log\n",
-                     state_file.c_str());
+        std::fprintf(stderr, "quillondra-headless: %s: cannot write the state log\n", state_file.c_str());
         return 2;
     }
     if (!finish_audio_capture()) {
-        std::fprintf(stderr, "quillondra-headless: %s: cannot write the audio output\n",
-                     audio_file.c_str());
+        std::fprintf(stderr, "quillondra-headless: %s: cannot write the audio output\n", audio_file.c_str());
         return 2;
     }
     if (screenshot_failed) return 2;

@@ -15,9 +15,9 @@ struct WeightedKey {
     int weight;
 };
 constexpr WeightedKey game_keys[] = {
-    {scan_z, 14},    {scan_space, 4},  {scan_x, 6},     {scan_up, 8},   {scan_down, 8},  {scan_left, 8},
-    {scan_right, 8}, {scan_enter, 2},  {scan_p, 2},     {scan_r, 1},    {scan_t, 1},     {scan_c, 1},
-    {scan_v, 1},     {scan_b, 1},      {scan_left_ctrl, 2}, {scan_right_ctrl, 2},
+    {scan_z, 14},    {scan_space, 4}, {scan_x, 6},         {scan_up, 8},         {scan_down, 8}, {scan_left, 8},
+    {scan_right, 8}, {scan_enter, 2}, {scan_p, 2},         {scan_r, 1},          {scan_t, 1},    {scan_c, 1},
+    {scan_v, 1},     {scan_b, 1},     {scan_left_ctrl, 2}, {scan_right_ctrl, 2},
 };
 
 // The title's quit item: its mouse box and its number.
@@ -38,8 +38,8 @@ struct Random {
 
 struct Player {
     Random random;
-    std::array<int64_t, 256> key_release{};  // frame at which a held key goes up; 0 = not held
-    std::array<int64_t, 3> button_release{}; // left, right, middle
+    std::array<int64_t, 256> key_release{};   // frame at which a held key goes up; 0 = not held
+    std::array<int64_t, 3> button_release{};  // left, right, middle
     int64_t pad_release = 0;
     int mouse_x = 400, mouse_y = 300;
 
@@ -150,9 +150,9 @@ struct Player {
             const bool arrow = code == scan_up || code == scan_down || code == scan_left || code == scan_right;
             // X on the stage select goes back to the title; a player who means
             // to play chooses a stage more often than not.
-            const bool refused = (title && code == scan_left &&
-                                  (left_reaches_quit() || (mouse_y >= strip_y1 && mouse_y <= strip_y2))) ||
-                                 (game_mode == mode_stage_select && code == scan_x && random.chance(80));
+            const bool refused =
+                (title && code == scan_left && (left_reaches_quit() || (mouse_y >= strip_y1 && mouse_y <= strip_y2))) ||
+                (game_mode == mode_stage_select && code == scan_x && random.chance(80));
             if (code != scan_escape && !refused && key_release[static_cast<size_t>(code)] == 0) {
                 key(out, frame, code, true);
                 key_release[static_cast<size_t>(code)] = frame + 1 + random.below(arrow ? 40 : 8);

@@ -56,7 +56,8 @@ void walk_archive(const ArchiveIndex& index, std::vector<WalkedEntry>& entries, 
         if (e.is_directory()) {
             Frame frame;
             frame.prefix = path + "/";
-            if (open_folder(index, e.data_offset, path, frame, seen_folders, problems)) stack.push_back(std::move(frame));
+            if (open_folder(index, e.data_offset, path, frame, seen_folders, problems))
+                stack.push_back(std::move(frame));
         }
     }
 }

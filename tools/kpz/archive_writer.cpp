@@ -45,8 +45,7 @@ bool sink_write(ArchiveSink& sink, uint64_t offset, std::vector<uint8_t> bytes, 
     return std::fwrite(bytes.data(), 1, bytes.size(), sink.file) == bytes.size();
 }
 
-bool load_file(const PackEntry& entry, const std::string& shown_path, std::vector<uint8_t>& bytes,
-               std::string& error) {
+bool load_file(const PackEntry& entry, const std::string& shown_path, std::vector<uint8_t>& bytes, std::string& error) {
     if (entry.source_path.empty()) {
         bytes = entry.data;
     } else {

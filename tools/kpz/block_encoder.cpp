@@ -49,7 +49,8 @@ struct Encoder {
     size_t previous_distance = 0;
     std::vector<uint8_t> out;
 
-    Encoder(const uint8_t* d, size_t n, uint8_t m) : data(d), size(n), marker(m), hash_bits(hash_bits_for(n)), head(size_t{1} << hash_bits, kNoPosition) {
+    Encoder(const uint8_t* d, size_t n, uint8_t m)
+        : data(d), size(n), marker(m), hash_bits(hash_bits_for(n)), head(size_t{1} << hash_bits, kNoPosition) {
         size_t window = 1;
         while (window < std::min(std::max<size_t>(n, 1), kMaxCopyDistance)) window <<= 1;
         chain.assign(window, kNoPosition);

@@ -192,7 +192,8 @@ int check(const std::string& path, const ArchiveKey& key) {
         if (!read_archive_member(archive, w.entry, bytes)) status = fail(path + ": " + w.path + ": broken entry");
     }
     close_archive_file(archive);
-    if (status == kDone) std::printf("%s: %zu files in %zu folders, every one reads back\n", path.c_str(), files, folders);
+    if (status == kDone)
+        std::printf("%s: %zu files in %zu folders, every one reads back\n", path.c_str(), files, folders);
     return status;
 }
 

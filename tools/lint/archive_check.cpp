@@ -50,9 +50,10 @@ void check_archive(LintContext& ctx, const std::string& archive_path) {
     }
     ArchiveFile archive;
     if (!open_archive_file(archive_path, default_archive_key(), archive)) {
-        ctx.findings.error(archive_path, 1, 1, "archive",
-                           "not an archive the game opens (broken, or made with another key); the game reads the folder " +
-                               folder + " in its place");
+        ctx.findings.error(
+            archive_path, 1, 1, "archive",
+            "not an archive the game opens (broken, or made with another key); the game reads the folder " + folder +
+                " in its place");
         return;
     }
     std::vector<WalkedEntry> entries;

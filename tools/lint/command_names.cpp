@@ -48,7 +48,8 @@ size_t edit_distance(const std::string& a, const std::string& b) {
     for (size_t j = 0; j <= m; ++j) d[0][j] = 2 * j;
     for (size_t i = 1; i <= n; ++i) {
         for (size_t j = 1; j <= m; ++j) {
-            d[i][j] = std::min({d[i - 1][j] + 2, d[i][j - 1] + 2, d[i - 1][j - 1] + substitution_cost(a[i - 1], b[j - 1])});
+            d[i][j] =
+                std::min({d[i - 1][j] + 2, d[i][j - 1] + 2, d[i - 1][j - 1] + substitution_cost(a[i - 1], b[j - 1])});
             if (i > 1 && j > 1 && lower(a[i - 1]) == lower(b[j - 2]) && lower(a[i - 2]) == lower(b[j - 1])) {
                 d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 2);
             }

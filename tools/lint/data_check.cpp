@@ -47,7 +47,8 @@ bool ends_with(const std::string& s, const std::string& tail) {
 
 // The number after `prefix` when the rest of `s` is all digits.
 bool number_after(const std::string& s, const std::string& prefix, const std::string& suffix, int& number) {
-    if (s.size() <= prefix.size() + suffix.size() || s.compare(0, prefix.size(), prefix) != 0 || !ends_with(s, suffix)) {
+    if (s.size() <= prefix.size() + suffix.size() || s.compare(0, prefix.size(), prefix) != 0 ||
+        !ends_with(s, suffix)) {
         return false;
     }
     const std::string digits = s.substr(prefix.size(), s.size() - prefix.size() - suffix.size());
@@ -112,8 +113,9 @@ bool check_named_file(LintContext& ctx, const std::string& path, std::string& er
     } else if (name.compare(0, 4, "adv\\") == 0) {
         check_script_as_scene(ctx, path);
     } else {
-        error = path + ": not a file the game loads (scripts and name files under adv, maps under map, "
-                       "pictures, sounds, music, save files and .kpz archives)";
+        error = path +
+                ": not a file the game loads (scripts and name files under adv, maps under map, "
+                "pictures, sounds, music, save files and .kpz archives)";
         return false;
     }
     return true;

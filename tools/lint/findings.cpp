@@ -49,6 +49,4 @@ std::string json_line(const Finding& f) {
     return out;
 }
 
-std::string shown(const std::string& sjis) {
-    return sjis_to_utf8(sjis);
-}
+std::string shown(const std::string& sjis) { return sjis_to_utf8(sjis); }

@@ -11,9 +11,9 @@
 enum class Severity { warning, error };
 
 struct Finding {
-    std::string path;     // as the game names the file ("adv\scn\s00a.txt")
-    int32_t line = 1;     // 1-based line of the byte in the file as stored
-    int32_t column = 1;   // 1-based byte column in that line
+    std::string path;    // as the game names the file ("adv\scn\s00a.txt")
+    int32_t line = 1;    // 1-based line of the byte in the file as stored
+    int32_t column = 1;  // 1-based byte column in that line
     Severity severity = Severity::error;
     std::string kind;     // a short stable name of the finding kind ("unknown-command")
     std::string message;  // UTF-8

@@ -82,8 +82,7 @@ void check_progress(LintContext& ctx) {
     if (b.size() >= 4) {
         const int32_t progress = int32_at(b, 0);
         if (progress < 0 || progress > 10) {
-            warn_at(ctx, progress_path, b, 0,
-                    "the progress is " + std::to_string(progress) + "; 0 to 10 expected");
+            warn_at(ctx, progress_path, b, 0, "the progress is " + std::to_string(progress) + "; 0 to 10 expected");
         }
     }
 }

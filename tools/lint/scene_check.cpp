@@ -50,9 +50,9 @@ void check_name_file(LintContext& ctx, const std::string& path, const std::strin
         return;
     }
     if (name.length > path_capacity - 5) {
-        ctx.findings.error(path, 1, 1, "bad-name-file",
-                           "the name is longer than " + std::to_string(path_capacity - 5) +
-                               " bytes; the game cuts the script's path");
+        ctx.findings.error(
+            path, 1, 1, "bad-name-file",
+            "the name is longer than " + std::to_string(path_capacity - 5) + " bytes; the game cuts the script's path");
         return;
     }
     char script_path[path_capacity];

@@ -92,25 +92,27 @@ void Walker::reveal(State& s) {
     // Text out of step stays so until the next command: only its start is reported.
     if (!is_lead_byte(b0) && b0 != 0 && !s.derailed) {
         if (is_lead_byte(b1) && s.pos + 2 < script_state.script_length) {
-            error(s, s.pos, "odd-text",
-                  "a single-byte character " + quoted_script_text(s.pos, s.pos + 1) +
-                      " stands alone: text is shown two bytes at a time, so it takes the first byte of the next character");
+            error(
+                s, s.pos, "odd-text",
+                "a single-byte character " + quoted_script_text(s.pos, s.pos + 1) +
+                    " stands alone: text is shown two bytes at a time, so it takes the first byte of the next character");
             s.derailed = true;
         } else if (b1 == '@' && script_byte(s.pos + 2) == '@') {
-            error(s, s.pos, "odd-text",
-                  "a single-byte character " + quoted_script_text(s.pos, s.pos + 1) +
-                      " stands alone before \"@@\": text is shown two bytes at a time, so the command is shown as text");
+            error(
+                s, s.pos, "odd-text",
+                "a single-byte character " + quoted_script_text(s.pos, s.pos + 1) +
+                    " stands alone before \"@@\": text is shown two bytes at a time, so the command is shown as text");
             s.derailed = true;
         }
     }
     const int32_t n = s.cursor / 2;
-    const bool drawn = s.cursor >= 0 && s.cursor + 1 < text_cell_count && n < page_character_count &&
-                       text_place_visible(n, s.font);
+    const bool drawn =
+        s.cursor >= 0 && s.cursor + 1 < text_cell_count && n < page_character_count && text_place_visible(n, s.font);
     if (!drawn && !s.page_cut && !blank_character(b0, b1) && s.pos < script_state.script_length) {
         const int32_t lines = visible_lines(s.font);
         error(s, s.pos, "text-cut",
-              "text is cut: it falls on line " + std::to_string(n / characters_per_line(s.font) + 1) +
-                  " of a size-" + std::to_string(s.font) + " page, and the window shows " + std::to_string(lines) +
+              "text is cut: it falls on line " + std::to_string(n / characters_per_line(s.font) + 1) + " of a size-" +
+                  std::to_string(s.font) + " page, and the window shows " + std::to_string(lines) +
                   (lines == 1 ? " line" : " lines") + " of that size; start a new page with @@cp before it");
         s.page_cut = true;
     }
@@ -208,15 +210,16 @@ void Walker::unknown_command(const State& s) {
         return;
     }
     warning(s, s.command_start, "unknown-command",
-            "\"@@" + word + "\" is no command; the game shows it as text (did you mean \"@@" +
-                closest_keyword(word) + "\"?)");
+            "\"@@" + word + "\" is no command; the game shows it as text (did you mean \"@@" + closest_keyword(word) +
+                "\"?)");
 }
 
 void Walker::exhausted(const State& s) {
     const ScriptFile& f = file(s.script);
     if (!f.opened) return;  // reported where it was named
     if (f.length() == 0) {
-        ctx_.findings.error(f.path, 1, 1, "no-end", "the script is empty: the scene waits here until the reader presses Enter");
+        ctx_.findings.error(f.path, 1, 1, "no-end",
+                            "the script is empty: the scene waits here until the reader presses Enter");
         return;
     }
     // At the start of the script's last character.

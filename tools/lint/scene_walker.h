@@ -26,7 +26,7 @@ struct WalkState {
     int32_t pos = 0;
     int32_t cursor = 0;
     int32_t font = 16;
-    int32_t open_if = 0;    // "if" blocks entered and not yet closed (0..2)
+    int32_t open_if = 0;  // "if" blocks entered and not yet closed (0..2)
     int32_t entry = -1;
     StepKind kind = StepKind::instant;
     bool known = false;     // a keyword matched in this command round

@@ -10,9 +10,9 @@
 #include "story/engine/script_loader.h"
 
 struct ScriptFile {
-    std::string path;            // "adv\" + name
+    std::string path;  // "adv\" + name
     bool opened = false;
-    std::vector<uint8_t> text;   // the kept bytes
+    std::vector<uint8_t> text;  // the kept bytes
     ScriptSource source;
 
     int32_t length() const { return static_cast<int32_t>(text.size()); }

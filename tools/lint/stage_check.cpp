@@ -22,9 +22,9 @@ constexpr int32_t unset = std::numeric_limits<int32_t>::min();
 // A line as the reader stored it, and where it stands in the file.
 struct ReadLine {
     std::string text;
-    int32_t line = 1;        // physical line of its first byte
-    int32_t column = 1;      // column of its first byte
-    bool ended = false;      // its line end was read with it
+    int32_t line = 1;    // physical line of its first byte
+    int32_t column = 1;  // column of its first byte
+    bool ended = false;  // its line end was read with it
 };
 
 // Runs a game reader with an observer that places every stored line in the file.
@@ -156,10 +156,12 @@ struct MapCheck {
                 const double value = read_decimal_number(field.c_str());
                 const int32_t read = static_cast<int32_t>(std::trunc(std::fmax(std::fmin(value, 2e9), -2e9)));
                 if (!is_plain_number(begin, begin + fields[k].length)) {
-                    error(fp, "map-cell", "\"" + field + "\" is not a number; the game reads cell code " + std::to_string(read));
+                    error(fp, "map-cell",
+                          "\"" + field + "\" is not a number; the game reads cell code " + std::to_string(read));
                 } else if (value != std::trunc(value)) {
-                    error(fp, "map-cell", number_text(value) + " is not a whole number; the game reads cell code " +
-                                              std::to_string(read));
+                    error(fp, "map-cell",
+                          number_text(value) + " is not a whole number; the game reads cell code " +
+                              std::to_string(read));
                 } else if (value < 0 || value > 9) {
                     error(fp, "map-cell", number_text(value) + " is not a cell code (0 to 9)");
                 }
@@ -219,9 +221,10 @@ struct MapCheck {
             if (v == cell_ground || v == cell_water || v == cell_ground_2) {
                 start_ok = true;
             } else {
-                const char* what = v == cell_empty                                    ? "an empty cell with no floor"
-                                   : (v == cell_em01_start || v == cell_em02_start) ? "an imp's start cell"
-                                                                                     : "a cell the player cannot stand on";
+                const char* what = v == cell_empty ? "an empty cell with no floor"
+                                   : (v == cell_em01_start || v == cell_em02_start)
+                                       ? "an imp's start cell"
+                                       : "a cell the player cannot stand on";
                 error(place[gc + 1][gr], "map-start",
                       std::string("the player starts here, beside the goal, on ") + what + " (code " +
                           std::to_string(v) + "); it must be ground, water or stone (1, 2 or 3)");
@@ -278,7 +281,8 @@ void check_stage_map(LintContext& ctx, int stage) {
 void check_stage_settings(LintContext& ctx, int stage) {
     const std::string path = stage_path("map\\setting\\setting%d.txt", stage);
     if (!data_file_exists(path)) {
-        ctx.findings.error(path, 1, 1, "missing-file", "the settings of stage " + std::to_string(stage) + " are missing");
+        ctx.findings.error(path, 1, 1, "missing-file",
+                           "the settings of stage " + std::to_string(stage) + " are missing");
         return;
     }
     stage_number = stage;
@@ -297,8 +301,9 @@ void check_stage_settings(LintContext& ctx, int stage) {
         }
         const char* text = l.text.c_str();
         if (!is_plain_number(text, text + l.text.size())) {
-            ctx.findings.error(path, l.line, l.column, "settings",
-                               "\"" + l.text + "\" is not a number; the game reads " + number_text(read_decimal_number(text)));
+            ctx.findings.error(
+                path, l.line, l.column, "settings",
+                "\"" + l.text + "\" is not a number; the game reads " + number_text(read_decimal_number(text)));
             continue;
         }
         const double v = stage_settings.values[i];
@@ -306,8 +311,9 @@ void check_stage_settings(LintContext& ctx, int stage) {
             ctx.findings.error(path, l.line, l.column, "settings",
                                "the walking chance is negative: an idle imp would start walking in every frame");
         } else if (i == setting_capture_chance && v < 1) {
-            ctx.findings.error(path, l.line, l.column, "settings",
-                               "a capture chance below 1 means always: an imp catches the player in the first frame in reach");
+            ctx.findings.error(
+                path, l.line, l.column, "settings",
+                "a capture chance below 1 means always: an imp catches the player in the first frame in reach");
         } else if (i <= setting_score_all_finished && v != std::trunc(v)) {
             ctx.findings.warning(path, l.line, l.column, "settings",
                                  number_text(v) + " is used as the whole number " + number_text(std::trunc(v)));

@@ -61,8 +61,8 @@ bool Walker::name(const State& s, const KeywordEntry& e, const std::string& what
     }
     if (length > path_capacity - 5) {
         error(s, at, "bad-argument",
-              std::string("@@") + keyword(e) + ": " + what + " is longer than " +
-                  std::to_string(path_capacity - 5) + " bytes; the game cuts its path");
+              std::string("@@") + keyword(e) + ": " + what + " is longer than " + std::to_string(path_capacity - 5) +
+                  " bytes; the game cuts its path");
         return false;
     }
     return true;
@@ -107,7 +107,8 @@ float Walker::decimal(const State& s, const KeywordEntry& e, const std::string& 
     while (end && (*end == ' ' || *end == '\t')) ++end;
     if (end == t.text || !end || *end != 0 || !std::isfinite(value)) {
         error(s, at, "bad-argument",
-              std::string("@@") + keyword(e) + ": " + what + " " + quoted_script_text(at, pos() - 1) + " is not a number");
+              std::string("@@") + keyword(e) + ": " + what + " " + quoted_script_text(at, pos() - 1) +
+                  " is not a number");
     }
     return std::isfinite(value) ? value : 0.0f;
 }

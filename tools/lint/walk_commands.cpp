@@ -33,8 +33,8 @@ Flow Walker::apply(State& s, const KeywordEntry& e, int k) {
         const int32_t speed = number(s, e, "the speed");
         if (static_cast<uint32_t>(speed) > 100) {
             warning(s, at, "bad-argument",
-                    "@@ts: speed " + std::to_string(static_cast<uint32_t>(speed)) +
-                        " shows one character every " + std::to_string(static_cast<uint32_t>(speed) + 1) +
+                    "@@ts: speed " + std::to_string(static_cast<uint32_t>(speed)) + " shows one character every " +
+                        std::to_string(static_cast<uint32_t>(speed) + 1) +
                         " ticks; speeds run from 0 (fastest) to about 10");
         }
         s.kind = StepKind::instant;
@@ -108,7 +108,8 @@ Flow Walker::apply(State& s, const KeywordEntry& e, int k) {
         const int32_t at = pos();
         const float speed = decimal(s, e, "the speed");
         if (!(speed > 0)) {
-            error(s, at, "bad-argument", std::string("@@") + keyword(e) + ": the speed must be above 0, or the slot never arrives");
+            error(s, at, "bad-argument",
+                  std::string("@@") + keyword(e) + ": the speed must be above 0, or the slot never arrives");
         }
         s.kind = StepKind::instant;
     } else if (h == &load_slot_next_picture) {
@@ -138,12 +139,14 @@ Flow Walker::apply(State& s, const KeywordEntry& e, int k) {
     } else if (h == &set_slot_alpha) {
         const uint8_t digit = script_byte(pos());
         if (digit < '0' || digit > '5') {
-            error(s, pos(), "bad-argument",
-                  std::string("@@") + keyword(e) + ": the mode must be a digit 0 to 5; the game shows the rest as text");
+            error(
+                s, pos(), "bad-argument",
+                std::string("@@") + keyword(e) + ": the mode must be a digit 0 to 5; the game shows the rest as text");
         } else {
             if (script_byte(pos() + 1) != ';') {
                 error(s, pos() + 1, "bad-argument",
-                      std::string("@@") + keyword(e) + ": \";\" expected after the mode; the game takes the next byte as its end");
+                      std::string("@@") + keyword(e) +
+                          ": \";\" expected after the mode; the game takes the next byte as its end");
             }
             pos() += 2;
         }
@@ -174,8 +177,14 @@ void Walker::free_picture_index(const State& s, const KeywordEntry& e) {
 // the plain flag and the blend mode.
 void Walker::place_free_picture(const State& s, const KeywordEntry& e) {
     free_picture_index(s, e);
-    static const char* const names[8] = {"x", "y", "the scale", "the angle", "the mirror flag",
-                                         "the blend strength", "the plain flag", "the blend mode"};
+    static const char* const names[8] = {"x",
+                                         "y",
+                                         "the scale",
+                                         "the angle",
+                                         "the mirror flag",
+                                         "the blend strength",
+                                         "the plain flag",
+                                         "the blend mode"};
     for (int i = 0; i < 8; ++i) {
         const int32_t at = pos();
         const bool data = i != 6 && (script_byte(at) == 'd' || script_byte(at) == 'D');
@@ -209,8 +218,7 @@ void Walker::flip_book(const State& s, const KeywordEntry& e, bool background) {
     const int32_t interval_at = pos();
     const int32_t interval = integer(s, e, "the interval");
     if (interval <= 0) {
-        error(s, interval_at, "bad-argument",
-              std::string("@@") + keyword(e) + ": the interval must be 1 tick or more");
+        error(s, interval_at, "bad-argument", std::string("@@") + keyword(e) + ": the interval must be 1 tick or more");
     }
     bool png = true;
     if (background) {
@@ -233,9 +241,9 @@ void Walker::flip_book(const State& s, const KeywordEntry& e, bool background) {
         const AssetStatus status = ctx_.assets.check(AssetKind::picture, path);
         if (status == AssetStatus::missing) {
             if (frame == 0) {
-                ctx_.error_at(s.script, at, "missing-file",
-                              std::string("@@") + keyword(e) + ": its first frame, picture \"" + shown(path) +
-                                  "\", is missing");
+                ctx_.error_at(
+                    s.script, at, "missing-file",
+                    std::string("@@") + keyword(e) + ": its first frame, picture \"" + shown(path) + "\", is missing");
             }
             break;
         }
@@ -352,8 +360,8 @@ Flow Walker::choices(State& s, const KeywordEntry& e, int k) {
         }
         if (comma - text_at > choice_text_limit) {
             error(s, text_at, "bad-menu",
-                  cmd + "choice " + std::to_string(i + 1) + " is longer than " +
-                      std::to_string(choice_text_limit / 2) + " characters; the game cuts it");
+                  cmd + "choice " + std::to_string(i + 1) + " is longer than " + std::to_string(choice_text_limit / 2) +
+                      " characters; the game cuts it");
         }
         text_at = label_end + 2;
         list_end = label_end + 1;

@@ -16,8 +16,7 @@ protected:
     void SetUp() override { reset_story_engine(); }
 
     static const std::string& menu_script() {
-        static const std::string script =
-            "@@mn \x82\xA0,a; \x82\xA2,b; \x82\xA4,c;;@@*a;AA@@*b;BB@@*c;CC";
+        static const std::string script = "@@mn \x82\xA0,a; \x82\xA2,b; \x82\xA4,c;;@@*a;AA@@*b;BB@@*c;CC";
         return script;
     }
 };
@@ -59,9 +58,8 @@ TEST_F(ScriptChoices, ALineIsHoveredStrictlyInsideItsSixteenPixels) {
         int x, y;
         int line;  // -1: none
     } cases[] = {
-        {300, 161, 0}, {300, 175, 0}, {300, 160, -1}, {300, 176, -1}, {300, 177, 1},
-        {161, 170, 0}, {160, 170, -1}, {479, 170, 0},  {480, 170, -1}, {300, 193, 2},
-        {300, 207, 2}, {300, 208, -1},
+        {300, 161, 0},  {300, 175, 0}, {300, 160, -1}, {300, 176, -1}, {300, 177, 1}, {161, 170, 0},
+        {160, 170, -1}, {479, 170, 0}, {480, 170, -1}, {300, 193, 2},  {300, 207, 2}, {300, 208, -1},
     };
     for (const Case& c : cases) {
         int line = -1;

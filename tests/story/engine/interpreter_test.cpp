@@ -200,7 +200,7 @@ TEST_F(ScriptInterpreter, EndGivesTheResultByNumberThenReplay) {
         int32_t number;
         bool replay;
         int32_t result;
-    } cases[] = {{0, false, 1}, {3, false, 1},  {10, false, 4}, {10, true, 2},
+    } cases[] = {{0, false, 1},   {3, false, 1},  {10, false, 4}, {10, true, 2},
                  {100, false, 3}, {100, true, 3}, {7, true, 2}};
     for (const Case& c : cases) {
         reset_story_engine();
@@ -277,7 +277,7 @@ TEST_F(ScriptInterpreter, TheLaterCommandsKeepTheirArgumentsAndStepKinds) {
         std::string command;
         int cursor_after_one_step;  // 2: instant, 0: used the turn or ended the step
         bool ends_fast_forward;
-        bool repeats;               // holds the script for some steps
+        bool repeats;  // holds the script for some steps
     } cases[] = {
         {"@@lb bg\\a.jpg;", 0, true, false},
         {"@@lc_fr ch.png;-10;20;", 0, true, false},

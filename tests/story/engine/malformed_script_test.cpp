@@ -54,11 +54,37 @@ protected:
 
 TEST_F(ScriptMalformed, RandomBytesAndCommandFragmentsNeverBreakTheInterpreter) {
     static const char* const fragments[] = {
-        "@@", "@@", "@@", "cr", "cp", "ts ", "tw ", "pl", "fs_s", "fs_l", "fc ", "ls ", "lb ", "lc_bc ",
-        "cw_fr ", "go ", "mn ", "ds ", "if ", "w2", "bg_anime", "char_anime_fl ", "move_br ", "or_fc ",
-        "l_face ", "re_scr ", "fgc ", "fdr ", "fgd ", "end", "*", "}", "{", ";", ",", "=", "==", "<", ">",
-        "!=", "+", "-", "flag", "data", "DATA", "9", "12", "999", "1000", "4294967296", "a.txt", "a",
-        "\x82\xA0", "\x83\x7D", "\x83\x7B", "\xFF", "\0", "bar_off", "bar_on", "star_off", "bgm_stop",
+        "@@",       "@@",
+        "@@",       "cr",
+        "cp",       "ts ",
+        "tw ",      "pl",
+        "fs_s",     "fs_l",
+        "fc ",      "ls ",
+        "lb ",      "lc_bc ",
+        "cw_fr ",   "go ",
+        "mn ",      "ds ",
+        "if ",      "w2",
+        "bg_anime", "char_anime_fl ",
+        "move_br ", "or_fc ",
+        "l_face ",  "re_scr ",
+        "fgc ",     "fdr ",
+        "fgd ",     "end",
+        "*",        "}",
+        "{",        ";",
+        ",",        "=",
+        "==",       "<",
+        ">",        "!=",
+        "+",        "-",
+        "flag",     "data",
+        "DATA",     "9",
+        "12",       "999",
+        "1000",     "4294967296",
+        "a.txt",    "a",
+        "\x82\xA0", "\x83\x7D",
+        "\x83\x7B", "\xFF",
+        "\0",       "bar_off",
+        "bar_on",   "star_off",
+        "bgm_stop",
     };
     std::mt19937 random(20240601);
     for (int round = 0; round < 300; ++round) {
@@ -81,29 +107,29 @@ TEST_F(ScriptMalformed, RandomBytesAndCommandFragmentsNeverBreakTheInterpreter) 
 
 TEST_F(ScriptMalformed, PathologicalScriptsEndEveryCall) {
     const std::vector<std::string> scripts = {
-        "@@go " + std::string(300, 'a'),                       // a label name without ";"
-        "@@ls " + std::string(49990, 'x'),                     // a file name running to the end
-        "@@mn " + std::string(49990, 'x'),                     // choices without "," or ";"
+        "@@go " + std::string(300, 'a'),    // a label name without ";"
+        "@@ls " + std::string(49990, 'x'),  // a file name running to the end
+        "@@mn " + std::string(49990, 'x'),  // choices without "," or ";"
         "@@mn a," + std::string(49990, 'x'),
         "@@ts 99999999999999999999999999999999999999;" + kana(300),  // a huge number
-        "@@ts 2147483647;" + kana(300),                        // the longest delay there is
-        "@@ts 2147483648;" + kana(300),                        // a negative delay
-        "AB@@*loop;@@go loop;",                                // a label that jumps to itself
+        "@@ts 2147483647;" + kana(300),                              // the longest delay there is
+        "@@ts 2147483648;" + kana(300),                              // a negative delay
+        "AB@@*loop;@@go loop;",                                      // a label that jumps to itself
         "@@*" + std::string(49990, '*'),
-        std::string(49999, '@'),                               // nothing but markers
+        std::string(49999, '@'),  // nothing but markers
         [] {
             std::string s;
             while (s.size() < 49990) s += "@@cr";
             return s;
-        }(),                                                   // line breaks far past the page
+        }(),  // line breaks far past the page
         [] {
             std::string s;
             while (s.size() < 49990) s += "@@fs_l@@cr@@cr@@cr";
             return s;
         }(),
-        "@@if " + std::string(2000, '('),                      // a condition without brackets
+        "@@if " + std::string(2000, '('),  // a condition without brackets
         "@@if flag5" + std::string(200, '=') + "{",
-        "@@if \x82" + std::string(3000, '\x82'),               // lead bytes only
+        "@@if \x82" + std::string(3000, '\x82'),  // lead bytes only
         "@@ds " + std::string(49990, '9'),
         "@@ds flag" + std::string(400, '9') + "=data" + std::string(400, '9') + "-" + std::string(400, '9') + ";",
         "@@fgc 9999999999 1 a.png;@@fdr 4294967295 data99999 1 2 3 4 5 6 7 @@fgd 10 ",
@@ -111,7 +137,7 @@ TEST_F(ScriptMalformed, PathologicalScriptsEndEveryCall) {
         "@@tw 4294967295;",
         "@@bg_anime" + std::string(49990, 'z'),
         "@@move_bc 99999999999999999999;-99999999999999999999;1e999;",
-        "@@re_scr self.txt;",                                  // a script that loads itself over and over
+        "@@re_scr self.txt;",  // a script that loads itself over and over
         "@@cw_bc",
         std::string(49997, 'x') + "@@",
     };

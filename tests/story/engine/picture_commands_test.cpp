@@ -33,8 +33,8 @@ TEST_F(StoryPictures, PlacingAFreePictureReadsItsValuesCentresRotatedOnesAndNeed
         {"@@fdr 2 100 50 100 0 0 255 1 1 ", 3, 100, 50, 100, 1, "AB"},
         {"@@fdr 2 data3 data4 150 0 0 255 0 data5 ", 2, 140, 60, 150, 2, "AB"},
         {"@@fdr 2 DATA3 50 100 0 0 255 7 0 ", 3, 40, 50, 100, 0, "AB"},
-        {"@@fdr 6 1 2 3 4 5 6 0 1 ", 1, 0, 0, 0, 0, "1 2 3 4 5 6 0 1 AB"},   // index 6 holds nothing
-        {"@@fdr 12 1 2 3 4 5 6 0 1 ", 1, 0, 0, 0, 0, "AB"},                  // beyond the ten: read, no change
+        {"@@fdr 6 1 2 3 4 5 6 0 1 ", 1, 0, 0, 0, 0, "1 2 3 4 5 6 0 1 AB"},  // index 6 holds nothing
+        {"@@fdr 12 1 2 3 4 5 6 0 1 ", 1, 0, 0, 0, 0, "AB"},                 // beyond the ten: read, no change
     };
     for (const Case& c : cases) {
         release_scene_pictures();
@@ -68,8 +68,10 @@ TEST_F(StoryPictures, FreePicturesDrawRotatedAboutTheirCentreOrPlainlyAndNotWhen
     put_file("adv/q.bmp", solid_picture(10, 10, 0xFF0000));
     // Picture 1 twice its size about the centre of (100, 50)..(120, 60); picture
     // 7 plainly at (300, 300) at half strength; picture 8 loaded only.
-    set_script("@@fgc 1 0 p.bmp;@@fdr 1 100 50 200 0 0 255 0 0 @@fgc 7 0 q.bmp;@@fdr 7 300 300 100 0 0 128 1 1 "
-               "@@fgc 8 0 q.bmp;" + kana(10));
+    set_script(
+        "@@fgc 1 0 p.bmp;@@fdr 1 100 50 200 0 0 255 0 0 @@fgc 7 0 q.bmp;@@fdr 7 300 300 100 0 0 128 1 1 "
+        "@@fgc 8 0 q.bmp;" +
+        kana(10));
     tick();
     tick();
     EXPECT_EQ(foreground_pictures[1].x, 110);
@@ -88,10 +90,11 @@ TEST_F(StoryPictures, FreePicturesDrawRotatedAboutTheirCentreOrPlainlyAndNotWhen
 TEST_F(StoryPictures, ReplacedAndDeletedPicturesAreReleased) {
     put_file("adv/a.bmp", solid_picture(4, 4, 0xFF0000));
     put_file("adv/b.bmp", solid_picture(4, 4, 0x00FF00));
-    const std::vector<std::string> commands = {"@@fgc 3 0 a.bmp;", "@@fdr 3 0 0 100 0 0 255 1 0 ", "@@fgc 3 0 b.bmp;",
-                                               "@@fgd 3 ",          "@@fgd 3 ",
-                                               "@@lb a.bmp;",       "@@lb b.bmp;",
-                                               "@@l_face a.bmp;",   "@@l_face b.bmp;"};
+    const std::vector<std::string> commands = {"@@fgc 3 0 a.bmp;", "@@fdr 3 0 0 100 0 0 255 1 0 ",
+                                               "@@fgc 3 0 b.bmp;", "@@fgd 3 ",
+                                               "@@fgd 3 ",         "@@lb a.bmp;",
+                                               "@@lb b.bmp;",      "@@l_face a.bmp;",
+                                               "@@l_face b.bmp;"};
     std::string script;
     std::vector<int> command_ends;
     for (const std::string& c : commands) {
@@ -150,7 +153,8 @@ std::vector<std::string> flip_book_frames(int ticks) {
 }
 
 TEST_F(StoryPictures, TheBackgroundFlipBookPlaysItsPassesAndStaysOnTheLastFrame) {
-    for (int i = 0; i < 4; ++i) put_file("adv/an/f" + std::to_string(i) + ".png", solid_picture(8, 8, 0x101010 * (i + 1)));
+    for (int i = 0; i < 4; ++i)
+        put_file("adv/an/f" + std::to_string(i) + ".png", solid_picture(8, 8, 0x101010 * (i + 1)));
     for (int i = 0; i < 2; ++i) put_file("adv/an/f" + std::to_string(i) + ".jpg", solid_picture(8, 8, 0xFFFFFF));
     struct Case {
         std::string command;

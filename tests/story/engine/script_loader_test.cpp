@@ -50,7 +50,10 @@ TEST_F(ScriptLoader, LineEndsCommentsAndTheEndByteFollowTheFileRules) {
         {"slash across lines", "ab/\r\n/cd\r\nef", "abef"},
         {"single slash", "a/b\n/c", "a/b/c"},
         {"three slashes", "a///b\nc", "ac"},
-        {"0xFF ends", "ab\xFF" "cd", "ab"},
+        {"0xFF ends",
+         "ab\xFF"
+         "cd",
+         "ab"},
         {"only comments", "// one\r\n//two\n\n", ""},
         {"empty", "", ""},
         {"double-byte text", "\x82\xA0\x82\xA2@@cr\r\n", "\x82\xA0\x82\xA2@@cr"},

@@ -36,9 +36,9 @@ TEST_F(StorySlots, FadesHoldTheScriptForTheirStepsAndJumpFromTheWrongSide) {
         int final_alpha;
         int alpha_after_first;
     } cases[] = {
-        {'2', 255, 37, 0, 248},   {'3', 0, 32, 255, 8},    {'4', 255, 43, 128, 252}, {'5', 0, 33, 128, 4},
-        {'5', 128, 1, 128, 128},  {'4', 0, 1, 128, 128},   {'2', 0, 1, 0, 0},        {'3', 255, 1, 255, 255},
-        {'4', 100, 1, 128, 128},  {'0', 200, 1, 0, 0},     {'1', 0, 1, 255, 255},
+        {'2', 255, 37, 0, 248},  {'3', 0, 32, 255, 8},  {'4', 255, 43, 128, 252}, {'5', 0, 33, 128, 4},
+        {'5', 128, 1, 128, 128}, {'4', 0, 1, 128, 128}, {'2', 0, 1, 0, 0},        {'3', 255, 1, 255, 255},
+        {'4', 100, 1, 128, 128}, {'0', 200, 1, 0, 0},   {'1', 0, 1, 255, 255},
     };
     for (const Case& c : cases) {
         story_test::reset_story_engine();
@@ -78,7 +78,7 @@ TEST_F(StorySlots, ALoadedPictureShowsAtItsPlaceOnceMadeVisible) {
     tick();  // "cw_bl 1"
     EXPECT_EQ(slot.alpha, 255);
     tick();
-    EXPECT_EQ(pixel(0, 20), 0xFF0000u);   // partly off the left edge
+    EXPECT_EQ(pixel(0, 20), 0xFF0000u);  // partly off the left edge
     EXPECT_EQ(pixel(19, 49), 0xFF0000u);
     EXPECT_EQ(pixel(20, 20), 0u);
     EXPECT_EQ(pixel(0, 19), 0u);
@@ -199,9 +199,9 @@ TEST_F(StorySlots, TheSlotFlipBookLoopsUntilALoadStopsItAndKeepsOnlyItsFrame) {
         }
     }
     // c0..c2 every tick (interval 0 taken as 1); the step of the sixth runs "lc_".
-    EXPECT_EQ(frames, (std::vector<std::string>{"adv\\an\\c0.png", "adv\\an\\c1.png", "adv\\an\\c2.png",
-                                                "adv\\an\\c0.png", "adv\\an\\c1.png", "adv\\an\\c2.png",
-                                                "adv\\an\\c2.png", "adv\\an\\c2.png"}));
+    EXPECT_EQ(frames,
+              (std::vector<std::string>{"adv\\an\\c0.png", "adv\\an\\c1.png", "adv\\an\\c2.png", "adv\\an\\c0.png",
+                                        "adv\\an\\c1.png", "adv\\an\\c2.png", "adv\\an\\c2.png", "adv\\an\\c2.png"}));
     EXPECT_FALSE(character_anime.char_anime_active);
     EXPECT_EQ(pictures_held(), 2);
 }

@@ -26,29 +26,19 @@ TEST_F(ScriptVariables, ConditionsTestTheVariableAgainstTheValue) {
     struct Case {
         std::string condition;
         bool holds;
-    } cases[] = {
-        {"flag5==3", true},
-        {"flag5==4", false},
-        {"FLAG5==3", true},
-        {"flag5!=3", false},
-        {"flag5!=4", true},
-        {"flag5<=3", true},
-        {"flag5<=2", false},
-        {"flag5>=3", true},
-        {"flag5>=4", false},
-        {"flag5< 4", true},
-        {"flag5< 3", false},
-        {"flag5> 2", true},
-        {"flag5> 3", false},
-        {"flag5<13", false},  // the "1" is the filler byte: 3 < 3
-        {"flag5<14", true},
-        {"flag5=x3", true},   // anything else tests equality
-        {"5==3", true},       // a bare index is a flag
-        {"7==1", true},
-        {"data2>=9", true},
-        {"Data2==10", false},
-        {"flag1000==0", true},  // outside the table: reads 0
-    };
+    } cases
+        [] =
+            {
+                {"flag5==3", true},    {"flag5==4", false}, {"FLAG5==3", true},
+                {"flag5!=3", false},   {"flag5!=4", true},  {"flag5<=3", true},
+                {"flag5<=2", false},   {"flag5>=3", true},  {"flag5>=4", false},
+                {"flag5< 4", true},    {"flag5< 3", false}, {"flag5> 2", true},
+                {"flag5> 3", false},   {"flag5<13", false},  // the "1" is the filler byte: 3 < 3
+                {"flag5<14", true},    {"flag5=x3", true},   // anything else tests equality
+                {"5==3", true},                              // a bare index is a flag
+                {"7==1", true},        {"data2>=9", true},  {"Data2==10", false},
+                {"flag1000==0", true},  // outside the table: reads 0
+            };
     for (const Case& c : cases) {
         reset_story_engine();
         script_flags[5] = 3;
@@ -91,17 +81,12 @@ TEST_F(ScriptVariables, AssignmentsSetCopyAddAndSubtract) {
         int index;
         int32_t value;
     } cases[] = {
-        {"flag5=3;", false, 5, 3},
-        {"5=3;", false, 5, 3},
-        {"FLAG5=3;", false, 5, 3},
-        {"data2=data2+1;", true, 2, 5},
-        {"data2=data2-10;", true, 2, -6},
-        {"flag1=flag9;", false, 1, 77},
-        {"flag1=data2*2;", false, 1, 6},  // any other operator adds
-        {"data999=flag9+1;", true, 999, 78},
-        {"flag1=-5;", false, 1, 0},       // literals have no sign
-        {"flag1=4294967297;", false, 1, 1},
-        {"data0=flag9+4294967295;", true, 0, 76},
+        {"flag5=3;", false, 5, 3},           {"5=3;", false, 5, 3},
+        {"FLAG5=3;", false, 5, 3},           {"data2=data2+1;", true, 2, 5},
+        {"data2=data2-10;", true, 2, -6},    {"flag1=flag9;", false, 1, 77},
+        {"flag1=data2*2;", false, 1, 6},                                  // any other operator adds
+        {"data999=flag9+1;", true, 999, 78}, {"flag1=-5;", false, 1, 0},  // literals have no sign
+        {"flag1=4294967297;", false, 1, 1},  {"data0=flag9+4294967295;", true, 0, 76},
     };
     for (const Case& c : cases) {
         reset_story_engine();

@@ -30,9 +30,10 @@ TEST_F(StorySceneDrawing, LayersGoBackgroundFreePicturesStarsSlotsFrontPicturesW
     put_file("adv/window.bmp", solid_picture(800, 60, 0xFFFFFF));
     put_file("adv/star.bmp", solid_picture(20, 20, 0x0000FF));
     // Free picture 4 behind the slots, 5 in front; the slot over both.
-    set_script("@@lb bg.bmp;@@fgc 4 0 green.bmp;@@fdr 4 100 100 100 0 0 255 1 0 @@fgc 5 0 yellow.bmp;"
-               "@@fdr 5 200 200 100 0 0 255 1 0 @@l_face window.bmp;@@lc_bc slot.bmp;160;160;@@cw_bc 1;" +
-               kana(100));
+    set_script(
+        "@@lb bg.bmp;@@fgc 4 0 green.bmp;@@fdr 4 100 100 100 0 0 255 1 0 @@fgc 5 0 yellow.bmp;"
+        "@@fdr 5 200 200 100 0 0 255 1 0 @@l_face window.bmp;@@lc_bc slot.bmp;160;160;@@cw_bc 1;" +
+        kana(100));
     tick();
     star_effect.star_small = load_story_picture("adv\\star.bmp");
     star_effect.star_spawn_countdown = 1000;  // no star but the one placed here
@@ -66,11 +67,11 @@ TEST_F(StorySceneDrawing, AStarFlashesFor99TicksFliesTo198AndIsFreeAfter247) {
         }
     }
     EXPECT_EQ(life[0], 254);
-    EXPECT_EQ(life[97], 151);   // 98 ticks of flashes: six of them lower the life by 2
-    EXPECT_EQ(life[98], 149);   // tick 99: the last flash and the first flight step
-    EXPECT_EQ(life[197], 49);   // tick 198: the last flight step and the first fade step
+    EXPECT_EQ(life[97], 151);  // 98 ticks of flashes: six of them lower the life by 2
+    EXPECT_EQ(life[98], 149);  // tick 99: the last flash and the first flight step
+    EXPECT_EQ(life[197], 49);  // tick 198: the last flight step and the first fade step
     EXPECT_EQ(life[245], 1);
-    EXPECT_EQ(life[246], 0);    // free 247 ticks after it appeared
+    EXPECT_EQ(life[246], 0);  // free 247 ticks after it appeared
     EXPECT_EQ(life[249], 0);
     // Ticks 99..198 moved the head 100 times; the trail took its old places.
     const Star& star = star_effect.stars[0];
@@ -96,8 +97,8 @@ TEST_F(StorySceneDrawing, TrailPointsOutsideTheirWindowAreNotDrawnButFlashesAre)
         bool drawn;
         int probe_x, probe_y;
     } points[] = {
-        {600, 100, true, 601, 101}, {608, 200, false, 609, 201}, {300, 440, true, 301, 441},
-        {400, 448, false, 401, 449}, {-31, 300, true, 0, 301},   {-32, 350, false, 0, 360},
+        {600, 100, true, 601, 101},  {608, 200, false, 609, 201}, {300, 440, true, 301, 441},
+        {400, 448, false, 401, 449}, {-31, 300, true, 0, 301},    {-32, 350, false, 0, 360},
         {100, -32, true, 101, 0},    {200, -33, false, 201, 0},
     };
     Star& trail_star = star_effect.stars[0];  // life 0: only its trail is drawn
