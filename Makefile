@@ -17,7 +17,7 @@ RUN_PACKAGES := cmake g++ make pkg-config \
 # ... and to build and run the tests, benchmarks and fuzz targets (the windowed
 # game's tests run it under Xvfb with openbox, driven by xdotool, captured with xwd).
 TEST_PACKAGES := vorbis-tools ffmpeg \
-	libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev clang libclang-rt-14-dev \
+	libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev clang libclang-rt-14-dev clang-format \
 	xvfb openbox xdotool x11-utils x11-apps dpkg-dev
 PACKAGES := $(RUN_PACKAGES) $(TEST_PACKAGES)
 
@@ -160,6 +160,25 @@ sanitize: deps data
 	@$(SANITIZE_ENV) cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	@rm -rf $(SANITIZE_DIR)/data && cp -a $(BUILD_DIR)/data $(SANITIZE_DIR)/data
 	cd $(SANITIZE_DIR) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
+
+# ---- make format / format-check: the C++ layout of .clang-format ----
+# format-check (run by .ci/run) lists every file that differs and fails.
+FORMAT_FILES = $(shell find bench data fuzz platform screens shell stage story tests tools \
+	-path tests/fixtures -prune -o \( -name '*.cpp' -o -name '*.h' \) -print | sort)
+.PHONY: format format-check
+format:
+	$(call install_missing,clang-format)
+	clang-format -i $(FORMAT_FILES)
+
+format-check:
+	$(call install_missing,clang-format)
+	@clang-format --dry-run --Werror $(FORMAT_FILES) && echo "format-check: $(words $(FORMAT_FILES)) files follow .clang-format"
+
+# ---- make tidy: the checks of .clang-tidy over every source file (slow; advisory) ----
+.PHONY: tidy
+tidy: build
+	$(call install_missing,clang-tidy)
+	clang-tidy -p $(BUILD_DIR) --quiet $(filter %.cpp,$(FORMAT_FILES))
 
 # ---- make fuzz: every fuzz target for FUZZ_SECONDS each (libFuzzer under clang when it works) ----
 # FUZZ_TARGETS="picture sound" picks targets; FUZZ_RUNS=N runs N executions instead.
