@@ -18,6 +18,30 @@ void end_game_with_score() {
     read_ranking_table(ranking_state);
 }
 
+// Where an ended scene leads: 1 stage play, 2 the gallery, 3 game over, 4 the title.
+void leave_story(int result) {
+    switch (result) {
+        case 1:
+            start_stage_play();
+            break;
+        case 2:
+            game_mode = mode_gallery;
+            PlaySound(sound_handle(sound_gallery_bgm), 3, 1);
+            break;
+        case 3:
+            game_mode = mode_game_over;
+            end_game_with_score();
+            break;
+        case 4:
+            StopSound(sound_handle(sound_stage_bgm));
+            PlaySound(sound_handle(sound_title_bgm), 3, 1);
+            game_mode = mode_title;
+            stage_number = 0;
+            end_game_with_score();
+            break;
+    }
+}
+
 }  // namespace
 
 void start_stage_play() {
@@ -38,26 +62,13 @@ void run_story_mode() {
         run_previewed_scene();
         return;
     }
-    // Each call is one whole story tick; an ended scene keeps returning its result.
-    if (run_story_frame() == 1) {
-        start_stage_play();
-        return;
-    }
-    if (run_story_frame() == 2) {
-        game_mode = mode_gallery;
-        PlaySound(sound_handle(sound_gallery_bgm), 3, 1);
-        return;
-    }
-    if (run_story_frame() == 3) {
-        game_mode = mode_game_over;
-        end_game_with_score();
-        return;
-    }
-    if (run_story_frame() == 4) {
-        StopSound(sound_handle(sound_stage_bgm));
-        PlaySound(sound_handle(sound_title_bgm), 3, 1);
-        game_mode = mode_title;
-        stage_number = 0;
-        end_game_with_score();
+    // Four whole story ticks a frame, the k-th tested against result k; an
+    // ended scene keeps returning its result, so it is left at the tick whose
+    // number it matches.
+    for (int result = 1; result <= 4; ++result) {
+        if (run_story_frame() == result) {
+            leave_story(result);
+            return;
+        }
     }
 }
