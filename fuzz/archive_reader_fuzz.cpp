@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/split_mix.h"
+#include "platform/split_mix.h"
 #include "platform/archive_format.h"
 #include "tools/kpz/archive_walk.h"
 #include "tools/kpz/archive_writer.h"
@@ -162,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
 namespace {
 
-using Random = fuzz::SplitMix;
+using Random = SplitMix64;
 
 // Flips, overwrites, inserts and cuts a few bytes after the mode byte.
 void mutate(std::vector<uint8_t>& input, Random& random) {

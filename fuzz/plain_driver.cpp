@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/split_mix.h"
+#include "platform/split_mix.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 // Called by AddressSanitizer and UndefinedBehaviorSanitizer before they end
@@ -63,7 +63,7 @@ void on_fatal_signal(int signal_number) {
 
 using Bytes = std::vector<uint8_t>;
 
-using Random = fuzz::SplitMix;
+using Random = SplitMix64;
 
 Bytes read_file(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -3,6 +3,7 @@
 // sequence is the same on every machine for the same seed.
 #include "platform/platform.h"
 #include "platform/random.h"
+#include "platform/split_mix.h"
 
 namespace {
 
@@ -25,14 +26,8 @@ uint64_t next_u64() {
 }  // namespace
 
 void seed_random(uint64_t seed) {
-    uint64_t z = seed;
-    for (uint64_t& word : state) {
-        z += 0x9E3779B97F4A7C15ull;
-        uint64_t x = z;
-        x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-        x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-        word = x ^ (x >> 31);
-    }
+    SplitMix64 mix{seed};
+    for (uint64_t& word : state) word = mix.next();
 }
 
 int RandomUpTo(int max) {

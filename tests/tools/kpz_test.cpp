@@ -12,6 +12,7 @@
 #include "platform/data_files.h"
 #include "platform/platform.h"
 #include "tests/support/scratch_folder.h"
+#include "platform/split_mix.h"
 #include "tools/kpz/block_encoder.h"
 
 namespace {
@@ -21,16 +22,7 @@ using Bytes = std::vector<uint8_t>;
 
 // ---- the encoder ------------------------------------------------------------------------
 
-struct Random {
-    uint64_t state;
-    uint64_t next() {
-        uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    size_t below(size_t n) { return static_cast<size_t>(next() % n); }
-};
+using Random = SplitMix64;
 
 Bytes decoded(const Bytes& block, size_t size) {
     Bytes out;

@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 
+#include "platform/split_mix.h"
 #include "shell/game_state.h"
 #include "shell/screen_records.h"
 
@@ -25,14 +26,8 @@ constexpr int quit_x1 = 54, quit_x2 = 107, strip_y1 = 351, strip_y2 = 509;
 constexpr int quit_item = 3, ranking_item = 2, start_item = 0;
 
 struct Random {
-    uint64_t state;
-    uint64_t next() {
-        uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    int below(int n) { return n <= 0 ? 0 : static_cast<int>(next() % static_cast<uint64_t>(n)); }
+    SplitMix64 mix;
+    int below(int n) { return n <= 0 ? 0 : static_cast<int>(mix.below(static_cast<uint64_t>(n))); }
     bool chance(int percent) { return below(100) < percent; }
 };
 
@@ -193,6 +188,6 @@ struct Player {
 
 std::function<void(int64_t frame, std::vector<InputEvent>& events)> make_random_input(uint64_t seed) {
     auto player = std::make_shared<Player>();
-    player->random.state = seed;
+    player->random.mix.state = seed;
     return [player](int64_t frame, std::vector<InputEvent>& events) { player->frame_input(frame, events); };
 }
