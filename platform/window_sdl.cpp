@@ -411,9 +411,18 @@ bool sdl_open_window(PlatformState& platform) {
     const int width = desktop.window_width > 0 ? desktop.window_width : platform.screen_width;
     const int height = desktop.window_height > 0 ? desktop.window_height : platform.screen_height;
     Uint32 flags = SDL_WINDOW_RESIZABLE;
+    // The smooth filter draws through SDL's renderer, which would otherwise
+    // make the window again (with a new identity) to give it OpenGL: the
+    // player would see a window flash and vanish.
+    if (smooth_filter) flags |= SDL_WINDOW_OPENGL;
     if (desktop.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window = SDL_CreateWindow(platform.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                               flags);
+    if (!window && (flags & SDL_WINDOW_OPENGL)) {
+        // no OpenGL here: the renderer falls back to software drawing
+        window = SDL_CreateWindow(platform.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                  height, flags & ~static_cast<Uint32>(SDL_WINDOW_OPENGL));
+    }
     if (!window) {
         fail(platform, "SDL could not open a window");
         SDL_Quit();
