@@ -6,13 +6,18 @@
 
 namespace {
 
-SDL_AudioDeviceID device = 0;
-AudioFill device_fill = nullptr;
+// The open device, one record, one instance.
+struct SdlAudioState {
+    SDL_AudioDeviceID device = 0;
+    AudioFill fill = nullptr;
+};
+
+SdlAudioState g_audio;
 
 void sdl_callback(void*, Uint8* stream, int length) {
     const int frames = length / static_cast<int>(sizeof(int16_t) * kMixChannels);
-    if (device_fill && frames > 0) {
-        device_fill(reinterpret_cast<int16_t*>(stream), frames);
+    if (g_audio.fill && frames > 0) {
+        g_audio.fill(reinterpret_cast<int16_t*>(stream), frames);
     } else {
         SDL_memset(stream, 0, static_cast<size_t>(length));
     }
@@ -21,7 +26,7 @@ void sdl_callback(void*, Uint8* stream, int length) {
 }  // namespace
 
 bool sdl_open_audio(AudioFill fill, std::string& report) {
-    if (device != 0) return true;
+    if (g_audio.device != 0) return true;
     if (!fill) return false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         report = std::string("no audio device: SDL could not start its audio: ") + SDL_GetError();
@@ -33,14 +38,14 @@ bool sdl_open_audio(AudioFill fill, std::string& report) {
     want.channels = kMixChannels;
     want.samples = 1024;  // about 23 ms a block
     want.callback = sdl_callback;
-    device_fill = fill;
+    g_audio.fill = fill;
     // No changes allowed: SDL converts to whatever the hardware wants.
     SDL_AudioSpec have{};
-    device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    g_audio.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     const char* driver = SDL_GetCurrentAudioDriver();
-    if (device == 0) {
+    if (g_audio.device == 0) {
         report = std::string("no audio device: driver ") + (driver ? driver : "none") + ": " + SDL_GetError();
-        device_fill = nullptr;
+        g_audio.fill = nullptr;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -49,15 +54,15 @@ bool sdl_open_audio(AudioFill fill, std::string& report) {
     report = std::string("audio driver ") + (driver ? driver : "?") + ", default device" +
              (name ? std::string(" (first: ") + name + ")" : std::string()) + ", " + std::to_string(have.freq) +
              " Hz, " + std::to_string(have.channels) + " channels, " + std::to_string(have.samples) + " frames a block";
-    SDL_PauseAudioDevice(device, 0);
+    SDL_PauseAudioDevice(g_audio.device, 0);
     return true;
 }
 
 void sdl_close_audio() {
-    if (device == 0) return;
-    SDL_CloseAudioDevice(device);
-    device = 0;
-    device_fill = nullptr;
+    if (g_audio.device == 0) return;
+    SDL_CloseAudioDevice(g_audio.device);
+    g_audio.device = 0;
+    g_audio.fill = nullptr;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 

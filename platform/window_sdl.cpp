@@ -18,37 +18,48 @@
 
 namespace {
 
-SDL_Window* window = nullptr;
-SDL_Renderer* renderer = nullptr;
-SDL_Texture* texture = nullptr;
-SDL_GameController* pad = nullptr;
+// Everything the SDL window keeps between calls: one record, one instance.
+struct SdlWindowState {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    SDL_GameController* pad = nullptr;
 
-// The sharp filter shows the picture through the window's own surface (on X11
-// shared memory, no GL at all): each frame only the rows that changed since
-// the frame before are converted and sent. The smooth filter, or a window
-// whose surface is not 8 bits a channel, goes through SDL's renderer. One
-// window never uses both.
-bool surface_path = false;
-SDL_Surface* window_surface = nullptr;  // as last used; SDL makes a new one on resizing
-PixelLayout surface_layout;
-std::vector<uint16_t> shown_frame;  // the frame the window shows
-std::vector<uint32_t> scaled_row;   // a row of the picture shown smaller than its size
-bool repaint_all = true;            // the next present sends the whole window
-bool closed = false;
-bool minimised = false;
-bool focus_lost = false;
+    // The sharp filter shows the picture through the window's own surface (on X11
+    // shared memory, no GL at all): each frame only the rows that changed since
+    // the frame before are converted and sent. The smooth filter, or a window
+    // whose surface is not 8 bits a channel, goes through SDL's renderer. One
+    // window never uses both.
+    bool surface_path = false;
+    SDL_Surface* window_surface = nullptr;  // as last used; SDL makes a new one on resizing
+    PixelLayout surface_layout;
+    std::vector<uint16_t> shown_frame;  // the frame the window shows
+    std::vector<uint32_t> scaled_row;   // a row of the picture shown smaller than its size
+    bool repaint_all = true;            // the next present sends the whole window
+    bool closed = false;
+    bool minimised = false;
+    bool focus_lost = false;
 
-// The picture's place in the renderer's output (black bars around it).
-PictureRect picture_rect{0, 0, 800, 600};
-int picture_width = 800, picture_height = 600;
-bool smooth_filter = false;
+    // The picture's place in the renderer's output (black bars around it).
+    PictureRect picture_rect{0, 0, 800, 600};
+    int picture_width = 800, picture_height = 600;
+    bool smooth_filter = false;
 
-// Quick taps of keys (by scan code) and mouse buttons (by bit 1, 2, 4).
-TapLatch key_taps;
-TapLatch button_taps;
-// Keys the port itself answers (F11, F12, Enter with Alt) are kept from the
-// game until they are released, so that Alt+Enter never ends a story scene.
-uint8_t port_keys[256] = {};
+    // Quick taps of keys (by scan code) and mouse buttons (by bit 1, 2, 4).
+    TapLatch key_taps;
+    TapLatch button_taps;
+    // Keys the port itself answers (F11, F12, Enter with Alt) are kept from the
+    // game until they are released, so that Alt+Enter never ends a story scene.
+    uint8_t port_keys[256] = {};
+
+    // The window's size while it is not fullscreen: as it opened, as it was when
+    // fullscreen began, or as it is when it closes; kept in the port settings when
+    // the player changed it.
+    int opened_width = 0, opened_height = 0;
+    int windowed_width = 0, windowed_height = 0;
+};
+
+SdlWindowState g_sdl;
 
 constexpr int kScanEnter = 0x1C, kScanPadEnter = 0x9C, kScanF11 = 0x57, kScanF12 = 0x58;
 
@@ -65,53 +76,48 @@ SDL_Surface* make_icon(int size) {
     return icon;
 }
 
-bool is_fullscreen() { return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0; }
+bool is_fullscreen() { return g_sdl.window && (SDL_GetWindowFlags(g_sdl.window) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 // The window's size in pixels as the picture is drawn into it.
 bool output_size(int& width, int& height) {
-    if (surface_path) {
-        if (!window) return false;
-        SDL_GetWindowSizeInPixels(window, &width, &height);
+    if (g_sdl.surface_path) {
+        if (!g_sdl.window) return false;
+        SDL_GetWindowSizeInPixels(g_sdl.window, &width, &height);
         return width > 0 && height > 0;
     }
-    return renderer && SDL_GetRendererOutputSize(renderer, &width, &height) == 0;
+    return g_sdl.renderer && SDL_GetRendererOutputSize(g_sdl.renderer, &width, &height) == 0;
 }
 
 // Places the picture in the renderer's output as it is now: presenting copies
 // the frame into the viewport, and clearing blackens the whole output.
 void place_picture() {
-    if (surface_path) {
+    if (g_sdl.surface_path) {
         int width = 0, height = 0;
         if (!output_size(width, height)) return;
-        picture_rect = fit_picture(width, height, picture_width, picture_height, smooth_filter);
-        repaint_all = true;
+        g_sdl.picture_rect = fit_picture(width, height, g_sdl.picture_width, g_sdl.picture_height, g_sdl.smooth_filter);
+        g_sdl.repaint_all = true;
         return;
     }
-    if (!renderer) return;
-    repaint_all = true;
+    if (!g_sdl.renderer) return;
+    g_sdl.repaint_all = true;
     int width = 0, height = 0;
-    if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0) return;
-    picture_rect = fit_picture(width, height, picture_width, picture_height, smooth_filter);
-    const SDL_Rect viewport{picture_rect.x, picture_rect.y, picture_rect.width, picture_rect.height};
-    SDL_RenderSetViewport(renderer, &viewport);
+    if (SDL_GetRendererOutputSize(g_sdl.renderer, &width, &height) != 0) return;
+    g_sdl.picture_rect = fit_picture(width, height, g_sdl.picture_width, g_sdl.picture_height, g_sdl.smooth_filter);
+    const SDL_Rect viewport{g_sdl.picture_rect.x, g_sdl.picture_rect.y, g_sdl.picture_rect.width,
+                            g_sdl.picture_rect.height};
+    SDL_RenderSetViewport(g_sdl.renderer, &viewport);
 }
 
-// The window's size while it is not fullscreen: as it opened, as it was when
-// fullscreen began, or as it is when it closes; kept in the port settings when
-// the player changed it.
-int opened_width = 0, opened_height = 0;
-int windowed_width = 0, windowed_height = 0;
-
 void note_windowed_size() {
-    if (!window || is_fullscreen()) return;
-    SDL_GetWindowSize(window, &windowed_width, &windowed_height);
+    if (!g_sdl.window || is_fullscreen()) return;
+    SDL_GetWindowSize(g_sdl.window, &g_sdl.windowed_width, &g_sdl.windowed_height);
 }
 
 void toggle_fullscreen() {
-    if (!window) return;
+    if (!g_sdl.window) return;
     const bool to_fullscreen = !is_fullscreen();
     note_windowed_size();
-    if (SDL_SetWindowFullscreen(window, to_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    if (SDL_SetWindowFullscreen(g_sdl.window, to_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         LogMessage(LogCategory::video, "cannot switch fullscreen %s: %s", to_fullscreen ? "on" : "off", SDL_GetError());
         return;
     }
@@ -123,12 +129,12 @@ void toggle_fullscreen() {
 }
 
 void open_first_pad() {
-    if (pad) return;
+    if (g_sdl.pad) return;
     for (int i = 0; i < SDL_NumJoysticks(); ++i) {
         if (SDL_IsGameController(i)) {
-            pad = SDL_GameControllerOpen(i);
-            if (pad) {
-                LogMessage(LogCategory::system, "joypad: %s", SDL_GameControllerName(pad));
+            g_sdl.pad = SDL_GameControllerOpen(i);
+            if (g_sdl.pad) {
+                LogMessage(LogCategory::system, "joypad: %s", SDL_GameControllerName(g_sdl.pad));
                 return;
             }
         }
@@ -153,63 +159,63 @@ void handle_key_down(const SDL_KeyboardEvent& key) {
     if (key.repeat) return;
     const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
     if (code == kScanF11 || (alt && (code == kScanEnter || code == kScanPadEnter))) {
-        port_keys[code] = 1;
+        g_sdl.port_keys[code] = 1;
         toggle_fullscreen();
         return;
     }
     if (code == kScanF12) {
-        port_keys[code] = 1;
+        g_sdl.port_keys[code] = 1;
         platform_state().screenshot_requested = true;
         return;
     }
-    if (code > 0) tap_went_down(key_taps, code);
+    if (code > 0) tap_went_down(g_sdl.key_taps, code);
 }
 
 void handle_event(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
-            closed = true;
+            g_sdl.closed = true;
             break;
         case SDL_KEYDOWN:
             handle_key_down(e.key);
             break;
         case SDL_KEYUP: {
             const int code = scan_code_from_sdl(e.key.keysym.scancode);
-            if (code > 0) port_keys[code] = 0;
+            if (code > 0) g_sdl.port_keys[code] = 0;
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
-            tap_went_down(button_taps, button_bit(e.button.button));
+            tap_went_down(g_sdl.button_taps, button_bit(e.button.button));
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_CLOSE:
-                    closed = true;
+                    g_sdl.closed = true;
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
-                    minimised = true;
+                    g_sdl.minimised = true;
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
-                    minimised = false;
+                    g_sdl.minimised = false;
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                    focus_lost = true;
+                    g_sdl.focus_lost = true;
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    focus_lost = false;
+                    g_sdl.focus_lost = false;
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
                     // The surface still holds the frame shown last: send it again, and
                     // the whole of the next frame too.
-                    if (surface_path && window_surface) SDL_UpdateWindowSurface(window);
-                    repaint_all = true;
+                    if (g_sdl.surface_path && g_sdl.window_surface) SDL_UpdateWindowSurface(g_sdl.window);
+                    g_sdl.repaint_all = true;
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     place_picture();
                     LogMessage(LogCategory::video, "window %dx%d%s: picture %dx%d at %d,%d", e.window.data1,
-                               e.window.data2, is_fullscreen() ? " (fullscreen)" : "", picture_rect.width,
-                               picture_rect.height, picture_rect.x, picture_rect.y);
+                               e.window.data2, is_fullscreen() ? " (fullscreen)" : "", g_sdl.picture_rect.width,
+                               g_sdl.picture_rect.height, g_sdl.picture_rect.x, g_sdl.picture_rect.y);
                     break;
                 default:
                     break;
@@ -223,9 +229,9 @@ void handle_event(const SDL_Event& e) {
             open_first_pad();
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
-            if (pad && e.cdevice.which == SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))) {
-                SDL_GameControllerClose(pad);
-                pad = nullptr;
+            if (g_sdl.pad && e.cdevice.which == SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(g_sdl.pad))) {
+                SDL_GameControllerClose(g_sdl.pad);
+                g_sdl.pad = nullptr;
                 open_first_pad();
             }
             break;
@@ -244,37 +250,37 @@ void latch_taps() {
             if (state[sc] && code > 0 && code < 256) keys_down[code] = 1;
         }
     }
-    tap_pump_done(key_taps, keys_down);
+    tap_pump_done(g_sdl.key_taps, keys_down);
     uint8_t buttons_down[256] = {};
     const Uint32 b = SDL_GetMouseState(nullptr, nullptr);
     buttons_down[1] = (b & SDL_BUTTON(SDL_BUTTON_LEFT)) ? 1 : 0;
     buttons_down[2] = (b & SDL_BUTTON(SDL_BUTTON_RIGHT)) ? 1 : 0;
     buttons_down[4] = (b & SDL_BUTTON(SDL_BUTTON_MIDDLE)) ? 1 : 0;
-    tap_pump_done(button_taps, buttons_down);
+    tap_pump_done(g_sdl.button_taps, buttons_down);
 }
 
 void log_video_setup() {
     if (!LogEnabled()) return;
     SDL_RendererInfo info{};
-    if (renderer) SDL_GetRendererInfo(renderer, &info);
+    if (g_sdl.renderer) SDL_GetRendererInfo(g_sdl.renderer, &info);
     SDL_DisplayMode mode{};
-    const int display = SDL_GetWindowDisplayIndex(window);
+    const int display = SDL_GetWindowDisplayIndex(g_sdl.window);
     const bool have_mode = display >= 0 && SDL_GetDesktopDisplayMode(display, &mode) == 0;
     int width = 0, height = 0;
-    SDL_GetWindowSize(window, &width, &height);
+    SDL_GetWindowSize(g_sdl.window, &width, &height);
     LogMessage(LogCategory::video, "video driver %s, display %s (%dx%d at %d Hz)", SDL_GetCurrentVideoDriver(),
                display >= 0 && SDL_GetDisplayName(display) ? SDL_GetDisplayName(display) : "unknown",
                have_mode ? mode.w : 0, have_mode ? mode.h : 0, have_mode ? mode.refresh_rate : 0);
-    if (surface_path) {
+    if (g_sdl.surface_path) {
         LogMessage(LogCategory::video, "renderer none: the window's own surface (%s), window %dx%d%s, filter %s",
-                   SDL_GetPixelFormatName(SDL_GetWindowPixelFormat(window)), width, height,
-                   is_fullscreen() ? " fullscreen" : "", smooth_filter ? "smooth" : "sharp");
+                   SDL_GetPixelFormatName(SDL_GetWindowPixelFormat(g_sdl.window)), width, height,
+                   is_fullscreen() ? " fullscreen" : "", g_sdl.smooth_filter ? "smooth" : "sharp");
         return;
     }
     LogMessage(LogCategory::video, "renderer %s (%s%s), window %dx%d%s, filter %s", info.name ? info.name : "?",
                (info.flags & SDL_RENDERER_ACCELERATED) ? "accelerated" : "software",
                (info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : "", width, height,
-               is_fullscreen() ? " fullscreen" : "", smooth_filter ? "smooth" : "sharp");
+               is_fullscreen() ? " fullscreen" : "", g_sdl.smooth_filter ? "smooth" : "sharp");
 }
 
 // Where the channels of a 32-bit window format sit; false for any other format.
@@ -298,14 +304,14 @@ bool layout_of(Uint32 format, PixelLayout& layout) {
 // bits a channel.
 bool open_surface_path() {
     PixelLayout layout;
-    if (smooth_filter || !layout_of(SDL_GetWindowPixelFormat(window), layout)) return false;
-    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (g_sdl.smooth_filter || !layout_of(SDL_GetWindowPixelFormat(g_sdl.window), layout)) return false;
+    SDL_Surface* surface = SDL_GetWindowSurface(g_sdl.window);
     if (!surface || !surface->format || !layout_of(surface->format->format, layout)) return false;
-    surface_layout = layout;
-    window_surface = surface;
-    surface_path = true;
-    shown_frame.clear();
-    repaint_all = true;
+    g_sdl.surface_layout = layout;
+    g_sdl.window_surface = surface;
+    g_sdl.surface_path = true;
+    g_sdl.shown_frame.clear();
+    g_sdl.repaint_all = true;
     return true;
 }
 
@@ -315,10 +321,11 @@ void convert_into_surface(SDL_Surface* surface, const Surface565& frame, const F
     auto* base = static_cast<uint8_t*>(surface->pixels);
     const size_t row_bytes = static_cast<size_t>(r.x1 - r.x0) * static_cast<size_t>(scale) * 4;
     for (int y = r.y0; y < r.y1; ++y) {
-        uint8_t* out = base + static_cast<size_t>(picture_rect.y + y * scale) * static_cast<size_t>(surface->pitch) +
-                       static_cast<size_t>(picture_rect.x + r.x0 * scale) * 4;
+        uint8_t* out = base +
+                       static_cast<size_t>(g_sdl.picture_rect.y + y * scale) * static_cast<size_t>(surface->pitch) +
+                       static_cast<size_t>(g_sdl.picture_rect.x + r.x0 * scale) * 4;
         convert_565_row(frame.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(frame.width) + r.x0,
-                        r.x1 - r.x0, reinterpret_cast<uint32_t*>(out), scale, surface_layout);
+                        r.x1 - r.x0, reinterpret_cast<uint32_t*>(out), scale, g_sdl.surface_layout);
         for (int i = 1; i < scale; ++i) {
             std::memcpy(out + static_cast<size_t>(i) * static_cast<size_t>(surface->pitch), out, row_bytes);
         }
@@ -327,35 +334,36 @@ void convert_into_surface(SDL_Surface* surface, const Surface565& frame, const F
 
 // A window smaller than the picture: each window pixel shows its nearest frame pixel.
 void shrink_into_surface(SDL_Surface* surface, const Surface565& frame) {
-    const int w = picture_rect.width, h = picture_rect.height;
-    scaled_row.resize(static_cast<size_t>(w));
+    const int w = g_sdl.picture_rect.width, h = g_sdl.picture_rect.height;
+    g_sdl.scaled_row.resize(static_cast<size_t>(w));
     std::vector<uint16_t> source(static_cast<size_t>(w));
     for (int y = 0; y < h; ++y) {
         const int sy = static_cast<int>(static_cast<int64_t>(y) * frame.height / h);
         const uint16_t* row = frame.pixels.data() + static_cast<size_t>(sy) * static_cast<size_t>(frame.width);
         for (int x = 0; x < w; ++x) source[static_cast<size_t>(x)] = row[static_cast<int64_t>(x) * frame.width / w];
-        convert_565_row(source.data(), w, scaled_row.data(), 1, surface_layout);
+        convert_565_row(source.data(), w, g_sdl.scaled_row.data(), 1, g_sdl.surface_layout);
         std::memcpy(static_cast<uint8_t*>(surface->pixels) +
-                        static_cast<size_t>(picture_rect.y + y) * static_cast<size_t>(surface->pitch) +
-                        static_cast<size_t>(picture_rect.x) * 4,
-                    scaled_row.data(), static_cast<size_t>(w) * 4);
+                        static_cast<size_t>(g_sdl.picture_rect.y + y) * static_cast<size_t>(surface->pitch) +
+                        static_cast<size_t>(g_sdl.picture_rect.x) * 4,
+                    g_sdl.scaled_row.data(), static_cast<size_t>(w) * 4);
     }
 }
 
 void present_to_surface(const Surface565& frame) {
-    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    SDL_Surface* surface = SDL_GetWindowSurface(g_sdl.window);
     if (!surface || !surface->pixels) return;
-    const bool whole = frame.width == picture_width && frame.height == picture_height;
-    if (surface != window_surface || repaint_all || shown_frame.size() != frame.pixels.size() || !whole) {
-        window_surface = surface;
-        picture_rect = fit_picture(surface->w, surface->h, picture_width, picture_height, false);
-        repaint_all = true;
+    const bool whole = frame.width == g_sdl.picture_width && frame.height == g_sdl.picture_height;
+    if (surface != g_sdl.window_surface || g_sdl.repaint_all || g_sdl.shown_frame.size() != frame.pixels.size() ||
+        !whole) {
+        g_sdl.window_surface = surface;
+        g_sdl.picture_rect = fit_picture(surface->w, surface->h, g_sdl.picture_width, g_sdl.picture_height, false);
+        g_sdl.repaint_all = true;
     }
-    const int scale = picture_width > 0 ? picture_rect.width / picture_width : 0;
-    const bool multiple = scale >= 1 && picture_rect.width == picture_width * scale &&
-                          picture_rect.height == picture_height * scale && whole;
+    const int scale = g_sdl.picture_width > 0 ? g_sdl.picture_rect.width / g_sdl.picture_width : 0;
+    const bool multiple = scale >= 1 && g_sdl.picture_rect.width == g_sdl.picture_width * scale &&
+                          g_sdl.picture_rect.height == g_sdl.picture_height * scale && whole;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    if (repaint_all) {
+    if (g_sdl.repaint_all) {
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
         if (multiple) {
             convert_into_surface(surface, frame, FrameRect{0, 0, frame.width, frame.height}, scale);
@@ -363,28 +371,28 @@ void present_to_surface(const Surface565& frame) {
             shrink_into_surface(surface, frame);
         }
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-        SDL_UpdateWindowSurface(window);
-        shown_frame = frame.pixels;
-        repaint_all = false;
+        SDL_UpdateWindowSurface(g_sdl.window);
+        g_sdl.shown_frame = frame.pixels;
+        g_sdl.repaint_all = false;
         return;
     }
     // Only what changed since the frame shown last; nothing at all when nothing did.
     const std::vector<FrameRect> changed =
-        changed_frame_rects(shown_frame.data(), frame.pixels.data(), frame.width, frame.height, 8);
+        changed_frame_rects(g_sdl.shown_frame.data(), frame.pixels.data(), frame.width, frame.height, 8);
     SDL_Rect rects[8];
     int count = 0;
     for (const FrameRect& r : changed) {
         convert_into_surface(surface, frame, r, scale);
-        rects[count++] = SDL_Rect{picture_rect.x + r.x0 * scale, picture_rect.y + r.y0 * scale, (r.x1 - r.x0) * scale,
-                                  (r.y1 - r.y0) * scale};
+        rects[count++] = SDL_Rect{g_sdl.picture_rect.x + r.x0 * scale, g_sdl.picture_rect.y + r.y0 * scale,
+                                  (r.x1 - r.x0) * scale, (r.y1 - r.y0) * scale};
         for (int y = r.y0; y < r.y1; ++y) {
             const size_t offset = static_cast<size_t>(y) * static_cast<size_t>(frame.width);
-            std::memcpy(shown_frame.data() + offset + r.x0, frame.pixels.data() + offset + r.x0,
+            std::memcpy(g_sdl.shown_frame.data() + offset + r.x0, frame.pixels.data() + offset + r.x0,
                         static_cast<size_t>(r.x1 - r.x0) * sizeof(uint16_t));
         }
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    if (count > 0) SDL_UpdateWindowSurfaceRects(window, rects, count);
+    if (count > 0) SDL_UpdateWindowSurfaceRects(g_sdl.window, rects, count);
 }
 
 // Records why the window did not open, for the launcher's message.
@@ -405,86 +413,86 @@ bool sdl_open_window(PlatformState& platform) {
     // A missing joypad subsystem only means no joypad.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     const DesktopSettings& desktop = platform.desktop;
-    picture_width = platform.screen_width;
-    picture_height = platform.screen_height;
-    smooth_filter = desktop.smooth;
+    g_sdl.picture_width = platform.screen_width;
+    g_sdl.picture_height = platform.screen_height;
+    g_sdl.smooth_filter = desktop.smooth;
     const int width = desktop.window_width > 0 ? desktop.window_width : platform.screen_width;
     const int height = desktop.window_height > 0 ? desktop.window_height : platform.screen_height;
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     // The smooth filter draws through SDL's renderer, which would otherwise
     // make the window again (with a new identity) to give it OpenGL: the
     // player would see a window flash and vanish.
-    if (smooth_filter) flags |= SDL_WINDOW_OPENGL;
+    if (g_sdl.smooth_filter) flags |= SDL_WINDOW_OPENGL;
     if (desktop.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window = SDL_CreateWindow(platform.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                              flags);
-    if (!window && (flags & SDL_WINDOW_OPENGL)) {
+    g_sdl.window = SDL_CreateWindow(platform.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                    height, flags);
+    if (!g_sdl.window && (flags & SDL_WINDOW_OPENGL)) {
         // no OpenGL here: the renderer falls back to software drawing
-        window = SDL_CreateWindow(platform.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                  height, flags & ~static_cast<Uint32>(SDL_WINDOW_OPENGL));
+        g_sdl.window = SDL_CreateWindow(platform.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                        height, flags & ~static_cast<Uint32>(SDL_WINDOW_OPENGL));
     }
-    if (!window) {
+    if (!g_sdl.window) {
         fail(platform, "SDL could not open a window");
         SDL_Quit();
         return false;
     }
     if (SDL_Surface* icon = make_icon(32)) {
-        SDL_SetWindowIcon(window, icon);
+        SDL_SetWindowIcon(g_sdl.window, icon);
         SDL_FreeSurface(icon);
     }
-    surface_path = false;
-    window_surface = nullptr;
+    g_sdl.surface_path = false;
+    g_sdl.window_surface = nullptr;
     if (!open_surface_path()) {
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
-        if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer) {
+        g_sdl.renderer = SDL_CreateRenderer(g_sdl.window, -1, SDL_RENDERER_PRESENTVSYNC);
+        if (!g_sdl.renderer) g_sdl.renderer = SDL_CreateRenderer(g_sdl.window, -1, SDL_RENDERER_SOFTWARE);
+        if (!g_sdl.renderer) {
             fail(platform, "SDL could not draw into the window");
             sdl_close_window();
             return false;
         }
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
-                                    platform.screen_width, platform.screen_height);
-        if (!texture) {
+        g_sdl.texture = SDL_CreateTexture(g_sdl.renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+                                          platform.screen_width, platform.screen_height);
+        if (!g_sdl.texture) {
             fail(platform, "SDL could not make the picture's texture");
             sdl_close_window();
             return false;
         }
-        SDL_SetTextureScaleMode(texture, smooth_filter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        SDL_SetTextureScaleMode(g_sdl.texture, g_sdl.smooth_filter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     }
     place_picture();
-    opened_width = windowed_width = width;
-    opened_height = windowed_height = height;
+    g_sdl.opened_width = g_sdl.windowed_width = width;
+    g_sdl.opened_height = g_sdl.windowed_height = height;
     open_first_pad();
-    closed = minimised = focus_lost = false;
-    key_taps = TapLatch{};
-    button_taps = TapLatch{};
-    std::memset(port_keys, 0, sizeof port_keys);
+    g_sdl.closed = g_sdl.minimised = g_sdl.focus_lost = false;
+    g_sdl.key_taps = TapLatch{};
+    g_sdl.button_taps = TapLatch{};
+    std::memset(g_sdl.port_keys, 0, sizeof g_sdl.port_keys);
     log_video_setup();
     return true;
 }
 
 void sdl_close_window() {
-    if (window) {
+    if (g_sdl.window) {
         note_windowed_size();
         DesktopChanges& changes = platform_state().desktop_changes;
-        if (windowed_width != opened_width || windowed_height != opened_height) {
+        if (g_sdl.windowed_width != g_sdl.opened_width || g_sdl.windowed_height != g_sdl.opened_height) {
             changes.size_changed = true;
-            changes.window_width = windowed_width;
-            changes.window_height = windowed_height;
+            changes.window_width = g_sdl.windowed_width;
+            changes.window_height = g_sdl.windowed_height;
         }
     }
-    if (pad) SDL_GameControllerClose(pad);
-    if (texture) SDL_DestroyTexture(texture);
-    if (renderer) SDL_DestroyRenderer(renderer);
-    if (window) SDL_DestroyWindow(window);
-    pad = nullptr;
-    texture = nullptr;
-    renderer = nullptr;
-    window = nullptr;
-    surface_path = false;
-    window_surface = nullptr;
-    shown_frame.clear();
-    shown_frame.shrink_to_fit();
+    if (g_sdl.pad) SDL_GameControllerClose(g_sdl.pad);
+    if (g_sdl.texture) SDL_DestroyTexture(g_sdl.texture);
+    if (g_sdl.renderer) SDL_DestroyRenderer(g_sdl.renderer);
+    if (g_sdl.window) SDL_DestroyWindow(g_sdl.window);
+    g_sdl.pad = nullptr;
+    g_sdl.texture = nullptr;
+    g_sdl.renderer = nullptr;
+    g_sdl.window = nullptr;
+    g_sdl.surface_path = false;
+    g_sdl.window_surface = nullptr;
+    g_sdl.shown_frame.clear();
+    g_sdl.shown_frame.shrink_to_fit();
     SDL_Quit();
 }
 
@@ -492,35 +500,35 @@ bool sdl_pump_messages() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle_event(e);
     // An inactive window waits for the player to come back.
-    while (!closed && (minimised || focus_lost)) {
+    while (!g_sdl.closed && (g_sdl.minimised || g_sdl.focus_lost)) {
         if (SDL_WaitEventTimeout(&e, 100)) handle_event(e);
     }
     latch_taps();
-    return closed;
+    return g_sdl.closed;
 }
 
 void sdl_present(const Surface565& back_buffer) {
-    if (!window) return;
+    if (!g_sdl.window) return;
     // A window nobody can see costs no upload and no present.
-    if (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) {
-        repaint_all = true;
+    if (SDL_GetWindowFlags(g_sdl.window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) {
+        g_sdl.repaint_all = true;
         return;
     }
-    if (surface_path) {
+    if (g_sdl.surface_path) {
         present_to_surface(back_buffer);
         return;
     }
-    if (!renderer || !texture) return;
+    if (!g_sdl.renderer || !g_sdl.texture) return;
     // A frame the same as the one shown is not sent again.
-    if (!repaint_all && shown_frame == back_buffer.pixels) return;
-    shown_frame = back_buffer.pixels;
-    repaint_all = false;
-    SDL_UpdateTexture(texture, nullptr, back_buffer.pixels.data(),
+    if (!g_sdl.repaint_all && g_sdl.shown_frame == back_buffer.pixels) return;
+    g_sdl.shown_frame = back_buffer.pixels;
+    g_sdl.repaint_all = false;
+    SDL_UpdateTexture(g_sdl.texture, nullptr, back_buffer.pixels.data(),
                       back_buffer.width * static_cast<int>(sizeof(uint16_t)));
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-    SDL_RenderPresent(renderer);
+    SDL_SetRenderDrawColor(g_sdl.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(g_sdl.renderer);
+    SDL_RenderCopy(g_sdl.renderer, g_sdl.texture, nullptr, nullptr);
+    SDL_RenderPresent(g_sdl.renderer);
 }
 
 void sdl_read_keyboard(uint8_t keys[256]) {
@@ -535,7 +543,7 @@ void sdl_read_keyboard(uint8_t keys[256]) {
         }
     }
     for (int code = 1; code < 256; ++code) {
-        keys[code] = tap_down(key_taps, code, keys[code] != 0) && !port_keys[code] ? 1 : 0;
+        keys[code] = tap_down(g_sdl.key_taps, code, keys[code] != 0) && !g_sdl.port_keys[code] ? 1 : 0;
     }
 }
 
@@ -545,37 +553,37 @@ void sdl_read_mouse(int& x, int& y, int& buttons) {
     // window points -> output pixels -> the picture's own pixels
     double px = wx, py = wy;
     int window_w = 0, window_h = 0, output_w = 0, output_h = 0;
-    if (window && output_size(output_w, output_h)) {
-        SDL_GetWindowSize(window, &window_w, &window_h);
+    if (g_sdl.window && output_size(output_w, output_h)) {
+        SDL_GetWindowSize(g_sdl.window, &window_w, &window_h);
         if (window_w > 0 && window_h > 0) {
             px = px * output_w / window_w;
             py = py * output_h / window_h;
         }
     }
-    if (picture_rect.width > 0 && picture_rect.height > 0) {
-        px = (px - picture_rect.x) * picture_width / picture_rect.width;
-        py = (py - picture_rect.y) * picture_height / picture_rect.height;
+    if (g_sdl.picture_rect.width > 0 && g_sdl.picture_rect.height > 0) {
+        px = (px - g_sdl.picture_rect.x) * g_sdl.picture_width / g_sdl.picture_rect.width;
+        py = (py - g_sdl.picture_rect.y) * g_sdl.picture_height / g_sdl.picture_rect.height;
     }
     x = static_cast<int>(px);
     y = static_cast<int>(py);
     buttons = 0;
-    if (tap_down(button_taps, 1, (b & SDL_BUTTON(SDL_BUTTON_LEFT)) != 0)) buttons |= 1;
-    if (tap_down(button_taps, 2, (b & SDL_BUTTON(SDL_BUTTON_RIGHT)) != 0)) buttons |= 2;
-    if (tap_down(button_taps, 4, (b & SDL_BUTTON(SDL_BUTTON_MIDDLE)) != 0)) buttons |= 4;
+    if (tap_down(g_sdl.button_taps, 1, (b & SDL_BUTTON(SDL_BUTTON_LEFT)) != 0)) buttons |= 1;
+    if (tap_down(g_sdl.button_taps, 2, (b & SDL_BUTTON(SDL_BUTTON_RIGHT)) != 0)) buttons |= 2;
+    if (tap_down(g_sdl.button_taps, 4, (b & SDL_BUTTON(SDL_BUTTON_MIDDLE)) != 0)) buttons |= 4;
 }
 
 int sdl_read_pad() {
-    if (!pad) return 0;
+    if (!g_sdl.pad) return 0;
     int bits = 0;
     const int dead = 16000;
-    const int ax = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX);
-    const int ay = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY);
-    if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN) || ay > dead) bits |= 0x1;
-    if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT) || ax < -dead) bits |= 0x2;
-    if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT) || ax > dead) bits |= 0x4;
-    if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_UP) || ay < -dead) bits |= 0x8;
-    if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_A)) bits |= 0x10;
-    if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_B)) bits |= 0x20;
+    const int ax = SDL_GameControllerGetAxis(g_sdl.pad, SDL_CONTROLLER_AXIS_LEFTX);
+    const int ay = SDL_GameControllerGetAxis(g_sdl.pad, SDL_CONTROLLER_AXIS_LEFTY);
+    if (SDL_GameControllerGetButton(g_sdl.pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN) || ay > dead) bits |= 0x1;
+    if (SDL_GameControllerGetButton(g_sdl.pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT) || ax < -dead) bits |= 0x2;
+    if (SDL_GameControllerGetButton(g_sdl.pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT) || ax > dead) bits |= 0x4;
+    if (SDL_GameControllerGetButton(g_sdl.pad, SDL_CONTROLLER_BUTTON_DPAD_UP) || ay < -dead) bits |= 0x8;
+    if (SDL_GameControllerGetButton(g_sdl.pad, SDL_CONTROLLER_BUTTON_A)) bits |= 0x10;
+    if (SDL_GameControllerGetButton(g_sdl.pad, SDL_CONTROLLER_BUTTON_B)) bits |= 0x20;
     return bits;
 }
 
