@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/backend_headless.h"
 #include "platform/headless.h"
 #include "platform/image_codec.h"
 #include "platform/platform.h"
@@ -93,7 +94,7 @@ void set_drawing(bool on) {
 
 void begin_run(size_t input_size) {
     set_drawing(input_size % 4 == 0);
-    platform_state().virtual_ms = 10000;
+    headless_state().virtual_ms = 10000;
     seed_random(1);
 }
 

@@ -5,8 +5,7 @@
 #include <cstdint>
 #include <string>
 
-// Writes `frames` interleaved stereo frames into out. Runs on SDL's audio thread.
-using AudioFill = void (*)(int16_t* out, int frames);
+#include "platform/backend.h"  // AudioFill, which runs on SDL's audio thread
 
 // Opens and starts the default output device. False when there is none or it
 // does not open; nothing is left open then. `report` says, in one line, what

@@ -6,10 +6,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/audio_sdl.h"
+#include "platform/backend.h"
 #include "platform/diagnostics_log.h"
 #include "platform/platform.h"
-#include "platform/platform_state.h"
 #include "platform/wave_writer.h"
 
 namespace {
@@ -54,15 +53,10 @@ AudioSystem& audio() {
     return *system;
 }
 
-bool platform_on_virtual_clock() {
-    const PlatformState& p = platform_state();
-    return p.headless && !p.headless_config.realtime;
-}
-
 void start_clock(AudioSystem& a, ClockKind kind) {
     a.clock = kind;
     a.base_frames = a.mixer.frames_mixed;
-    a.last_virtual_ms = platform_state().virtual_ms;
+    a.last_virtual_ms = kind == ClockKind::virtual_clock ? platform_backend().virtual_ms() : 0;
     a.elapsed_virtual_ms = 0;
     a.origin = std::chrono::steady_clock::now();
 }
@@ -86,7 +80,7 @@ void render(AudioSystem& a, int64_t frames) {
 void catch_up(AudioSystem& a) {
     int64_t target = a.mixer.frames_mixed;
     if (a.clock == ClockKind::virtual_clock) {
-        const int64_t now = platform_state().virtual_ms;
+        const int64_t now = platform_backend().virtual_ms();
         if (now > a.last_virtual_ms) a.elapsed_virtual_ms += now - a.last_virtual_ms;
         a.last_virtual_ms = now;
         target = a.base_frames + a.elapsed_virtual_ms * kMixRate / 1000;
@@ -100,7 +94,7 @@ void catch_up(AudioSystem& a) {
 
 void ensure_started(AudioSystem& a) {
     if (a.clock == ClockKind::stopped) {
-        start_clock(a, platform_on_virtual_clock() ? ClockKind::virtual_clock : ClockKind::real);
+        start_clock(a, platform_backend().on_virtual_clock() ? ClockKind::virtual_clock : ClockKind::real);
     }
 }
 
@@ -122,10 +116,10 @@ void device_fill(int16_t* out, int frames) {
 
 // Runs on the opener thread: opens the device and, once it plays, hands the
 // mixer over to it from the silent clock, at the position the clock reached.
-void open_device(AudioSystem* a) {
+void open_device(AudioSystem* a, const PlatformBackend& backend) {
     const auto began = std::chrono::steady_clock::now();
     std::string report;
-    const bool opened = sdl_open_audio(device_fill, report);
+    const bool opened = backend.open_audio_device(device_fill, report);
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began).count();
     std::lock_guard<std::mutex> lock(a->mutex);
@@ -159,7 +153,8 @@ void silent_clock(AudioSystem* a) {
 void open_audio(bool with_device) {
     AudioSystem& a = audio();
     std::lock_guard<std::mutex> lock(a.mutex);
-    if (platform_on_virtual_clock()) {
+    const PlatformBackend& backend = platform_backend();
+    if (backend.on_virtual_clock()) {
         start_clock(a, ClockKind::virtual_clock);
         return;
     }
@@ -169,9 +164,9 @@ void open_audio(bool with_device) {
         a.ticker = std::thread(silent_clock, &a);
     }
     if (with_device && !a.opener.joinable()) {
-        a.opener = std::thread([&a] {
-            open_device(&a);
-            sdl_forget_thread_state();
+        a.opener = std::thread([&a, &backend] {
+            open_device(&a, backend);
+            backend.forget_thread_state();
         });
     }
 }
@@ -197,7 +192,7 @@ void close_audio() {
         std::lock_guard<std::mutex> lock(a.mutex);
         log_device_report(a);
     }
-    sdl_close_audio();
+    platform_backend().close_audio_device();
     release_music();
     release_sounds();
     std::lock_guard<std::mutex> lock(a.mutex);

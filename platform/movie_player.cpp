@@ -5,13 +5,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/data_files.h"
 #include "platform/draw_list.h"
 #include "platform/mixer.h"
 #include "platform/pcm_stream.h"
 #include "platform/platform.h"
 #include "platform/platform_state.h"
-#include "platform/window_sdl.h"
 
 namespace {
 
@@ -82,11 +82,7 @@ bool show_picture(Playback& play, const MoviePicture& picture) {
     back_buffer_written();
     const int64_t number = play.shown++;
     play.last_time_ms = picture.time_ms;
-    if (p.headless) {
-        if (p.headless_config.on_movie_frame) p.headless_config.on_movie_frame(number);
-    } else {
-        sdl_present(p.back_buffer);
-    }
+    platform_backend().present_movie_picture(p, number);
     if (PumpMessages() != 0) {
         play.closed = true;
         return false;
@@ -161,7 +157,7 @@ int PlayMovie(const char* path, int, int) {
         LogMessage(LogCategory::video, "%s: cannot play: not an MPEG movie whose pictures decode", path);
         return -1;
     }
-    playback.virtual_clock = p.headless && !p.headless_config.realtime;
+    playback.virtual_clock = platform_backend().on_virtual_clock();
     if (playback.decoder.has_sound) playback.sound_open = pcm_stream_open(kMixRate);
     playback.start_ms = GetTickMs();
     play(playback);

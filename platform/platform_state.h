@@ -2,12 +2,11 @@
 // platform's source files (never seen by game code).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "platform/compositor.h"
-#include "platform/headless.h"
 
 // How the windowed game presents itself and sounds, as the launcher set it
 // from the command line and the port settings (the headless runner ignores it).
@@ -39,6 +38,7 @@ struct PlatformState {
     int icon_resource = 0;
     bool windowed = true;
     bool initialised = false;
+    std::chrono::steady_clock::time_point started;  // when InitPlatform ran
 
     // picture loading
     int32_t colour_key = -1;  // 0xRRGGBB, -1 none
@@ -54,24 +54,13 @@ struct PlatformState {
     int pad_bits = 0;
     bool window_closed = false;
 
+    // frames presented since the start (or since use_headless_platform)
+    int64_t frames_presented = 0;
+
     // the windowed game
     DesktopSettings desktop;
     DesktopChanges desktop_changes;
-    std::string start_error;            // why the window could not open
-    bool screenshot_requested = false;  // F12: write the next presented frame
-
-    // headless running
-    bool headless = false;
-    HeadlessConfig headless_config;
-    size_t next_event = 0;                 // first input event not yet applied
-    int64_t frame_input_asked = -1;        // the frame whose frame_input events were applied
-    std::vector<InputEvent> frame_events;  // those events (kept to reuse their memory)
-    int64_t frames_presented = 0;
-    int64_t frames_ended = 0;
-    int64_t virtual_ms = 10000;  // the virtual clock
+    std::string start_error;  // why the window could not open
 };
 
 PlatformState& platform_state();
-
-// Headless input: applies every scripted event due by the current frame.
-void apply_headless_input();

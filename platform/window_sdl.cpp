@@ -51,6 +51,7 @@ struct SdlWindowState {
     // Keys the port itself answers (F11, F12, Enter with Alt) are kept from the
     // game until they are released, so that Alt+Enter never ends a story scene.
     uint8_t port_keys[256] = {};
+    bool screenshot_requested = false;  // F12: write the next presented frame
 
     // The window's size while it is not fullscreen: as it opened, as it was when
     // fullscreen began, or as it is when it closes; kept in the port settings when
@@ -165,7 +166,7 @@ void handle_key_down(const SDL_KeyboardEvent& key) {
     }
     if (code == kScanF12) {
         g_sdl.port_keys[code] = 1;
-        platform_state().screenshot_requested = true;
+        g_sdl.screenshot_requested = true;
         return;
     }
     if (code > 0) tap_went_down(g_sdl.key_taps, code);
@@ -585,6 +586,12 @@ int sdl_read_pad() {
     if (SDL_GameControllerGetButton(g_sdl.pad, SDL_CONTROLLER_BUTTON_A)) bits |= 0x10;
     if (SDL_GameControllerGetButton(g_sdl.pad, SDL_CONTROLLER_BUTTON_B)) bits |= 0x20;
     return bits;
+}
+
+bool sdl_take_screenshot_request() {
+    const bool requested = g_sdl.screenshot_requested;
+    g_sdl.screenshot_requested = false;
+    return requested;
 }
 
 uint32_t sdl_ticks_ms() { return SDL_GetTicks(); }

@@ -18,6 +18,8 @@ void sdl_present(const Surface565& back_buffer);
 void sdl_read_keyboard(uint8_t keys[256]);
 void sdl_read_mouse(int& x, int& y, int& buttons);
 int sdl_read_pad();
+// True once after F12 was pressed: the frame presented next is written as a screenshot.
+bool sdl_take_screenshot_request();
 uint32_t sdl_ticks_ms();
 void sdl_sleep_ms(uint32_t ms);
 
