@@ -10,6 +10,7 @@
 #include "story/engine/script_state.h"
 #include "story/engine/script_variables.h"
 #include "story/view/story_input.h"
+#include "story/engine/story_state.h"
 
 namespace {
 
@@ -25,22 +26,22 @@ void BM_InterpreterPage(benchmark::State& state) {
     }
     script += "@@cp\n";
     clear_script_text();
-    std::memcpy(script_state.script_text, script.data(), script.size());
-    script_state.script_length = static_cast<int32_t>(script.size());
-    script_state.story_result = 0;
-    bar_mode = 0;
+    std::memcpy(story_state.script_state.script_text, script.data(), script.size());
+    story_state.script_state.script_length = static_cast<int32_t>(script.size());
+    story_state.script_state.story_result = 0;
+    story_state.bar_mode = 0;
     for (auto _ : state) {
-        script_state.script_pos = 0;
-        text_page.font_size = 16;
-        text_page.text_cursor = 0;
-        text_page.text_delay = 0;
-        click_wait = false;
-        story_input.double_click = 1;  // reveal the whole page in one call
+        story_state.script_state.script_pos = 0;
+        story_state.text_page.font_size = 16;
+        story_state.text_page.text_cursor = 0;
+        story_state.text_page.text_delay = 0;
+        story_state.click_wait = false;
+        story_state.story_input.double_click = 1;  // reveal the whole page in one call
         run_script();
     }
-    state.counters["characters"] = text_page.text_cursor / 2;
-    std::fill(std::begin(script_data), std::end(script_data), 0);
-    story_input.double_click = 0;
+    state.counters["characters"] = story_state.text_page.text_cursor / 2;
+    std::fill(std::begin(story_state.script_data), std::end(story_state.script_data), 0);
+    story_state.story_input.double_click = 0;
 }
 BENCHMARK(BM_InterpreterPage);
 

@@ -6,7 +6,7 @@
 
 #include "platform/platform.h"
 
-int32_t image_table[image_table_size] = {};
+AssetCatalogue assets;
 
 const char* const sound_files[sound_count] = {
     "sound\\title_bgm.ogg", "sound\\g_bgm01.ogg", "sound\\gly_bgm.ogg", "sound\\cha_bgm.ogg", "sound\\ok.ogg",
@@ -16,8 +16,6 @@ const char* const sound_files[sound_count] = {
     "sound\\ero01.ogg",     "sound\\ero02.ogg",   "sound\\ero_c01.ogg", "sound\\ero_c02.ogg", "sound\\em_d01.ogg",
     "sound\\em_d02.ogg",    "sound\\grelp_s.ogg", "sound\\grelp_t.ogg", "sound\\em_f01.ogg",  "sound\\em_f02.ogg",
 };
-
-int32_t sound_handles[sound_count] = {};
 
 namespace {
 
@@ -119,18 +117,18 @@ const char* image_file_of_slot(int slot) {
 
 int32_t sound_handle(int id) {
     if (id < 0 || id >= sound_count) return -1;
-    return sound_handles[id];
+    return assets.sound_handles[id];
 }
 
 void load_images() {
-    image_table[screen_capture_slot] = CreateRenderTarget(800, 600, 0);
+    assets.image_table[screen_capture_slot] = CreateRenderTarget(800, 600, 0);
     for (int slot = 0; slot < image_table_size; ++slot) {
         const std::string& file = file_table()[slot];
         if (file.empty()) continue;
-        image_table[slot] = LoadImageFile(file.c_str(), 0);
+        assets.image_table[slot] = LoadImageFile(file.c_str(), 0);
     }
 }
 
 void load_sounds() {
-    for (int id = 0; id < sound_count; ++id) sound_handles[id] = LoadSoundFile(sound_files[id], 3, -1);
+    for (int id = 0; id < sound_count; ++id) assets.sound_handles[id] = LoadSoundFile(sound_files[id], 3, -1);
 }

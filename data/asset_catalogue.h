@@ -5,7 +5,6 @@
 
 constexpr int image_table_size = 475;
 constexpr int screen_capture_slot = 246;
-extern int32_t image_table[image_table_size];
 
 // Picture slots named by other parts of the game.
 enum ImageSlot : int {
@@ -61,7 +60,14 @@ enum SoundId : int {
 };
 
 extern const char* const sound_files[sound_count];
-extern int32_t sound_handles[sound_count];
+
+// The handles of the start-up pictures and sounds, by slot and by sound id.
+struct AssetCatalogue {
+    int32_t image_table[image_table_size] = {};
+    int32_t sound_handles[sound_count] = {};
+};
+
+extern AssetCatalogue assets;
 
 // Handle of a sound, -1 when it failed to load or the id is out of range.
 int32_t sound_handle(int id);
@@ -73,4 +79,4 @@ const char* image_file_of_slot(int slot);
 void load_images();
 void load_sounds();
 
-inline int32_t screen_capture_image() { return image_table[screen_capture_slot]; }
+inline int32_t screen_capture_image() { return assets.image_table[screen_capture_slot]; }

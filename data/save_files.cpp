@@ -6,8 +6,7 @@
 #include <cstdint>
 
 #include "platform/platform.h"
-#include "screens/ranking.h"
-#include "shell/game_state.h"
+#include "shell/shared/game_state.h"
 
 namespace {
 
@@ -28,19 +27,9 @@ void put_int32(uint8_t* bytes, int32_t value) {
     bytes[3] = static_cast<uint8_t>(v >> 24);
 }
 
-// Reads up to ten scores; entries past the end of a short file are 0.
-// Returns false when the file does not open.
-bool read_score_file(int32_t scores[10]) {
-    uint8_t bytes[40] = {};
-    const int got = ReadPlainFile(hiscore_path, bytes, sizeof bytes);
-    if (got < 0) return false;
-    for (int k = 0; k < 10; ++k) scores[k] = (got >= 4 * (k + 1)) ? get_int32(bytes + 4 * k) : 0;
-    return true;
-}
-
 void write_score_file() {
     uint8_t bytes[40];
-    for (int k = 0; k < 10; ++k) put_int32(bytes + 4 * k, hi_scores[k]);
+    for (int k = 0; k < 10; ++k) put_int32(bytes + 4 * k, game.hi_scores[k]);
     WritePlainFile(hiscore_path, bytes, sizeof bytes);
 }
 
@@ -52,8 +41,16 @@ void write_progress_file(int32_t value) {
 
 }  // namespace
 
+bool read_score_file(int32_t scores[10]) {
+    uint8_t bytes[40] = {};
+    const int got = ReadPlainFile(hiscore_path, bytes, sizeof bytes);
+    if (got < 0) return false;
+    for (int k = 0; k < 10; ++k) scores[k] = (got >= 4 * (k + 1)) ? get_int32(bytes + 4 * k) : 0;
+    return true;
+}
+
 void read_settings_file() {
-    uint8_t* const targets[4] = {&enemy_sounds_muted, &se_muted, &bgm_muted, &settings_reserved};
+    uint8_t* const targets[4] = {&game.enemy_sounds_muted, &game.se_muted, &game.bgm_muted, &game.settings_reserved};
     for (uint8_t* target : targets) *target = 0;
     const int32_t file = OpenDataFile(settings_path, 0);
     if (file == 0) return;
@@ -65,54 +62,48 @@ void read_settings_file() {
 }
 
 void write_settings_file() {
-    const uint8_t bytes[4] = {enemy_sounds_muted, se_muted, bgm_muted, settings_reserved};
+    const uint8_t bytes[4] = {game.enemy_sounds_muted, game.se_muted, game.bgm_muted, game.settings_reserved};
     WritePlainFile(settings_path, bytes, sizeof bytes);
 }
 
 void read_save_file() {
-    saved_progress = 0;
+    game.saved_progress = 0;
     uint8_t bytes[4] = {};
     const int got = ReadPlainFile(progress_path, bytes, sizeof bytes);
     if (got < 0) return;
-    if (got == 4) saved_progress = get_int32(bytes);
-    gallery_unlocked = saved_progress > 9 ? 1 : 0;
+    if (got == 4) game.saved_progress = get_int32(bytes);
+    game.gallery_unlocked = game.saved_progress > 9 ? 1 : 0;
 }
 
 void save_progress() {
-    if (stage_number <= saved_progress) return;
-    const int32_t value = stage_number >= 10 ? 10 : stage_number;
+    if (game.stage_number <= game.saved_progress) return;
+    const int32_t value = game.stage_number >= 10 ? 10 : game.stage_number;
     write_progress_file(value);
-    saved_progress = value;
-    if (value > 9) gallery_unlocked = 1;
+    game.saved_progress = value;
+    if (value > 9) game.gallery_unlocked = 1;
 }
 
 void read_hiscore_file() {
-    for (int k = 0; k < 10; ++k) hi_scores[k] = 0;
-    if (!read_score_file(hi_scores)) return;
-    hi_scores[10] = 0;
+    for (int k = 0; k < 10; ++k) game.hi_scores[k] = 0;
+    if (!read_score_file(game.hi_scores)) return;
+    game.hi_scores[10] = 0;
 }
 
 void record_hiscore() {
-    hi_scores[10] = score;
+    game.hi_scores[10] = game.score;
     for (int i = 0; i <= 9; ++i) {
         for (int j = i + 1; j <= 10; ++j) {
-            if (hi_scores[i] < hi_scores[j]) {
-                const int32_t swap = hi_scores[i];
-                hi_scores[i] = hi_scores[j];
-                hi_scores[j] = swap;
+            if (game.hi_scores[i] < game.hi_scores[j]) {
+                const int32_t swap = game.hi_scores[i];
+                game.hi_scores[i] = game.hi_scores[j];
+                game.hi_scores[j] = swap;
             }
         }
     }
     write_score_file();
 }
 
-void read_ranking_table(RankingState& state) {
-    if (read_score_file(state.ranking_scores)) return;
-    for (int32_t& entry : state.ranking_scores) entry = 0;
-    state.pending_score = 0;
-}
-
 void write_save_and_hiscore_files() {
-    write_progress_file(saved_progress);
+    write_progress_file(game.saved_progress);
     write_score_file();
 }

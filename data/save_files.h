@@ -1,7 +1,7 @@
 // The three files of the "save" folder: sound settings, progress, hi-scores.
 #pragma once
 
-struct RankingState;
+#include <cstdint>
 
 void read_settings_file();
 void write_settings_file();
@@ -9,5 +9,7 @@ void read_save_file();
 void save_progress();
 void read_hiscore_file();
 void record_hiscore();
-void read_ranking_table(RankingState& state);
+// Reads up to ten scores of "save\\HiScore.dat"; entries past the end of a
+// short file are 0. Returns false when the file does not open.
+bool read_score_file(int32_t scores[10]);
 void write_save_and_hiscore_files();

@@ -10,10 +10,11 @@
 #include "shell/game_main.h"
 #include "platform/random.h"
 #include "platform/sound_events.h"
-#include "shell/game_state.h"
+#include "shell/shared/game_state.h"
 #include "shell/screen_records.h"
 #include "story/engine/script_state.h"
 #include "story/engine/story_start.h"
+#include "story/engine/story_state.h"
 
 namespace {
 
@@ -28,12 +29,12 @@ void set_up_folder() {
 
 void play(int32_t scene) {
     clear_script_text();
-    script_state.story_result = 0;
+    story_state.script_state.story_result = 0;
     reset_game_state();
     seed_random(1);
-    game_mode = mode_story;
+    game.game_mode = mode_story;
     start_story(scene);
-    for (int k = 0; k < 4 && game_mode == mode_story; ++k) {
+    for (int k = 0; k < 4 && game.game_mode == mode_story; ++k) {
         fuzz::FrameInput in;
         in.mouse_buttons = k == 1 ? 1 : 0;
         fuzz::set_input(in);

@@ -23,9 +23,10 @@
 #include "platform/platform.h"
 #include "platform/random.h"
 #include "platform/sound_events.h"
-#include "shell/game_state.h"
+#include "shell/shared/game_state.h"
 #include "shell/screen_records.h"
 #include "story/engine/script_state.h"
+#include "screens/screen_states.h"
 
 namespace {
 
@@ -61,8 +62,8 @@ void place(const char* path, bool present, const uint8_t* bytes, size_t size) {
 }
 
 void run_frames(int mode, const int* keys, int count) {
-    game_mode = mode;
-    for (int k = 0; k < count && game_mode == mode; ++k) {
+    game.game_mode = mode;
+    for (int k = 0; k < count && game.game_mode == mode; ++k) {
         fuzz::FrameInput in;
         in.keys[0] = keys[k];
         fuzz::set_input(in);
@@ -94,30 +95,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     clear_script_text();
     read_settings_file();
     read_hiscore_file();
-    read_ranking_table(ranking_state);
+    read_ranking_table(screens.ranking_state);
     read_save_file();
-    const uint8_t reserved = settings_reserved;
+    const uint8_t reserved = game.settings_reserved;
 
     // The screens that show what was read.
-    title_menu_state = TitleMenuState{};
-    stage_select_state = StageSelectState{};
+    screens.title_menu_state = TitleMenuState{};
+    screens.stage_select_state = StageSelectState{};
     static const int title_keys[] = {0xD0, 0, 0xD0, 0, 0xC8, 0, 0xC8};
     run_frames(mode_title, title_keys, 7);
     static const int select_keys[] = {0xD0, 0, 0xCB, 0, 0xD0, 0, 0xD0, 0, 0xCD, 0, 0xC8, 0xCB};
     run_frames(mode_stage_select, select_keys, 12);
-    if (stage_select_state.selected_item < 0 || stage_select_state.selected_item > 9 ||
-        (stage_select_state.selected_item > 0 && stage_select_state.selected_item >= saved_progress)) {
+    if (screens.stage_select_state.selected_item < 0 || screens.stage_select_state.selected_item > 9 ||
+        (screens.stage_select_state.selected_item > 0 &&
+         screens.stage_select_state.selected_item >= game.saved_progress)) {
         mismatch("the stage select offers a stage that was not reached");
     }
     static const int ranking_keys[] = {0, 0};
     run_frames(mode_ranking, ranking_keys, 2);
 
     // A game ends, progress is saved, the options write the settings, the game quits.
-    score = (flags & 8) ? saved_progress : static_cast<int32_t>(flags) * 1000;
-    ranking_state.pending_score = score;
+    game.score = (flags & 8) ? game.saved_progress : static_cast<int32_t>(flags) * 1000;
+    screens.ranking_state.pending_score = game.score;
     record_hiscore();
-    read_ranking_table(ranking_state);
-    stage_number = static_cast<int32_t>(flags % 12);
+    read_ranking_table(screens.ranking_state);
+    game.stage_number = static_cast<int32_t>(flags % 12);
     save_progress();
     write_settings_file();
     write_save_and_hiscore_files();
@@ -126,18 +128,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string progress_file = read_back("save\\save00.dat");
     const std::string scores_file = read_back("save\\HiScore.dat");
     if (settings_file.size() != 4 || static_cast<uint8_t>(settings_file[3]) != reserved ||
-        static_cast<uint8_t>(settings_file[0]) != enemy_sounds_muted ||
-        static_cast<uint8_t>(settings_file[1]) != se_muted || static_cast<uint8_t>(settings_file[2]) != bgm_muted) {
+        static_cast<uint8_t>(settings_file[0]) != game.enemy_sounds_muted ||
+        static_cast<uint8_t>(settings_file[1]) != game.se_muted ||
+        static_cast<uint8_t>(settings_file[2]) != game.bgm_muted) {
         mismatch("setting.dat does not hold the settings");
     }
-    if (progress_file.size() != 4 || int32_at(progress_file, 0) != saved_progress) {
+    if (progress_file.size() != 4 || int32_at(progress_file, 0) != game.saved_progress) {
         mismatch("save00.dat does not hold the progress");
     }
     if (scores_file.size() != 40) mismatch("HiScore.dat is not 40 bytes");
     for (int k = 0; k < 10; ++k) {
-        if (int32_at(scores_file, 4 * static_cast<size_t>(k)) != hi_scores[k]) mismatch("HiScore.dat differs");
-        if (ranking_state.ranking_scores[k] != hi_scores[k]) mismatch("the ranking differs from the table");
-        if (k > 0 && hi_scores[k] > hi_scores[k - 1]) mismatch("the table is not sorted after a game");
+        if (int32_at(scores_file, 4 * static_cast<size_t>(k)) != game.hi_scores[k]) mismatch("HiScore.dat differs");
+        if (screens.ranking_state.ranking_scores[k] != game.hi_scores[k])
+            mismatch("the ranking differs from the table");
+        if (k > 0 && game.hi_scores[k] > game.hi_scores[k - 1]) mismatch("the table is not sorted after a game");
     }
     fuzz::set_input(fuzz::FrameInput{});
     take_sound_events();

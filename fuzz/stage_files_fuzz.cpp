@@ -12,13 +12,14 @@
 #include "shell/game_main.h"
 #include "platform/random.h"
 #include "platform/sound_events.h"
-#include "shell/game_state.h"
+#include "shell/shared/game_state.h"
 #include "shell/screen_records.h"
 #include "stage/enemy.h"
 #include "stage/player.h"
 #include "stage/roulette.h"
 #include "stage/stage_setup.h"
 #include "stage/stage_state.h"
+#include "screens/screen_states.h"
 
 namespace {
 
@@ -68,16 +69,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     clear_enemy_slots();
     discard_roulette();
     seed_random(1);
-    ready_sequence = ReadySequence{};
-    clear_sequence = ClearSequence{};
-    result_screen = ResultScreen{};
-    options_state = OptionsState{};
-    stage_number = 0;
+    stage_state.ready_sequence = ReadySequence{};
+    stage_state.clear_sequence = ClearSequence{};
+    stage_state.result_screen = ResultScreen{};
+    screens.options_state = OptionsState{};
+    game.stage_number = 0;
     reset_player();
     setup_stage();
-    game_mode = mode_stage;
+    game.game_mode = mode_stage;
     uint64_t walk = 1;
-    for (int k = 0; k < frames_per_run && game_mode == mode_stage; ++k) {
+    for (int k = 0; k < frames_per_run && game.game_mode == mode_stage; ++k) {
         fuzz::set_input(input_for_frame(k, walk));
         if (!run_game_frame()) break;
     }

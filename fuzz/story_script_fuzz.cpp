@@ -17,7 +17,7 @@
 #include "platform/platform.h"
 #include "platform/random.h"
 #include "platform/sound_events.h"
-#include "shell/game_state.h"
+#include "shell/shared/game_state.h"
 #include "shell/screen_records.h"
 #include "story/engine/scene_records.h"
 #include "story/engine/script_state.h"
@@ -25,6 +25,7 @@
 #include "story/engine/story_pictures.h"
 #include "story/engine/story_start.h"
 #include "story/view/story_input.h"
+#include "story/engine/story_state.h"
 
 namespace {
 
@@ -54,26 +55,26 @@ void set_up_folder() {
 // free pictures, the generator, sound and music.
 void reset_story_engine() {
     clear_script_text();
-    script_state.script_length = 0;
-    script_state.script_pos = 0;
-    script_state.story_result = 0;
+    story_state.script_state.script_length = 0;
+    story_state.script_state.script_pos = 0;
+    story_state.script_state.story_result = 0;
     clear_all_text_cells();
-    text_page = TextPage{};
-    text_page.font_size = 16;
-    click_wait = false;
-    timed_wait_active = false;
-    timed_wait_start = 0;
-    bar_mode = 0;
-    story_input = StoryInput{};
-    story_input.double_click_ms = 500;
-    std::memset(story_key_hold, 0, sizeof story_key_hold);
-    std::memset(script_flags, 0, sizeof script_flags);
-    std::memset(script_data, 0, sizeof script_data);
-    for (ForegroundPicture& p : foreground_pictures) {
+    story_state.text_page = TextPage{};
+    story_state.text_page.font_size = 16;
+    story_state.click_wait = false;
+    story_state.timed_wait_active = false;
+    story_state.timed_wait_start = 0;
+    story_state.bar_mode = 0;
+    story_state.story_input = StoryInput{};
+    story_state.story_input.double_click_ms = 500;
+    std::memset(story_state.story_key_hold, 0, sizeof story_state.story_key_hold);
+    std::memset(story_state.script_flags, 0, sizeof story_state.script_flags);
+    std::memset(story_state.script_data, 0, sizeof story_state.script_data);
+    for (ForegroundPicture& p : story_state.foreground_pictures) {
         release_story_picture(p.picture);
         p = ForegroundPicture{};
     }
-    screen_effects = ScreenEffects{};
+    story_state.screen_effects = ScreenEffects{};
     StopMusic();
     PlaySoundFile("", 0);
     seed_random(1);
@@ -104,9 +105,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::begin_run(size);
     reset_game_state();
     reset_story_engine();
-    game_mode = mode_story;
+    game.game_mode = mode_story;
     start_story(0);
-    for (int k = 0; k < frames_per_run && game_mode == mode_story; ++k) {
+    for (int k = 0; k < frames_per_run && game.game_mode == mode_story; ++k) {
         fuzz::set_input(input_for_frame(k));
         if (!run_game_frame()) break;
     }

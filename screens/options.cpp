@@ -3,7 +3,7 @@
 #include "data/asset_catalogue.h"
 #include "data/save_files.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
+#include "shell/shared/game_state.h"
 #include "stage/stage_hot_keys.h"
 #include "stage/stage_sounds.h"
 
@@ -21,30 +21,30 @@ void carry_out(int32_t item) {
             leave_stage_for_title();
             break;
         case options_resume:
-            options_open = 0;
+            game.options_open = 0;
             break;
         case options_retry:
             retry_stage();
             break;
         case options_enemy_voices:
-            if (enemy_sounds_muted == 1) {
-                enemy_sounds_muted = 0;
+            if (game.enemy_sounds_muted == 1) {
+                game.enemy_sounds_muted = 0;
                 set_enemy_voice_volume(255);
             } else {
-                enemy_sounds_muted = 1;
+                game.enemy_sounds_muted = 1;
                 set_enemy_voice_volume(0);
             }
             break;
         case options_effects:
-            se_muted = se_muted == 1 ? 0 : 1;
+            game.se_muted = game.se_muted == 1 ? 0 : 1;
             break;
         case options_music:
             stop_stage_sound(sound_stage_bgm);
-            if (bgm_muted == 1) {
-                bgm_muted = 0;
+            if (game.bgm_muted == 1) {
+                game.bgm_muted = 0;
                 PlaySound(sound_handle(sound_stage_bgm), 3, 1);
             } else {
-                bgm_muted = 1;
+                game.bgm_muted = 1;
             }
             break;
         default:
@@ -70,9 +70,10 @@ void update_options(OptionsState& state) {
 }
 
 void draw_options(const OptionsState& state) {
-    DrawImage(480, panel_y, image_table[slot_panel], 0);
-    DrawImage(options_item_x(state.selected_item), panel_y, image_table[slot_cursor], 1);
-    DrawImage(options_item_x(options_enemy_voices), options_mark_y(enemy_sounds_muted), image_table[slot_mark], 1);
-    DrawImage(options_item_x(options_effects), options_mark_y(se_muted), image_table[slot_mark], 1);
-    DrawImage(options_item_x(options_music), options_mark_y(bgm_muted), image_table[slot_mark], 1);
+    DrawImage(480, panel_y, assets.image_table[slot_panel], 0);
+    DrawImage(options_item_x(state.selected_item), panel_y, assets.image_table[slot_cursor], 1);
+    DrawImage(options_item_x(options_enemy_voices), options_mark_y(game.enemy_sounds_muted),
+              assets.image_table[slot_mark], 1);
+    DrawImage(options_item_x(options_effects), options_mark_y(game.se_muted), assets.image_table[slot_mark], 1);
+    DrawImage(options_item_x(options_music), options_mark_y(game.bgm_muted), assets.image_table[slot_mark], 1);
 }

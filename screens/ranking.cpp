@@ -5,7 +5,7 @@
 #include "data/asset_catalogue.h"
 #include "data/save_files.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
+#include "shell/shared/game_state.h"
 
 void load_ranking_screen(RankingState& state) {
     state.rank_background = LoadImageFile("gra\\Rank.jpg", 0);
@@ -16,11 +16,17 @@ void load_ranking_screen(RankingState& state) {
     read_ranking_table(state);
 }
 
+void read_ranking_table(RankingState& state) {
+    if (read_score_file(state.ranking_scores)) return;
+    for (int32_t& entry : state.ranking_scores) entry = 0;
+    state.pending_score = 0;
+}
+
 // X on the keyboard (not the pad's button 2) or the right mouse button, held
 // or freshly pressed, leaves at once.
 void update_ranking(RankingState&) {
     if (IsKeyDown(scan_x) == 0 && (GetMouseButtons() & 2) == 0) return;
-    game_mode = mode_title;
+    game.game_mode = mode_title;
     StopSound(sound_handle(sound_ranking_bgm));
     PlaySound(sound_handle(sound_title_bgm), 3, 1);
 }

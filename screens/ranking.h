@@ -10,6 +10,10 @@ struct RankingState {
     int32_t rank_digits[10] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 };
 
+// The ranking's copy of the hi-score table, read again from its file: all 0
+// (and no pending score) when the file does not open.
+void read_ranking_table(RankingState& state);
+
 void load_ranking_screen(RankingState& state);
 void update_ranking(RankingState& state);
 void draw_ranking(const RankingState& state);

@@ -5,7 +5,7 @@
 
 #include "data/asset_catalogue.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
+#include "shell/shared/game_state.h"
 #include "story/engine/story_start.h"
 
 namespace {
@@ -19,11 +19,11 @@ int stage_y(int stage) { return stage % 2 == 0 ? 40 + 50 * stage : 30 + 50 * sta
 }  // namespace
 
 void update_stage_select(StageSelectState& state) {
-    if (key_pressed(scan_x)) game_mode = mode_title;
+    if (key_pressed(scan_x)) game.game_mode = mode_title;
     if (key_pressed(scan_z) || key_pressed(scan_space)) {
         start_story(state.selected_item);
-        stage_number = state.selected_item;
-        game_mode = mode_story;
+        game.stage_number = state.selected_item;
+        game.game_mode = mode_story;
         StopSound(sound_handle(sound_title_bgm));
     }
     int32_t& item = state.selected_item;
@@ -38,7 +38,7 @@ void update_stage_select(StageSelectState& state) {
     }
     // Worked in 64 bits: a progress of INT_MIN read from a damaged file must
     // not wrap round to the top of the board.
-    const int64_t highest = int64_t{saved_progress} - 1;
+    const int64_t highest = int64_t{game.saved_progress} - 1;
     if (item > highest) item = static_cast<int32_t>(std::clamp<int64_t>(highest, 0, stage_count - 1));
     // A progress read from a damaged file never moves the cursor off the board.
     if (item < 0) item = 0;
@@ -48,10 +48,10 @@ void update_stage_select(StageSelectState& state) {
 }
 
 void draw_stage_select(const StageSelectState& state) {
-    DrawImage(0, 0, image_table[slot_stage_select], 0);
-    const int first_covered = saved_progress < 1 ? 1 : saved_progress;
+    DrawImage(0, 0, assets.image_table[slot_stage_select], 0);
+    const int first_covered = game.saved_progress < 1 ? 1 : game.saved_progress;
     for (int stage = first_covered; stage < stage_count; ++stage) {
-        DrawImage(stage_x(stage), stage_y(stage), image_table[slot_stage_cover_first + stage - 1], 0);
+        DrawImage(stage_x(stage), stage_y(stage), assets.image_table[slot_stage_cover_first + stage - 1], 0);
     }
-    DrawImage(state.cursor_x, state.cursor_y, image_table[slot_stage_cursor], 1);
+    DrawImage(state.cursor_x, state.cursor_y, assets.image_table[slot_stage_cursor], 1);
 }

@@ -4,7 +4,7 @@
 
 #include "data/asset_catalogue.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
+#include "shell/shared/game_state.h"
 
 namespace {
 
@@ -29,32 +29,32 @@ constexpr int strip_x1 = 54, strip_x2 = 278;
 bool in_strip_rows(int y) { return y >= box_y1 && y <= box_y2; }
 
 void play_decision_sound() {
-    if (!se_muted) PlaySound(sound_handle(sound_ok), 1, 1);
+    if (!game.se_muted) PlaySound(sound_handle(sound_ok), 1, 1);
 }
 
 void carry_out_item(int32_t item) {
-    capture_screen_request = 1;
+    game.capture_screen_request = 1;
     switch (item) {
         case item_start:
-            if (fade_out_active == 1) return;
-            fade_out_active = 1;
+            if (game.fade_out_active == 1) return;
+            game.fade_out_active = 1;
             play_decision_sound();
             break;
         case item_gallery:
-            if (!gallery_unlocked) return;
+            if (!game.gallery_unlocked) return;
             play_decision_sound();
             StopSound(sound_handle(sound_title_bgm));
-            game_mode = mode_gallery;
+            game.game_mode = mode_gallery;
             PlaySound(sound_handle(sound_gallery_bgm), 3, 1);
             break;
         case item_ranking:
-            game_mode = mode_ranking;
+            game.game_mode = mode_ranking;
             play_decision_sound();
             StopSound(sound_handle(sound_title_bgm));
             PlaySound(sound_handle(sound_ranking_bgm), 3, 1);
             break;
         case item_quit:
-            game_mode = mode_quit;
+            game.game_mode = mode_quit;
             play_decision_sound();
             break;
         default:
@@ -85,13 +85,13 @@ void update_title_menu(TitleMenuState& state) {
     }
 
     if (key_pressed(scan_left)) {
-        if (state.selected_item == item_start && !gallery_unlocked) {
+        if (state.selected_item == item_start && !game.gallery_unlocked) {
             state.selected_item = item_ranking;
         } else if (state.selected_item < item_quit) {
             ++state.selected_item;
         }
     } else if (key_pressed(scan_right)) {
-        if (state.selected_item == item_ranking && !gallery_unlocked) {
+        if (state.selected_item == item_ranking && !game.gallery_unlocked) {
             state.selected_item = item_start;
         } else if (state.selected_item > item_start) {
             --state.selected_item;
@@ -104,11 +104,11 @@ void update_title_menu(TitleMenuState& state) {
 }
 
 void draw_title_menu(const TitleMenuState& state) {
-    DrawImage(0, 0, image_table[slot_title], 0);
-    DrawImage(53, 350, image_table[slot_title_menu], 0);
-    if (!gallery_unlocked) DrawImage(167, 350, image_table[slot_gallery_locked], 1);
+    DrawImage(0, 0, assets.image_table[slot_title], 0);
+    DrawImage(53, 350, assets.image_table[slot_title_menu], 0);
+    if (!game.gallery_unlocked) DrawImage(167, 350, assets.image_table[slot_gallery_locked], 1);
     const int32_t item = state.selected_item;
     if (item < item_start || item > item_quit) return;
-    if (item == item_gallery && !gallery_unlocked) return;
-    DrawImage(item_places[item].draw_x, 350, image_table[item_places[item].slot], 1);
+    if (item == item_gallery && !game.gallery_unlocked) return;
+    DrawImage(item_places[item].draw_x, 350, assets.image_table[item_places[item].slot], 1);
 }

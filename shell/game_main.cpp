@@ -7,12 +7,13 @@
 #include "platform/platform.h"
 #include "shell/fade.h"
 #include "shell/frame_pacing.h"
-#include "shell/game_state.h"
-#include "shell/key_input.h"
+#include "shell/shared/game_state.h"
+#include "shell/shared/key_input.h"
 #include "shell/launch_preview.h"
 #include "shell/mode_dispatch.h"
 #include "shell/screen_records.h"
 #include "stage/stage_sounds.h"
+#include "screens/screen_states.h"
 
 namespace {
 
@@ -23,20 +24,20 @@ int quit_path() {
 }
 
 void capture_finished_frame() {
-    if (capture_screen_request == 0) return;
-    if (GetDrawScreenGraph(0, 0, 800, 600, screen_capture_image(), 1) == 0) capture_screen_request = 0;
+    if (game.capture_screen_request == 0) return;
+    if (GetDrawScreenGraph(0, 0, 800, 600, screen_capture_image(), 1) == 0) game.capture_screen_request = 0;
 }
 
 }  // namespace
 
 bool run_game_frame() {
     if (ClearScreen() != 0) return false;
-    if (PollKeyboard(key_table) != 0) return false;
-    if (key_table[scan_escape] != 0) return false;
+    if (PollKeyboard(game.key_table) != 0) return false;
+    if (game.key_table[scan_escape] != 0) return false;
     merge_joypad(PollPadState(1));
     update_key_hold_frames();
     step_fade();
-    const int brightness = 255 - fade_level;
+    const int brightness = 255 - game.fade_level;
     SetDrawBrightness(brightness, brightness, brightness);
     if (!run_mode()) return false;
     capture_finished_frame();
@@ -59,7 +60,7 @@ int run_game(const LaunchOptions& launch) {
     SetUseArchive(1);
     SetArchiveExtension("kpz");
     read_settings_file();
-    game_mode = mode_title;
+    game.game_mode = mode_title;
     read_hiscore_file();
     create_screen_records();
     SetDrawTarget(-2);
@@ -68,9 +69,9 @@ int run_game(const LaunchOptions& launch) {
     if (!preview) PlayMovie("gra\\logo.mpg", 1, 1);
     load_images();
     load_sounds();
-    if (enemy_sounds_muted == 1) set_enemy_voice_volume(0);
+    if (game.enemy_sounds_muted == 1) set_enemy_voice_volume(0);
     read_save_file();
-    title_menu_state.selected_item = 0;
+    screens.title_menu_state.selected_item = 0;
     if (preview) {
         start_preview(launch);
     } else {

@@ -5,6 +5,13 @@
 
 #include "shell/game_main.h"
 
+struct LaunchPreview {
+    bool previewing_scene = false;
+    bool previewing_stage = false;
+};
+
+extern LaunchPreview launch_preview;
+
 // True when the options ask for a scene or a stage.
 bool preview_requested(const LaunchOptions& launch);
 

@@ -3,19 +3,21 @@
 #include "data/asset_catalogue.h"
 #include "data/save_files.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
+#include "shell/shared/game_state.h"
 #include "shell/launch_preview.h"
 #include "shell/screen_records.h"
 #include "stage/player.h"
 #include "stage/stage_setup.h"
 #include "story/view/story_frame.h"
+#include "screens/screen_states.h"
+#include "stage/stage_state.h"
 
 namespace {
 
 void end_game_with_score() {
-    ranking_state.pending_score = score;
+    screens.ranking_state.pending_score = game.score;
     record_hiscore();
-    read_ranking_table(ranking_state);
+    read_ranking_table(screens.ranking_state);
 }
 
 // Where an ended scene leads: 1 stage play, 2 the gallery, 3 game over, 4 the title.
@@ -25,18 +27,18 @@ void leave_story(int result) {
             start_stage_play();
             break;
         case 2:
-            game_mode = mode_gallery;
+            game.game_mode = mode_gallery;
             PlaySound(sound_handle(sound_gallery_bgm), 3, 1);
             break;
         case 3:
-            game_mode = mode_game_over;
+            game.game_mode = mode_game_over;
             end_game_with_score();
             break;
         case 4:
             StopSound(sound_handle(sound_stage_bgm));
             PlaySound(sound_handle(sound_title_bgm), 3, 1);
-            game_mode = mode_title;
-            stage_number = 0;
+            game.game_mode = mode_title;
+            game.stage_number = 0;
             end_game_with_score();
             break;
     }
@@ -45,16 +47,16 @@ void leave_story(int result) {
 }  // namespace
 
 void start_stage_play() {
-    ready_sequence.phase = 0;
-    clear_sequence.phase = 0;
+    stage_state.ready_sequence.phase = 0;
+    stage_state.clear_sequence.phase = 0;
     reset_player();
     setup_stage();
-    game_mode = mode_stage;
-    if (bgm_muted != 1) PlaySound(sound_handle(sound_stage_bgm), 3, 1);
+    game.game_mode = mode_stage;
+    if (game.bgm_muted != 1) PlaySound(sound_handle(sound_stage_bgm), 3, 1);
     // The story's last picture becomes the backdrop of the ready wipe.
     GetDrawScreenGraph(0, 0, 800, 600, screen_capture_image(), 1);
-    ready_active = 1;
-    player.screen_x = -500;
+    game.ready_active = 1;
+    stage_state.player.screen_x = -500;
 }
 
 void run_story_mode() {

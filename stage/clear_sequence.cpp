@@ -1,6 +1,6 @@
 #include "data/asset_catalogue.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
+#include "shell/shared/game_state.h"
 #include "stage/stage_sequences.h"
 #include "stage/stage_sounds.h"
 
@@ -55,8 +55,8 @@ void step_clear_sequence(ClearSequence& s) {
             break;
         default:  // 255: on to the stage advance
             s.phase = 255;
-            clear_active = 0;
-            game_mode = mode_stage_advance;
+            game.clear_active = 0;
+            game.game_mode = mode_stage_advance;
             break;
     }
 }
@@ -68,8 +68,8 @@ void draw_clear_sequence(const ClearSequence& s) {
         ClearScreen();
         SetBlendMode(1, s.alpha);
     }
-    DrawImage(272, s.clear_y, image_table[slot_clear], 1);
-    DrawImage(s.wipe_left_x, 0, image_table[slot_wipe_left], 0);
-    DrawImage(s.wipe_right_x, 0, image_table[slot_wipe_right], 0);
+    DrawImage(272, s.clear_y, assets.image_table[slot_clear], 1);
+    DrawImage(s.wipe_left_x, 0, assets.image_table[slot_wipe_left], 0);
+    DrawImage(s.wipe_right_x, 0, assets.image_table[slot_wipe_right], 0);
     SetBlendMode(0, 0);
 }

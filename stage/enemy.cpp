@@ -1,10 +1,9 @@
 #include "stage/enemy.h"
-
-std::array<std::optional<Enemy>, enemy_slot_count> enemy_slots;
+#include "stage/stage_state.h"
 
 Enemy* enemy_in_slot(int32_t slot) {
-    if (slot < 0 || slot >= enemy_slot_count || !enemy_slots[slot]) return nullptr;
-    return &*enemy_slots[slot];
+    if (slot < 0 || slot >= enemy_slot_count || !stage_state.enemy_slots[slot]) return nullptr;
+    return &*stage_state.enemy_slots[slot];
 }
 
 Enemy make_enemy(int32_t kind, int32_t column, int32_t row) {
@@ -28,5 +27,5 @@ void update_enemy_anchor(Enemy& enemy) {
 }
 
 void clear_enemy_slots() {
-    for (auto& slot : enemy_slots) slot.reset();
+    for (auto& slot : stage_state.enemy_slots) slot.reset();
 }

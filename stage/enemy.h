@@ -39,8 +39,6 @@ struct Enemy {
     int32_t route_memory[grid_size][grid_size] = {};
 };
 
-extern std::array<std::optional<Enemy>, enemy_slot_count> enemy_slots;
-
 // The enemy of a slot, or nullptr for an empty slot or a slot number out of range.
 Enemy* enemy_in_slot(int32_t slot);
 

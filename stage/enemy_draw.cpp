@@ -52,9 +52,9 @@ void advance_animation(Enemy& enemy) {
 void draw_at(int x, int y, int32_t slot, bool mirrored) {
     if (slot < 0 || slot >= image_table_size) return;
     if (mirrored) {
-        DrawImageMirrored(x, y, image_table[slot], 1);
+        DrawImageMirrored(x, y, assets.image_table[slot], 1);
     } else {
-        DrawImage(x, y, image_table[slot], 1);
+        DrawImage(x, y, assets.image_table[slot], 1);
     }
 }
 
@@ -100,7 +100,7 @@ int32_t enemy_image_slot(const Enemy& enemy) {
 }
 
 void draw_enemy(Enemy& enemy) {
-    if (player.state == player_walked) {
+    if (stage_state.player.state == player_walked) {
         // Walking away from a held enemy silences it.
         const int held_loops[4] = {sound_held_loop_1, sound_held_loop_2, sound_held_stunned_loop_1,
                                    sound_held_stunned_loop_2};
@@ -109,22 +109,23 @@ void draw_enemy(Enemy& enemy) {
         }
     }
     update_enemy_anchor(enemy);
-    if (player.wading_counter == 0) advance_animation(enemy);
+    if (stage_state.player.wading_counter == 0) advance_animation(enemy);
 
     const int32_t slot = enemy_image_slot(enemy);
     if (slot < 0) return;
     if (enemy.state == enemy_wind_up) {
         draw_at(enemy.screen_x - 102, enemy.screen_y - 175, slot, false);
     } else if (enemy.state == enemy_capturing) {
-        draw_at(player.screen_x - 51, player.screen_y - 175, slot, !(player.facing == 1 || player.facing == 3));
+        draw_at(stage_state.player.screen_x - 51, stage_state.player.screen_y - 175, slot,
+                !(stage_state.player.facing == 1 || stage_state.player.facing == 3));
     } else {
         draw_at(enemy.screen_x - 51, enemy.screen_y - 175, slot, !(enemy.direction == 1 || enemy.direction == 3));
     }
 
     if (enemy.state == enemy_held || enemy.state == enemy_held_stunned) {
-        DrawImage(enemy.screen_x + 32, enemy.screen_y - 166, image_table[slot_gauge_frame], 1);
+        DrawImage(enemy.screen_x + 32, enemy.screen_y - 166, assets.image_table[slot_gauge_frame], 1);
         const int32_t h = gauge_bar_height(enemy.gauge);
         DrawImageStretched(enemy.screen_x + 33, enemy.screen_y - 115 - h, enemy.screen_x + 41, enemy.screen_y - 115,
-                           image_table[slot_gauge_bar], 1);
+                           assets.image_table[slot_gauge_bar], 1);
     }
 }

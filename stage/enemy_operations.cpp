@@ -1,6 +1,6 @@
 #include "stage/enemy_operations.h"
 
-#include "shell/game_state.h"
+#include "shell/shared/game_state.h"
 #include "stage/enemy.h"
 #include "stage/stage_sounds.h"
 #include "stage/stage_state.h"
@@ -24,10 +24,10 @@ bool add_to_gauge(Enemy& enemy, double amount) {
         enemy.gauge = 0.0;
         enemy.state = enemy_gone;
         restart_enemy_animation(enemy);
-        if (score_chain > 0)
-            score_chain -= 1;
+        if (game.score_chain > 0)
+            game.score_chain -= 1;
         else
-            score_chain = 0;
+            game.score_chain = 0;
     }
     return false;
 }
@@ -48,8 +48,8 @@ void hold_enemy(Enemy& enemy, int32_t x, int32_t y, bool stunned) {
 void finish_enemy(Enemy& enemy, int32_t x, int32_t y, int32_t direction) {
     stop_held_loops();
     play_voice_loop(kind_sound(enemy, sound_finished_loop_1, sound_finished_loop_2));
-    enemies_finished += 1;
-    finished_this_frame += 1;
+    stage_state.enemies_finished += 1;
+    stage_state.finished_this_frame += 1;
     enemy.state = enemy_finished;
     enemy.x = x;
     enemy.y = y;

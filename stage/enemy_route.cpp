@@ -9,7 +9,7 @@
 namespace {
 
 bool enemy_stands_in(int32_t column, int32_t row) {
-    for (const auto& slot : enemy_slots) {
+    for (const auto& slot : stage_state.enemy_slots) {
         if (slot && cell_of(slot->x) == column && cell_of(slot->y) == row) return true;
     }
     return false;
@@ -20,7 +20,7 @@ bool enemy_stands_in(int32_t column, int32_t row) {
 void build_route_memory(Enemy& enemy) {
     for (int32_t column = 0; column < grid_size; ++column) {
         for (int32_t row = 0; row < grid_size; ++row) {
-            const int32_t code = stage_grid[column][row].code;
+            const int32_t code = stage_state.stage_grid[column][row].code;
             enemy.route_memory[column][row] =
                 (code == cell_ground || code == cell_ground_2 || code == cell_goal) ? 1 : 0;
         }
@@ -34,7 +34,7 @@ int32_t route_cost(const Enemy& enemy, int32_t direction) {
     if (!in_grid(column, row)) return route_blocked;
     if (enemy.route_memory[column][row] == 0) return route_blocked;
     if (enemy_stands_in(column, row)) return route_blocked;
-    return std::abs(column - goal_col) + std::abs(row - goal_row);
+    return std::abs(column - stage_state.goal_col) + std::abs(row - stage_state.goal_row);
 }
 
 int32_t choose_direction(Enemy& enemy, bool reversing_allowed) {

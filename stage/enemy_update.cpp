@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "platform/platform.h"
-#include "shell/game_state.h"
+#include "shell/shared/game_state.h"
 #include "stage/enemy.h"
 #include "stage/enemy_operations.h"
 #include "stage/enemy_route.h"
@@ -29,7 +29,9 @@ FieldBox square_ahead(const Enemy& enemy) {
                          enemy.y + 25 * direction_step_y(enemy.direction));
 }
 
-bool overlaps_player(const FieldBox& box) { return boxes_overlap(box, player_box_around(player.x, player.y)); }
+bool overlaps_player(const FieldBox& box) {
+    return boxes_overlap(box, player_box_around(stage_state.player.x, stage_state.player.y));
+}
 
 // The first other enemy, in slot order, whose square overlaps `box`.
 Enemy* other_enemy_in(int32_t slot, const FieldBox& box) {
@@ -50,7 +52,7 @@ bool face_each_other(const Enemy& a, const Enemy& b) {
 
 void lose_stage() {
     start_story(lost_stage_scene);
-    game_mode = mode_story;
+    game.game_mode = mode_story;
     stop_stage_sound(sound_stage_bgm);
     stop_stage_loops();
     play_effect(sound_goal);
@@ -61,24 +63,24 @@ void begin_capture(Enemy& enemy, int32_t slot) {
     if (!start_roulette(slot)) return;
     enemy.home_x = enemy.x;
     enemy.home_y = enemy.y;
-    enemy.x = player.x;
-    enemy.y = player.y;
+    enemy.x = stage_state.player.x;
+    enemy.y = stage_state.player.y;
     enemy.state = enemy_capturing;
     restart_enemy_animation(enemy);
     enemy.timer = 0;
-    enemy.capture_set = capture_set_number(player.facing, enemy.direction);
+    enemy.capture_set = capture_set_number(stage_state.player.facing, enemy.direction);
 }
 
 void try_capture(Enemy& enemy) {
-    if (player.invulnerable != 0) return;
+    if (stage_state.player.invulnerable != 0) return;
     if (!overlaps_player(square_ahead(enemy))) return;
     if (RandomUpTo(setting_integer(setting_capture_chance)) != 0) return;
-    if (player.state != player_idle && player.state != player_walked) return;
+    if (stage_state.player.state != player_idle && stage_state.player.state != player_walked) return;
     enemy.state = enemy_wind_up;
     play_effect(sound_player_seized);
     enemy.timer = wind_up_frames;
-    fill_rate = setting_value(setting_fill_on_capture);
-    player.state = player_captured;
+    stage_state.fill_rate = setting_value(setting_fill_on_capture);
+    stage_state.player.state = player_captured;
     enemy.think_delay = think_frames;
 }
 
@@ -157,11 +159,11 @@ void update_enemy(int32_t slot) {
         default:
             break;
     }
-    if (player.state == player_roulette) return;
+    if (stage_state.player.state == player_roulette) return;
     if (enemy.state == enemy_capturing || enemy.state == enemy_finished) return;
     if (enemy.state == enemy_wind_up) {
         count_down(enemy.timer);
-        if (enemy.timer < 0 && player.state == player_captured) {
+        if (enemy.timer < 0 && stage_state.player.state == player_captured) {
             begin_capture(enemy, slot);
             return;
         }

@@ -26,9 +26,9 @@ int floor_tile_slot(int code) {
 void draw_floor() {
     for (int32_t row = 0; row < grid_size; ++row) {
         for (int32_t column = 0; column < grid_size; ++column) {
-            const StageCell& cell = stage_grid[column][row];
+            const StageCell& cell = stage_state.stage_grid[column][row];
             const int slot = floor_tile_slot(cell.code);
-            if (slot >= 0) DrawImage(cell.tile_x, cell.tile_y, image_table[slot], 1);
+            if (slot >= 0) DrawImage(cell.tile_x, cell.tile_y, assets.image_table[slot], 1);
         }
     }
 }

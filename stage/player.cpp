@@ -2,26 +2,25 @@
 
 #include "stage/field_geometry.h"
 #include "stage/roulette.h"
-
-Player player;
+#include "stage/stage_state.h"
 
 void reset_player() {
-    player.x = 100;
-    player.y = 100;
-    player.state = player_idle;
-    player.facing = 1;
-    player.chosen_key = 0;
-    player.last_keys = 0;
-    player.invulnerable = 0;
-    player.in_water = false;
-    player.wading_counter = 0;
-    player.anim_frame = 0;
-    player.anim_tick = 0;
-    player.smoke.active = false;
+    stage_state.player.x = 100;
+    stage_state.player.y = 100;
+    stage_state.player.state = player_idle;
+    stage_state.player.facing = 1;
+    stage_state.player.chosen_key = 0;
+    stage_state.player.last_keys = 0;
+    stage_state.player.invulnerable = 0;
+    stage_state.player.in_water = false;
+    stage_state.player.wading_counter = 0;
+    stage_state.player.anim_frame = 0;
+    stage_state.player.anim_tick = 0;
+    stage_state.player.smoke.active = false;
     discard_roulette();
 }
 
 void update_player_anchor() {
-    player.screen_x = anchor_x(player.x, player.y);
-    player.screen_y = anchor_y(player.x, player.y);
+    stage_state.player.screen_x = anchor_x(stage_state.player.x, stage_state.player.y);
+    stage_state.player.screen_y = anchor_y(stage_state.player.x, stage_state.player.y);
 }

@@ -48,14 +48,7 @@ struct Player {
     SmokeEffect smoke;
 };
 
-extern Player player;
-
 // At every stage entry, before setup_stage, which then places the player.
 void reset_player();
 
 void update_player_anchor();
-
-inline void restart_player_animation() {
-    player.anim_frame = 0;
-    player.anim_tick = 0;
-}

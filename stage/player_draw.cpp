@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 #include "stage/player.h"
 #include "stage/stage_sounds.h"
+#include "stage/stage_state.h"
 
 namespace {
 
@@ -17,14 +18,14 @@ constexpr int32_t smoke_frames = 18;
 constexpr int32_t walk_sequence[4] = {1, 3, 1, 4};
 
 void advance_animation() {
-    player.anim_tick += 1;
-    if (player.anim_tick <= 4) return;
-    player.anim_tick = 0;
-    player.anim_frame += 1;
-    if (player.state == player_defeated) {
-        if (player.anim_frame > 13) player.anim_frame = 13;
-    } else if (player.anim_frame > 11) {
-        player.anim_frame = 0;
+    stage_state.player.anim_tick += 1;
+    if (stage_state.player.anim_tick <= 4) return;
+    stage_state.player.anim_tick = 0;
+    stage_state.player.anim_frame += 1;
+    if (stage_state.player.state == player_defeated) {
+        if (stage_state.player.anim_frame > 13) stage_state.player.anim_frame = 13;
+    } else if (stage_state.player.anim_frame > 11) {
+        stage_state.player.anim_frame = 0;
     }
 }
 
@@ -33,9 +34,9 @@ int32_t non_negative(int32_t v) { return v < 0 ? 0 : v; }
 }  // namespace
 
 int32_t player_image_slot() {
-    const int32_t set = (player.facing == 0 || player.facing == 1) ? 0 : 1;
-    const int32_t frame = non_negative(player.anim_frame);
-    switch (player.state) {
+    const int32_t set = (stage_state.player.facing == 0 || stage_state.player.facing == 1) ? 0 : 1;
+    const int32_t frame = non_negative(stage_state.player.anim_frame);
+    switch (stage_state.player.state) {
         case player_idle:
             return slot_walk_first + set * 4 + frame % 2;
         case player_walked:
@@ -47,7 +48,7 @@ int32_t player_image_slot() {
         case player_defeated:
             return slot_defeated_first + set * 14 + (frame > 13 ? 13 : frame);
         case player_smoke:
-            return player.smoke.frame >= 10 ? slot_walk_first + set * 4 : -1;
+            return stage_state.player.smoke.frame >= 10 ? slot_walk_first + set * 4 : -1;
         default:
             return -1;
     }
@@ -57,19 +58,19 @@ void draw_player() {
     advance_animation();
     const int32_t slot = player_image_slot();
     if (slot >= 0 && slot < image_table_size) {
-        const int x = player.screen_x - 51;
-        const int y = player.screen_y - 175;
-        if (player.facing == 1 || player.facing == 3) {
-            DrawImage(x, y, image_table[slot], 1);
+        const int x = stage_state.player.screen_x - 51;
+        const int y = stage_state.player.screen_y - 175;
+        if (stage_state.player.facing == 1 || stage_state.player.facing == 3) {
+            DrawImage(x, y, assets.image_table[slot], 1);
         } else {
-            DrawImageMirrored(x, y, image_table[slot], 1);
+            DrawImageMirrored(x, y, assets.image_table[slot], 1);
         }
     }
-    if (player.state == player_walked && !stage_sound_playing(sound_player_walk)) {
+    if (stage_state.player.state == player_walked && !stage_sound_playing(sound_player_walk)) {
         play_effect(sound_player_walk);
     }
-    const SmokeEffect& smoke = player.smoke;
+    const SmokeEffect& smoke = stage_state.player.smoke;
     if (smoke.active && smoke.frame >= 0 && smoke.frame < smoke_frames) {
-        DrawImage(smoke.x - 51, smoke.y - 175, image_table[slot_smoke_first + smoke.frame], 1);
+        DrawImage(smoke.x - 51, smoke.y - 175, assets.image_table[slot_smoke_first + smoke.frame], 1);
     }
 }

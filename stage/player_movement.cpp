@@ -21,7 +21,7 @@ bool near_enemy(int32_t x, int32_t y, const Enemy& enemy) {
 void move_player(int32_t direction) {
     const int32_t dx = direction_step_x(direction) * walk_speed;
     const int32_t dy = direction_step_y(direction) * walk_speed;
-    const int32_t old_x = player.x, old_y = player.y;
+    const int32_t old_x = stage_state.player.x, old_y = stage_state.player.y;
     const int32_t nx = old_x + dx, ny = old_y + dy;
 
     // Two probes at the leading edge: A on the + side across the step, B on the - side.
@@ -38,22 +38,22 @@ void move_player(int32_t direction) {
     const int32_t across_x = dx != 0 ? 0 : walk_speed;
     const int32_t across_y = dx != 0 ? walk_speed : 0;
     if (!a_blocks && !b_blocks) {
-        player.x = nx;
-        player.y = ny;
+        stage_state.player.x = nx;
+        stage_state.player.y = ny;
     } else if (b_blocks && !a_blocks) {
-        player.x += across_x;
-        player.y += across_y;
+        stage_state.player.x += across_x;
+        stage_state.player.y += across_y;
     } else if (a_blocks && !b_blocks) {
-        player.x -= across_x;
-        player.y -= across_y;
+        stage_state.player.x -= across_x;
+        stage_state.player.y -= across_y;
     }
 
     // An enemy stops a step that would come near it, but not one that leaves it.
-    for (const auto& slot : enemy_slots) {
+    for (const auto& slot : stage_state.enemy_slots) {
         if (!slot) continue;
         if (near_enemy(nx, ny, *slot) && !near_enemy(old_x, old_y, *slot)) {
-            player.x = old_x;
-            player.y = old_y;
+            stage_state.player.x = old_x;
+            stage_state.player.y = old_y;
             return;
         }
     }

@@ -27,9 +27,9 @@ void advance_smoke_frame(SmokeEffect& smoke) {
 
 bool find_landing_behind_enemy(int32_t& column, int32_t& row) {
     int32_t best = 0;
-    for (const auto& slot : enemy_slots) {
+    for (const auto& slot : stage_state.enemy_slots) {
         if (!slot) continue;
-        const int32_t distance = std::abs(player.x - slot->x) + std::abs(player.y - slot->y);
+        const int32_t distance = std::abs(stage_state.player.x - slot->x) + std::abs(stage_state.player.y - slot->y);
         if (distance <= best) continue;
         const int32_t back = opposite_direction(slot->direction);
         const int32_t c = cell_of(slot->x) + direction_step_x(back);
@@ -48,11 +48,11 @@ void find_random_landing(int32_t& column, int32_t& row) {
     bool any_ground = false;
     for (int32_t c = 0; c < grid_size && !any_ground; ++c) {
         for (int32_t r = 0; r < grid_size && !any_ground; ++r) {
-            any_ground = stage_grid[c][r].code == cell_ground;
+            any_ground = stage_state.stage_grid[c][r].code == cell_ground;
         }
     }
-    column = cell_of(player.x);
-    row = cell_of(player.y);
+    column = cell_of(stage_state.player.x);
+    row = cell_of(stage_state.player.y);
     if (!any_ground) return;
     for (int tries = 0; tries < random_landing_tries; ++tries) {
         const int32_t c = RandomUpTo(grid_size - 1);
@@ -65,7 +65,7 @@ void find_random_landing(int32_t& column, int32_t& row) {
     }
     for (int32_t r = 0; r < grid_size; ++r) {
         for (int32_t c = 0; c < grid_size; ++c) {
-            if (stage_grid[c][r].code == cell_ground) {
+            if (stage_state.stage_grid[c][r].code == cell_ground) {
                 column = c;
                 row = r;
                 return;
@@ -103,42 +103,42 @@ void step_smoke_effect(SmokeEffect& smoke) {
 }
 
 void step_smoke_escape() {
-    switch (player.escape_phase) {
+    switch (stage_state.player.escape_phase) {
         case 0:
             play_effect(sound_smoke);
-            player.escape_phase = 1;
+            stage_state.player.escape_phase = 1;
             break;
         case 1:
-            if (player.smoke.frame >= 10 || !player.smoke.active) {
-                if (Enemy* captor = enemy_in_slot(player.enemy_slot)) knock_back_enemy(*captor);
+            if (stage_state.player.smoke.frame >= 10 || !stage_state.player.smoke.active) {
+                if (Enemy* captor = enemy_in_slot(stage_state.player.enemy_slot)) knock_back_enemy(*captor);
                 restart_player_animation();
                 play_effect(sound_fenri_k);
-                player.escape_phase = 2;
+                stage_state.player.escape_phase = 2;
             }
             break;
         case 2:
-            player.screen_y -= flight_speed;
-            if (player.screen_y < flight_top) {
+            stage_state.player.screen_y -= flight_speed;
+            if (stage_state.player.screen_y < flight_top) {
                 int32_t column = 0, row = 0;
                 if (!find_landing_behind_enemy(column, row)) find_random_landing(column, row);
-                player.x = cell_centre(column);
-                player.y = cell_centre(row);
-                player.screen_x = anchor_x(player.x, player.y);
-                player.landing_target_y = anchor_y(player.x, player.y);
-                player.escape_phase = 3;
+                stage_state.player.x = cell_centre(column);
+                stage_state.player.y = cell_centre(row);
+                stage_state.player.screen_x = anchor_x(stage_state.player.x, stage_state.player.y);
+                stage_state.player.landing_target_y = anchor_y(stage_state.player.x, stage_state.player.y);
+                stage_state.player.escape_phase = 3;
             }
             break;
         case 3:
-            player.screen_y += flight_speed;
-            if (player.screen_y >= player.landing_target_y) {
-                player.screen_y = player.landing_target_y;
+            stage_state.player.screen_y += flight_speed;
+            if (stage_state.player.screen_y >= stage_state.player.landing_target_y) {
+                stage_state.player.screen_y = stage_state.player.landing_target_y;
                 play_effect(sound_player_land);
-                player.escape_phase = 255;
+                stage_state.player.escape_phase = 255;
             }
             break;
         default:  // 255: landed
-            player.state = player_idle;
-            if (player.smoke.active) player.smoke.phase = 3;
+            stage_state.player.state = player_idle;
+            if (stage_state.player.smoke.active) stage_state.player.smoke.phase = 3;
             break;
     }
 }

@@ -1,6 +1,6 @@
 #include "stage/player_update.h"
 
-#include "shell/game_state.h"
+#include "shell/shared/game_state.h"
 #include "stage/enemy.h"
 #include "stage/enemy_operations.h"
 #include "stage/field_geometry.h"
@@ -19,61 +19,61 @@ constexpr int32_t invulnerable_after_defeat = 90;
 
 // The finished player after the stage's last grab counts down to the win.
 void count_down_to_win() {
-    player.timer -= 1;
-    if (player.timer > 0) return;
-    player.state = player_done;
-    clear_active = 1;
+    stage_state.player.timer -= 1;
+    if (stage_state.player.timer > 0) return;
+    stage_state.player.state = player_done;
+    game.clear_active = 1;
     stop_stage_sound(sound_stage_bgm);
     play_effect(sound_clear);
-    if (enemies_total == enemies_finished) add_all_finished_bonus();
+    if (stage_state.enemies_total == stage_state.enemies_finished) add_all_finished_bonus();
 }
 
 // Holding: the held enemy's gauge grows by one each frame the player stands still.
 void hold_still() {
-    Enemy* held = enemy_in_slot(player.enemy_slot);
+    Enemy* held = enemy_in_slot(stage_state.player.enemy_slot);
     if (held && add_to_gauge(*held, 1.0)) {
-        player.state = player_finished;
-        finish_enemy(*held, player.x, player.y, player.facing);
+        stage_state.player.state = player_finished;
+        finish_enemy(*held, stage_state.player.x, stage_state.player.y, stage_state.player.facing);
     }
 }
 
 // In water the player wades, and the enemies move in one frame out of three.
 void wade() {
     int32_t code = 0;
-    if (!cell_code_at(cell_of(player.x), cell_of(player.y), code)) return;
+    if (!cell_code_at(cell_of(stage_state.player.x), cell_of(stage_state.player.y), code)) return;
     if (code == cell_water) {
-        if (!player.in_water) {
-            player.in_water = true;
+        if (!stage_state.player.in_water) {
+            stage_state.player.in_water = true;
             play_effect(sound_dobon);
-            player.wading_counter = 0;
+            stage_state.player.wading_counter = 0;
         }
-        player.wading_counter += 1;
-        player.state = player_wading;
-        if (player.wading_counter >= 3) player.wading_counter = 0;
-    } else if ((code == cell_ground || code == cell_ground_2) && player.in_water) {
-        player.in_water = false;
-        player.wading_counter = 0;
+        stage_state.player.wading_counter += 1;
+        stage_state.player.state = player_wading;
+        if (stage_state.player.wading_counter >= 3) stage_state.player.wading_counter = 0;
+    } else if ((code == cell_ground || code == cell_ground_2) && stage_state.player.in_water) {
+        stage_state.player.in_water = false;
+        stage_state.player.wading_counter = 0;
     }
 }
 
 // The free player: walking, holding, wading and grabbing.
 void update_free_player() {
-    if (player.state == player_walked) player.state = player_idle;
+    if (stage_state.player.state == player_walked) stage_state.player.state = player_idle;
 
     const int32_t direction = take_direction(held_direction_keys());
     if (direction >= 0) {
-        player.state = player_walked;
+        stage_state.player.state = player_walked;
         move_player(direction);
     }
 
-    if (player.state == player_holding || player.state == player_holding_stunned) hold_still();
+    if (stage_state.player.state == player_holding || stage_state.player.state == player_holding_stunned) hold_still();
 
     wade();
 
-    if (key_pressed(scan_z) && player.state == player_idle) {
+    if (key_pressed(scan_z) && stage_state.player.state == player_idle) {
         if (!try_grab()) {
-            player.state = player_missed;
-            player.timer = 0;
+            stage_state.player.state = player_missed;
+            stage_state.player.timer = 0;
             restart_player_animation();
         }
         play_effect(sound_player_grab);
@@ -81,8 +81,8 @@ void update_free_player() {
 
     run_stage_clear_shortcut();
 
-    if (player.state == player_idle || player.state == player_walked) {
-        fill_rate = setting_value(setting_fill_while_free);
+    if (stage_state.player.state == player_idle || stage_state.player.state == player_walked) {
+        stage_state.fill_rate = setting_value(setting_fill_while_free);
     }
     update_player_anchor();
 }
@@ -92,11 +92,11 @@ void update_free_player() {
 void update_player() {
     if (run_stage_hot_keys()) return;
 
-    fill_rate = 0.0;
-    step_smoke_effect(player.smoke);
-    if (player.invulnerable > 0) player.invulnerable -= 1;
+    stage_state.fill_rate = 0.0;
+    step_smoke_effect(stage_state.player.smoke);
+    if (stage_state.player.invulnerable > 0) stage_state.player.invulnerable -= 1;
 
-    switch (player.state) {
+    switch (stage_state.player.state) {
         case player_roulette: {
             const int32_t outcome = step_roulette();
             if (outcome != roulette_running) apply_roulette_outcome(outcome);
@@ -108,22 +108,22 @@ void update_player() {
             step_smoke_escape();
             return;
         case player_defeated:
-            player.timer += 1;
-            if (player.timer > defeated_frames) {
-                player.state = player_idle;
+            stage_state.player.timer += 1;
+            if (stage_state.player.timer > defeated_frames) {
+                stage_state.player.state = player_idle;
                 restart_player_animation();
-                player.invulnerable = invulnerable_after_defeat;
+                stage_state.player.invulnerable = invulnerable_after_defeat;
             }
             return;
         case player_missed:
-            player.timer += 1;
-            if (player.timer > missed_frames) {
-                player.state = player_idle;
+            stage_state.player.timer += 1;
+            if (stage_state.player.timer > missed_frames) {
+                stage_state.player.state = player_idle;
                 restart_player_animation();
             }
             return;
         case player_finished:
-            if (enemies_remaining <= 0) {
+            if (stage_state.enemies_remaining <= 0) {
                 count_down_to_win();
                 return;
             }

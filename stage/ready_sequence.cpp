@@ -1,6 +1,6 @@
 #include "data/asset_catalogue.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
+#include "shell/shared/game_state.h"
 #include "stage/stage_sequences.h"
 #include "stage/stage_sounds.h"
 
@@ -53,7 +53,7 @@ void step_ready_sequence(ReadySequence& s) {
             break;
         default:  // 255: the stage starts moving in the next frame
             s.phase = 255;
-            ready_active = 0;
+            game.ready_active = 0;
             play_effect(sound_start);
             break;
     }
@@ -61,8 +61,8 @@ void step_ready_sequence(ReadySequence& s) {
 
 void draw_ready_sequence(const ReadySequence& s) {
     if (s.phase == 1) DrawImage(0, 0, screen_capture_image(), 0);
-    if (s.phase == 5) DrawImage(272, 0, image_table[slot_go], 1);
-    DrawImage(s.wipe_left_x, 0, image_table[slot_wipe_left], 0);
-    DrawImage(s.wipe_right_x, 0, image_table[slot_wipe_right], 0);
-    DrawImage(272, s.ready_y, image_table[slot_ready], 1);
+    if (s.phase == 5) DrawImage(272, 0, assets.image_table[slot_go], 1);
+    DrawImage(s.wipe_left_x, 0, assets.image_table[slot_wipe_left], 0);
+    DrawImage(s.wipe_right_x, 0, assets.image_table[slot_wipe_right], 0);
+    DrawImage(272, s.ready_y, assets.image_table[slot_ready], 1);
 }

@@ -2,13 +2,12 @@
 
 #include "data/asset_catalogue.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
+#include "shell/shared/game_state.h"
 #include "stage/enemy.h"
 #include "stage/field_geometry.h"
 #include "stage/player.h"
 #include "stage/stage_sounds.h"
-
-std::optional<Roulette> roulette;
+#include "stage/stage_state.h"
 
 namespace {
 
@@ -36,27 +35,27 @@ int32_t next_slot(int32_t slot) {
 
 bool start_roulette(int32_t captor_slot) {
     const Enemy* captor = enemy_in_slot(captor_slot);
-    if (player.state != player_captured || !captor) return false;
-    player.x = cell_centre(cell_of(player.x));
-    player.y = cell_centre(cell_of(player.y));
+    if (stage_state.player.state != player_captured || !captor) return false;
+    stage_state.player.x = cell_centre(cell_of(stage_state.player.x));
+    stage_state.player.y = cell_centre(cell_of(stage_state.player.y));
     update_player_anchor();
-    player.enemy_slot = captor_slot;
-    player.state = player_roulette;
-    if (!roulette) roulette.emplace();
-    roulette->kind = captor->kind;
-    roulette->phase = 0;
-    roulette->tick = 0;
-    roulette->slot = 0;
-    roulette->x = player.screen_x;
-    roulette->y = player.screen_y;
+    stage_state.player.enemy_slot = captor_slot;
+    stage_state.player.state = player_roulette;
+    if (!stage_state.roulette) stage_state.roulette.emplace();
+    stage_state.roulette->kind = captor->kind;
+    stage_state.roulette->phase = 0;
+    stage_state.roulette->tick = 0;
+    stage_state.roulette->slot = 0;
+    stage_state.roulette->x = stage_state.player.screen_x;
+    stage_state.roulette->y = stage_state.player.screen_y;
     return true;
 }
 
 int32_t step_roulette() {
     // A player in the roulette state always has one; should it be missing, the
     // player simply escapes.
-    if (!roulette) return outcome_escape;
-    Roulette& r = *roulette;
+    if (!stage_state.roulette) return outcome_escape;
+    Roulette& r = *stage_state.roulette;
     switch (r.phase) {
         case 0:
             r.visible = true;
@@ -103,7 +102,7 @@ int32_t step_roulette() {
     }
 }
 
-void discard_roulette() { roulette.reset(); }
+void discard_roulette() { stage_state.roulette.reset(); }
 
 int32_t roulette_board_y(int32_t anchor_y) {
     // Below the player on the upper half of the screen, above it on the lower half.
@@ -116,15 +115,16 @@ int32_t roulette_slot_image(int32_t slot) {
 }
 
 void draw_roulette() {
-    if (!roulette) return;
-    const Roulette& r = *roulette;
+    if (!stage_state.roulette) return;
+    const Roulette& r = *stage_state.roulette;
     const int32_t left = r.x - 51;
     const int32_t top = roulette_board_y(r.y);
-    DrawImage(left, top, image_table[slot_board], 1);
+    DrawImage(left, top, assets.image_table[slot_board], 1);
     for (int32_t slot = 0; slot < roulette_slot_count; ++slot) {
-        DrawImage(left + slot_offset_x[slot], top + slot_offset_y[slot], image_table[roulette_slot_image(slot)], 1);
+        DrawImage(left + slot_offset_x[slot], top + slot_offset_y[slot], assets.image_table[roulette_slot_image(slot)],
+                  1);
     }
     if (r.visible && r.slot >= 0 && r.slot < roulette_slot_count) {
-        DrawImage(left + slot_offset_x[r.slot], top + slot_offset_y[r.slot], image_table[slot_highlight], 1);
+        DrawImage(left + slot_offset_x[r.slot], top + slot_offset_y[r.slot], assets.image_table[slot_highlight], 1);
     }
 }

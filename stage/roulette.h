@@ -24,10 +24,6 @@ struct Roulette {
     bool visible = false;
 };
 
-// At most one roulette exists, from the end of a captor's wind-up until its
-// outcome has been applied.
-extern std::optional<Roulette> roulette;
-
 // From the captor's update when its wind-up ends. Only for a captured player
 // (false otherwise): the player moves to the centre of its cell and enters
 // the roulette state, and the roulette begins.

@@ -6,24 +6,25 @@
 #include "stage/stage_state.h"
 
 void apply_roulette_outcome(int32_t outcome) {
-    Enemy* captor = enemy_in_slot(player.enemy_slot);
+    Enemy* captor = enemy_in_slot(stage_state.player.enemy_slot);
     switch (outcome) {
         case outcome_escape:
-            player.state = player_idle;
+            stage_state.player.state = player_idle;
             restart_player_animation();
             if (captor) knock_back_enemy(*captor);
-            fill_rate = setting_value(setting_fill_on_escape);
+            stage_state.fill_rate = setting_value(setting_fill_on_escape);
             break;
         case outcome_smoke:
-            player.state = player_smoke;
-            player.escape_phase = 0;
+            stage_state.player.state = player_smoke;
+            stage_state.player.escape_phase = 0;
             restart_player_animation();
-            player.smoke = SmokeEffect{true, 0, player.screen_x, player.screen_y, 0, 0};
-            fill_rate = setting_value(setting_fill_on_smoke);
+            stage_state.player.smoke =
+                SmokeEffect{true, 0, stage_state.player.screen_x, stage_state.player.screen_y, 0, 0};
+            stage_state.fill_rate = setting_value(setting_fill_on_smoke);
             break;
         case outcome_defeat:
-            player.state = player_defeated;
-            player.timer = 0;
+            stage_state.player.state = player_defeated;
+            stage_state.player.timer = 0;
             restart_player_animation();
             if (captor) release_enemy(*captor);
             break;

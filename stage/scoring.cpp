@@ -1,6 +1,6 @@
 #include "stage/scoring.h"
 
-#include "shell/game_state.h"
+#include "shell/shared/game_state.h"
 #include "stage/roulette.h"
 #include "stage/stage_state.h"
 
@@ -13,12 +13,12 @@ void add_wrapped(int32_t& total, int32_t v) { total = wrap(static_cast<uint32_t>
 
 }  // namespace
 
-void add_to_score(int32_t v) { add_wrapped(score, score_chain == 0 ? v : times(score_chain, v)); }
+void add_to_score(int32_t v) { add_wrapped(game.score, game.score_chain == 0 ? v : times(game.score_chain, v)); }
 
 void add_grab_score(bool stunned) {
     const int32_t v = setting_integer(stunned ? setting_score_grab_stunned : setting_score_grab);
     const int32_t factor = stunned ? 3 : 2;
-    add_wrapped(score, score_chain == 0 ? v : times(times(factor, score_chain), v));
+    add_wrapped(game.score, game.score_chain == 0 ? v : times(times(factor, game.score_chain), v));
 }
 
 void add_last_grab_score() { add_to_score(setting_integer(setting_score_finish)); }

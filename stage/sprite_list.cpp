@@ -4,14 +4,12 @@
 
 #include "data/asset_catalogue.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
+#include "shell/shared/game_state.h"
 #include "stage/enemy.h"
 #include "stage/enemy_draw.h"
 #include "stage/player.h"
 #include "stage/player_draw.h"
 #include "stage/stage_state.h"
-
-std::vector<DrawEntry> sprite_list;
 
 namespace {
 
@@ -29,16 +27,17 @@ int32_t goal_image_slot(int32_t stage) {
 }
 
 void fill_sprite_list() {
-    sprite_list.reserve(1 + enemy_slot_count + grid_size * grid_size);
-    sprite_list.push_back({player.screen_x, player.screen_y, draw_player_sprite, 0});
+    stage_state.sprite_list.reserve(1 + enemy_slot_count + grid_size * grid_size);
+    stage_state.sprite_list.push_back(
+        {stage_state.player.screen_x, stage_state.player.screen_y, draw_player_sprite, 0});
     for (int32_t slot = 0; slot < enemy_slot_count; ++slot) {
         if (const Enemy* e = enemy_in_slot(slot)) {
-            sprite_list.push_back({e->screen_x, e->screen_y, draw_enemy_sprite, slot});
+            stage_state.sprite_list.push_back({e->screen_x, e->screen_y, draw_enemy_sprite, slot});
         }
     }
     for (int32_t row = 0; row < grid_size; ++row) {
         for (int32_t column = 0; column < grid_size; ++column) {
-            const StageCell& cell = stage_grid[column][row];
+            const StageCell& cell = stage_state.stage_grid[column][row];
             int32_t kind = 0;
             if (cell.code == cell_tree || cell.code == cell_tree_2 || cell.code == cell_tree_3) {
                 kind = draw_tree;
@@ -47,24 +46,25 @@ void fill_sprite_list() {
             } else {
                 continue;
             }
-            sprite_list.push_back({cell.tile_x, cell.tile_y + cell_sprite_key, kind, 0});
+            stage_state.sprite_list.push_back({cell.tile_x, cell.tile_y + cell_sprite_key, kind, 0});
         }
     }
 }
 
 void sort_sprite_list() {
-    std::stable_sort(sprite_list.begin(), sprite_list.end(),
+    std::stable_sort(stage_state.sprite_list.begin(), stage_state.sprite_list.end(),
                      [](const DrawEntry& a, const DrawEntry& b) { return a.y < b.y; });
 }
 
 void draw_sprite_list() {
-    for (const DrawEntry& entry : sprite_list) {
+    for (const DrawEntry& entry : stage_state.sprite_list) {
         switch (entry.kind) {
             case draw_tree:
-                DrawImage(entry.x, entry.y - cell_sprite_rise, image_table[slot_tree], 1);
+                DrawImage(entry.x, entry.y - cell_sprite_rise, assets.image_table[slot_tree], 1);
                 break;
             case draw_goal:
-                DrawImage(entry.x, entry.y - cell_sprite_rise, image_table[goal_image_slot(stage_number)], 1);
+                DrawImage(entry.x, entry.y - cell_sprite_rise, assets.image_table[goal_image_slot(game.stage_number)],
+                          1);
                 break;
             case draw_enemy_sprite:
                 if (Enemy* e = enemy_in_slot(entry.index)) draw_enemy(*e);
@@ -78,4 +78,4 @@ void draw_sprite_list() {
     }
 }
 
-void clear_sprite_list() { sprite_list.clear(); }
+void clear_sprite_list() { stage_state.sprite_list.clear(); }

@@ -14,8 +14,6 @@ struct DrawEntry {
     int32_t index = 0;  // enemy slot for an enemy entry
 };
 
-extern std::vector<DrawEntry> sprite_list;
-
 // The player, the enemies by slot, then the trees and goals row by row.
 void fill_sprite_list();
 // By y ascending; entries with equal y keep their order.

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "shell/game_state.h"
+#include "shell/shared/game_state.h"
 #include "stage/stage_state.h"
 
 namespace {
@@ -23,7 +23,8 @@ void store_map_line(const char* line, int32_t row) {
     for (int32_t column = 0; column < static_cast<int32_t>(fields.size()); ++column) {
         if (column < grid_size && row < grid_size) {
             const MapField& f = fields[static_cast<size_t>(column)];
-            stage_grid[column][row].code = truncate_to_int32(field_number(line + f.offset, line + f.offset + f.length));
+            stage_state.stage_grid[column][row].code =
+                truncate_to_int32(field_number(line + f.offset, line + f.offset + f.length));
         }
     }
 }
@@ -80,7 +81,7 @@ void log_settings_line(const char* path, int32_t index, const char* line, int32_
 }
 
 void stage_file_path(char* out, size_t size, const char* pattern) {
-    std::snprintf(out, size, pattern, static_cast<int>(stage_number));
+    std::snprintf(out, size, pattern, static_cast<int>(game.stage_number));
 }
 
 }  // namespace
@@ -183,7 +184,7 @@ void load_stage_settings(const StageLineObserver& observer) {
         if (stored < 0) break;
         if (observer) observer(StageFileLine{file, index, line, stored});
         log_settings_line(path, index, line, stored);
-        if (index < setting_count) stage_settings.values[index] = read_decimal_number(line);
+        if (index < setting_count) stage_state.stage_settings.values[index] = read_decimal_number(line);
         ++index;
     }
     CloseDataFile(file);

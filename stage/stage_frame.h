@@ -1,8 +1,7 @@
 #pragma once
 
 // One frame of stage play (mode 2): the update (unless the ready sequence
-// runs), the field and its sprites, the score, then the running sequences and
-// the options overlay.
+// runs), the field and its sprites, the score, then the running sequences.
 void stage_frame();
 
 // The moving part of a stage frame: the player, the enemies, the gauges and

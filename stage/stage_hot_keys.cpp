@@ -2,58 +2,58 @@
 
 #include "data/asset_catalogue.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
+#include "shell/shared/game_state.h"
 #include "stage/stage_sounds.h"
 #include "story/engine/story_start.h"
 
 void retry_stage() {
     stop_stage_loops();
-    score = stage_start_score;
-    options_open = 0;
-    start_story(stage_number);
-    game_mode = mode_story;
+    game.score = game.stage_start_score;
+    game.options_open = 0;
+    start_story(game.stage_number);
+    game.game_mode = mode_story;
     stop_stage_sound(sound_stage_bgm);
 }
 
 void leave_stage_for_title() {
     stop_stage_loops();
-    options_open = 0;
+    game.options_open = 0;
     stop_stage_sound(sound_stage_bgm);
     PlaySound(sound_handle(sound_title_bgm), 3, 1);
-    game_mode = mode_title;
+    game.game_mode = mode_title;
 }
 
 bool run_stage_hot_keys() {
     if (key_pressed(scan_p)) {
-        if (options_open == 1) {
-            options_open = 0;  // a second P closes the panel and the stage goes on
+        if (game.options_open == 1) {
+            game.options_open = 0;  // a second P closes the panel and the stage goes on
         } else {
-            options_open = 1;
+            game.options_open = 1;
             return true;
         }
-    } else if (options_open == 1) {
+    } else if (game.options_open == 1) {
         return true;  // the panel is open: the stage is paused and the panel takes the keys
     }
 
     if (key_pressed(scan_b)) {
-        if (bgm_muted != 0) {
-            bgm_muted = 0;
+        if (game.bgm_muted != 0) {
+            game.bgm_muted = 0;
             PlaySound(sound_handle(sound_stage_bgm), 3, 1);
         } else {
-            bgm_muted = 1;
+            game.bgm_muted = 1;
             stop_stage_sound(sound_stage_bgm);
         }
     }
     if (key_pressed(scan_v)) {
-        if (enemy_sounds_muted != 0) {
-            enemy_sounds_muted = 0;
+        if (game.enemy_sounds_muted != 0) {
+            game.enemy_sounds_muted = 0;
             set_enemy_voice_volume(255);
         } else {
-            enemy_sounds_muted = 1;
+            game.enemy_sounds_muted = 1;
             set_enemy_voice_volume(0);
         }
     }
-    if (key_pressed(scan_c)) se_muted = se_muted != 0 ? 0 : 1;
+    if (key_pressed(scan_c)) game.se_muted = game.se_muted != 0 ? 0 : 1;
     if (key_pressed(scan_r)) retry_stage();
     if (key_pressed(scan_t)) leave_stage_for_title();
     return false;
@@ -63,7 +63,7 @@ void run_stage_clear_shortcut() {
     const bool left_then_right = IsKeyDown(scan_left_ctrl) == 1 && key_pressed(scan_right_ctrl);
     const bool right_then_left = IsKeyDown(scan_right_ctrl) == 1 && key_pressed(scan_left_ctrl);
     if (!left_then_right && !right_then_left) return;
-    clear_active = 1;
+    game.clear_active = 1;
     stop_stage_sound(sound_stage_bgm);
     play_effect(sound_clear);
 }

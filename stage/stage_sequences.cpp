@@ -6,12 +6,12 @@
 #include "data/asset_catalogue.h"
 #include "data/save_files.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
-#include "shell/screen_records.h"
+#include "shell/shared/game_state.h"
 #include "stage/field_geometry.h"
 #include "stage/player.h"
 #include "stage/stage_sounds.h"
 #include "story/engine/story_start.h"
+#include "stage/stage_state.h"
 
 namespace {
 
@@ -26,8 +26,6 @@ constexpr int32_t last_stage_scene = 3;
 
 constexpr int32_t ring_size = 60;
 
-FrameTimeRing frame_times;
-
 int32_t ring_index(int32_t frame) {
     const int32_t k = frame % ring_size;
     return k < 0 ? k + ring_size : k;
@@ -36,7 +34,7 @@ int32_t ring_index(int32_t frame) {
 }  // namespace
 
 void update_game_over() {
-    ResultScreen& r = result_screen;
+    ResultScreen& r = stage_state.result_screen;
     if (r.phase == 0) {
         // Only on the first visit of the run; later visits keep the last selection.
         stop_stage_loops();
@@ -54,36 +52,36 @@ void update_game_over() {
         if (r.selection > result_retry) r.selection -= 1;
         r.cursor_x = cursor_retry_x;
     } else if (key_pressed(scan_z) || key_pressed(scan_space)) {
-        capture_screen_request = 1;
+        game.capture_screen_request = 1;
         if (r.selection == result_retry) {
             // The lost stage again, through its story scene, with the current score.
-            game_mode = mode_story;
+            game.game_mode = mode_story;
             start_story(r.scene);
         } else {
-            options_open = 0;
+            game.options_open = 0;
             stop_stage_sound(sound_stage_bgm);
             PlaySound(sound_handle(sound_title_bgm), 3, 1);
-            game_mode = mode_title;
+            game.game_mode = mode_title;
         }
     }
 }
 
 void draw_game_over() {
-    const ResultScreen& r = result_screen;
+    const ResultScreen& r = stage_state.result_screen;
     SetBlendMode(1, r.alpha);
-    DrawImage(0, 0, image_table[slot_game_over], 0);
-    DrawImage(r.cursor_x, r.cursor_y, image_table[slot_game_over_cursor], 1);
+    DrawImage(0, 0, assets.image_table[slot_game_over], 0);
+    DrawImage(r.cursor_x, r.cursor_y, assets.image_table[slot_game_over_cursor], 1);
     SetBlendMode(0, 0);
 }
 
 void advance_stage() {
-    ResultScreen& r = result_screen;
+    ResultScreen& r = stage_state.result_screen;
     const bool to_closing_scene = r.scene >= last_stage_scene;
-    if (stage_number < std::numeric_limits<int32_t>::max()) stage_number += 1;
-    r.scene = to_closing_scene ? closing_scene : stage_number;
+    if (game.stage_number < std::numeric_limits<int32_t>::max()) game.stage_number += 1;
+    r.scene = to_closing_scene ? closing_scene : game.stage_number;
     stop_stage_loops();
     save_progress();
-    game_mode = mode_story;
+    game.game_mode = mode_story;
     start_story(r.scene);
 }
 
@@ -102,13 +100,13 @@ int32_t record_frame_time(FrameTimeRing& ring, int32_t now_ms, int32_t frame) {
 }
 
 void draw_debug_overlay() {
-    const int32_t value = record_frame_time(frame_times, GetTickMs(), frame_counter);
+    const int32_t value = record_frame_time(stage_state.frame_times, GetTickMs(), game.frame_counter);
     if (value == 0) return;
     const Colour white = MakeColour(255, 255, 255);
     DrawFormattedText(0, 0, white, "%.1fFPS", 1000.0 / value);
     DrawFormattedText(0, 20, white, "%dms", value);
     // "座標" (position) and "現在のセル" (current cell) in Shift-JIS.
-    DrawFormattedText(0, 40, white, "\x8D\xC0\x95\x57%d:%d", player.x, player.y);
-    DrawFormattedText(0, 60, white, "\x8C\xBB\x8D\xDD\x82\xCC\x83\x5A\x83\x8BX:%d Y:%d", player.x / cell_size,
-                      player.y / cell_size);
+    DrawFormattedText(0, 40, white, "\x8D\xC0\x95\x57%d:%d", stage_state.player.x, stage_state.player.y);
+    DrawFormattedText(0, 60, white, "\x8C\xBB\x8D\xDD\x82\xCC\x83\x5A\x83\x8BX:%d Y:%d",
+                      stage_state.player.x / cell_size, stage_state.player.y / cell_size);
 }

@@ -1,10 +1,10 @@
 #include "stage/stage_sounds.h"
 
 #include "platform/platform.h"
-#include "shell/game_state.h"
+#include "shell/shared/game_state.h"
 
 void play_effect(int sound_id) {
-    if (se_muted == 0) PlaySound(sound_handle(sound_id), 1, 1);
+    if (game.se_muted == 0) PlaySound(sound_handle(sound_id), 1, 1);
 }
 
 void play_voice_loop(int sound_id) { PlaySound(sound_handle(sound_id), 3, 1); }

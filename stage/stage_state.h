@@ -5,7 +5,16 @@
 
 #include <cstdint>
 
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "stage/enemy.h"
 #include "stage/field_geometry.h"
+#include "stage/player.h"
+#include "stage/roulette.h"
+#include "stage/sprite_list.h"
+#include "stage/stage_sequences.h"
 
 struct StageCell {
     int32_t code = 0;
@@ -51,16 +60,35 @@ struct StageSettings {
     double values[setting_count] = {};
 };
 
-extern StageCell stage_grid[grid_size][grid_size];  // [column][row]
-extern StageSettings stage_settings;
+// Everything stage play keeps for the whole run: the field and its counters,
+// the player, the enemy slots, the roulette, the sprite list and the stage's
+// sequence records.
+struct StageState {
+    StageCell stage_grid[grid_size][grid_size] = {};  // [column][row]
+    StageSettings stage_settings;
 
-extern int32_t goal_col, goal_row;
-extern int32_t enemies_remaining;
-extern int32_t enemies_total;
-extern int32_t enemies_finished;
-extern int32_t finished_this_frame;
-// Added in one frame to the gauge of every enemy that is or was held.
-extern double fill_rate;
+    int32_t goal_col = 0, goal_row = 0;
+    int32_t enemies_remaining = 0;
+    int32_t enemies_total = 0;
+    int32_t enemies_finished = 0;
+    int32_t finished_this_frame = 0;
+    // Added in one frame to the gauge of every enemy that is or was held.
+    double fill_rate = 0.0;
+
+    Player player;
+    std::array<std::optional<Enemy>, enemy_slot_count> enemy_slots;
+    // At most one roulette exists, from the end of a captor's wind-up until
+    // its outcome has been applied.
+    std::optional<Roulette> roulette;
+    std::vector<DrawEntry> sprite_list;
+
+    ReadySequence ready_sequence;
+    ClearSequence clear_sequence;
+    ResultScreen result_screen;
+    FrameTimeRing frame_times;  // of the debug overlay
+};
+
+extern StageState stage_state;
 
 // A setting as a double, or truncated toward zero to an integer (saturating
 // at the int32 range) where it counts as a number of frames or points.
@@ -77,5 +105,10 @@ bool cell_has_code(int32_t column, int32_t row, int32_t code);
 // The player may not enter codes above 3; outside the grid counts as blocking.
 bool blocks_player(int32_t column, int32_t row);
 
-// Sets every variable above to its program-start value (all zero).
+// Sets the whole record back to its program-start value.
 void reset_stage_state();
+
+inline void restart_player_animation() {
+    stage_state.player.anim_frame = 0;
+    stage_state.player.anim_tick = 0;
+}

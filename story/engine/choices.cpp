@@ -4,8 +4,8 @@
 #include "platform/platform.h"
 #include "story/engine/command_handlers.h"
 #include "story/engine/script_state.h"
-#include "story/view/story_input.h"
-#include "story/view/story_presentation.h"
+#include "story/engine/scene_reset.h"
+#include "story/engine/story_state.h"
 
 int32_t parse_choices(int32_t pos, Choice (&choices)[max_choices], int32_t* end) {
     int32_t count = 0;
@@ -42,29 +42,30 @@ bool choice_hovered(int32_t index, int mouse_x, int mouse_y) {
 
 void show_choices(ScriptStep& step, int32_t) {
     Choice choices[max_choices];
-    const int32_t count = parse_choices(script_state.script_pos, choices);
+    const int32_t count = parse_choices(story_state.script_state.script_pos, choices);
     bool taken = false;
     for (int32_t i = 0; i < count; ++i) {
         const int y = 160 + 16 * i;
-        if (choice_hovered(i, story_input.story_mouse_x, story_input.story_mouse_y)) {
+        if (choice_hovered(i, story_state.story_input.story_mouse_x, story_state.story_input.story_mouse_y)) {
             SetBlendMode(1, 96);
-            if (story_input.left_click && !taken) {
+            if (story_state.story_input.left_click && !taken) {
                 taken = true;
-                script_state.script_pos = choices[i].label_pos;
+                story_state.script_state.script_pos = choices[i].label_pos;
                 goto_label(step);
             }
         } else {
             SetBlendMode(1, 128);
         }
-        DrawImage(160, y, story_presentation.choice_plate, 1);
+        DrawImage(160, y, story_state.story_presentation.choice_plate, 1);
         SetBlendMode(0, 0);
-        const Colour colour = MakeColour(text_page.text_red, text_page.text_green, text_page.text_blue);
+        const Colour colour = MakeColour(story_state.text_page.text_red, story_state.text_page.text_green,
+                                         story_state.text_page.text_blue);
         for (int32_t k = 0; 2 * k < choices[i].text_length; ++k) {
             const char character[3] = {choices[i].text[2 * k], choices[i].text[2 * k + 1], 0};
             DrawText(160 + 16 * k, y, character, colour, 0);
         }
     }
-    if (!taken) script_state.script_pos = step.command_start;  // the menu stays
+    if (!taken) story_state.script_state.script_pos = step.command_start;  // the menu stays
     step.kind = StepKind::ends_step;
     step.fast_forward = false;
 }

@@ -5,7 +5,8 @@
 #include "story/engine/command_handlers.h"
 #include "story/engine/scene_records.h"
 #include "story/engine/script_state.h"
-#include "story/view/star_effect.h"
+#include "story/engine/scene_reset.h"
+#include "story/engine/story_state.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ constexpr int32_t shake_offsets[10] = {0, 8, -8, -24, -8, 0, 8, 4, 0, -4};
 // One step of effect n (2..9); `first` when it starts in this step. True once
 // the effect is complete.
 bool effect_step(int32_t n, bool first) {
-    ScreenEffects& e = screen_effects;
+    ScreenEffects& e = story_state.screen_effects;
     switch (n) {
         case 2:  // fade to black from the current brightness
             if (first) {
@@ -81,17 +82,17 @@ bool effect_step(int32_t n, bool first) {
             return true;
         case 7:  // shake: 24, then the table, then back to 0
             if (first) {
-                story_background.bg_offset_x = 24;
+                story_state.story_background.bg_offset_x = 24;
                 e.effect_value = 1;
                 return false;
             }
             if (e.effect_value >= 1 && e.effect_value <= 9) {
-                story_background.bg_offset_x = shake_offsets[e.effect_value];
+                story_state.story_background.bg_offset_x = shake_offsets[e.effect_value];
                 e.effect_value += 1;
                 return false;
             }
-            story_background.bg_offset_x = 0;
-            story_background.bg_offset_y = 0;
+            story_state.story_background.bg_offset_x = 0;
+            story_state.story_background.bg_offset_y = 0;
             return true;
         case 8:  // dim from full to half
             if (first) e.effect_value = 255;
@@ -116,7 +117,7 @@ bool effect_step(int32_t n, bool first) {
 
 void run_screen_effect(ScriptStep& step, int32_t number) {
     step.fast_forward = false;
-    ScreenEffects& e = screen_effects;
+    ScreenEffects& e = story_state.screen_effects;
     if (number <= 1) {
         // "w0" and "w1": black or full brightness at once; the step goes on.
         const int32_t v = number == 1 ? 255 : 0;
@@ -132,17 +133,17 @@ void run_screen_effect(ScriptStep& step, int32_t number) {
     if (effect_step(number, first)) {
         e.effect_kind = 0;  // script_pos already stands past the keyword
     } else {
-        script_state.script_pos = step.command_start;  // again at the next step
+        story_state.script_state.script_pos = step.command_start;  // again at the next step
     }
 }
 
 void set_rain(ScriptStep& step, int32_t on) {
-    screen_effects.rain_active = on != 0;
+    story_state.screen_effects.rain_active = on != 0;
     step.kind = StepKind::instant;
 }
 
 void set_stars(ScriptStep& step, int32_t on) {
-    screen_effects.star_active = on != 0;
+    story_state.screen_effects.star_active = on != 0;
     if (on == 0) clear_stars();
     step.kind = StepKind::instant;
 }

@@ -4,30 +4,31 @@
 #include "story/engine/script_loader.h"
 #include "story/engine/script_readers.h"
 #include "story/engine/script_state.h"
+#include "story/engine/story_state.h"
 
 void timed_wait(ScriptStep& step, int32_t) {
-    timed_wait_active = true;
-    if (timed_wait_start == 0) timed_wait_start = GetTickMs();
+    story_state.timed_wait_active = true;
+    if (story_state.timed_wait_start == 0) story_state.timed_wait_start = GetTickMs();
     // The counter has 31 bits; the difference is taken within them.
     const int32_t elapsed = static_cast<int32_t>(
-        (static_cast<uint32_t>(GetTickMs()) - static_cast<uint32_t>(timed_wait_start)) & 0x7FFFFFFFu);
+        (static_cast<uint32_t>(GetTickMs()) - static_cast<uint32_t>(story_state.timed_wait_start)) & 0x7FFFFFFFu);
     const int32_t wait_ms = read_number();
     if (wait_ms < elapsed) {
-        timed_wait_start = 0;
-        timed_wait_active = false;
+        story_state.timed_wait_start = 0;
+        story_state.timed_wait_active = false;
     } else {
-        script_state.script_pos = step.command_start;  // again at the next step
+        story_state.script_state.script_pos = step.command_start;  // again at the next step
     }
     step.kind = StepKind::ends_step;
     step.fast_forward = false;
 }
 
 void pause_for_reader(ScriptStep& step, int32_t) {
-    click_wait = true;
+    story_state.click_wait = true;
     if (advance_input()) {
-        click_wait = false;
+        story_state.click_wait = false;
     } else {
-        script_state.script_pos = step.command_start;
+        story_state.script_state.script_pos = step.command_start;
     }
     step.kind = StepKind::ends_step;
     step.fast_forward = false;
@@ -41,8 +42,8 @@ void load_next_script(ScriptStep& step, int32_t) {
     // The new script overwrites the buffer from the start; a longer remainder
     // of the old one stays behind its end.
     const int32_t length = load_script_file(path);
-    script_state.script_pos = 0;
-    script_state.script_length = length;
+    story_state.script_state.script_pos = 0;
+    story_state.script_state.script_length = length;
     step.kind = StepKind::uses_turn;
 }
 
@@ -52,8 +53,8 @@ void replace_script(ScriptStep& step, int32_t) {
     char path[path_capacity];
     make_asset_path(name.text, path);
     clear_script_text();
-    script_state.script_length = load_script_file(path);
-    script_state.script_pos = 0;
+    story_state.script_state.script_length = load_script_file(path);
+    story_state.script_state.script_pos = 0;
     step.kind = StepKind::instant;
 }
 

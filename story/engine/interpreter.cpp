@@ -7,7 +7,7 @@
 #include "story/engine/keyword_table.h"
 #include "story/engine/script_loader.h"
 #include "story/engine/script_state.h"
-#include "story/view/story_input.h"
+#include "story/engine/story_state.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ void log_unknown_command(int32_t marker) {
 // Runs the commands that start at script_pos ("@@" is there) until the text
 // goes on or the step ends. Returns false once the call's budget is spent.
 bool run_command_loop(ScriptStep& step, int32_t& rounds_left) {
-    int32_t& pos = script_state.script_pos;
+    int32_t& pos = story_state.script_state.script_pos;
     do {
         if (rounds_left <= 0 || step.jumps_left <= 0 || step.loads_left <= 0) return false;
         --rounds_left;
@@ -67,8 +67,8 @@ bool run_command_loop(ScriptStep& step, int32_t& rounds_left) {
 }
 
 void reveal_or_wait(const ScriptStep& step) {
-    int32_t& pos = script_state.script_pos;
-    TextPage& page = text_page;
+    int32_t& pos = story_state.script_state.script_pos;
+    TextPage& page = story_state.text_page;
     if (step.kind == StepKind::instant && page.text_delay <= 0) {
         const int32_t cursor = page.text_cursor;
         // Cells past the table (reachable only by many line breaks in one step)
@@ -92,21 +92,21 @@ void reveal_or_wait(const ScriptStep& step) {
 }
 
 void wait_for_reader(const ScriptStep& step) {
-    if (bar_mode == 0 && !step.fast_forward && script_state.script_pos < script_state.script_length &&
-        advance_input()) {
+    if (story_state.bar_mode == 0 && !step.fast_forward &&
+        story_state.script_state.script_pos < story_state.script_state.script_length && advance_input()) {
         clear_text_page();
-        text_page.text_cursor = 0;
+        story_state.text_page.text_cursor = 0;
     }
-    click_wait = true;
+    story_state.click_wait = true;
 }
 
 }  // namespace
 
-bool advance_input() { return story_input.left_click != 0 || story_input.pad_click != 0; }
+bool advance_input() { return story_state.story_input.left_click != 0 || story_state.story_input.pad_click != 0; }
 
 void run_script() {
     ScriptStep step;
-    step.fast_forward = story_input.double_click != 0 && bar_mode == 0;
+    step.fast_forward = story_state.story_input.double_click != 0 && story_state.bar_mode == 0;
     step.jumps_left = max_jumps_per_call;
     step.loads_left = max_script_loads_per_call;
     int32_t rounds_left = max_command_rounds_per_call;
@@ -114,13 +114,13 @@ void run_script() {
         // Each step starts as instant, so repeated steps under fast-forward
         // keep revealing after a command that used its turn ("ls").
         step.kind = StepKind::instant;
-        if (text_page.text_cursor >= page_limit(text_page.font_size) ||
-            script_state.script_pos >= script_state.script_length) {
+        if (story_state.text_page.text_cursor >= page_limit(story_state.text_page.font_size) ||
+            story_state.script_state.script_pos >= story_state.script_state.script_length) {
             wait_for_reader(step);
             return;
         }
-        click_wait = false;
-        if (at_command_marker(script_state.script_pos) && !run_command_loop(step, rounds_left)) {
+        story_state.click_wait = false;
+        if (at_command_marker(story_state.script_state.script_pos) && !run_command_loop(step, rounds_left)) {
             return;  // budget spent: the next tick goes on from here
         }
         reveal_or_wait(step);

@@ -2,6 +2,7 @@
 
 #include "story/engine/command_handlers.h"
 #include "story/engine/script_state.h"
+#include "story/engine/story_state.h"
 
 namespace {
 

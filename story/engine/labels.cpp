@@ -5,6 +5,7 @@
 #include "story/engine/command_handlers.h"
 #include "story/engine/script_loader.h"
 #include "story/engine/script_state.h"
+#include "story/engine/story_state.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ void log_missing_label(int32_t name_start, int32_t length) {
 }  // namespace
 
 void goto_label(ScriptStep& step) {
-    int32_t& pos = script_state.script_pos;
+    int32_t& pos = story_state.script_state.script_pos;
     --step.jumps_left;
     const int32_t name_start = pos;
     int32_t length = 0;
@@ -39,7 +40,7 @@ void goto_label(ScriptStep& step) {
     // The search covers the whole buffer (a label left behind by a longer,
     // earlier script counts), from index 1, and compares only as many bytes as
     // the name has: a label whose name begins with the searched one matches.
-    const uint8_t* text = script_state.script_text;
+    const uint8_t* text = story_state.script_state.script_text;
     for (int32_t j = 1; j < script_capacity;) {
         const void* star = std::memchr(text + j, '*', static_cast<size_t>(script_capacity - j));
         if (!star) break;

@@ -9,6 +9,7 @@
 #include "story/engine/script_state.h"
 #include "story/engine/script_variables.h"
 #include "story/engine/story_pictures.h"
+#include "story/engine/story_state.h"
 
 namespace {
 
@@ -28,9 +29,9 @@ void copy_text(const char* text, char (&to)[path_capacity]) {
 }  // namespace
 
 int32_t read_picture_value(int32_t* data_index) {
-    const uint8_t b = script_byte(script_state.script_pos);
+    const uint8_t b = script_byte(story_state.script_state.script_pos);
     if (b == 'd' || b == 'D') {
-        script_state.script_pos += 4;
+        story_state.script_state.script_pos += 4;
         const int32_t index = read_number();
         if (data_index) *data_index = index;
         return read_script_variable(true, index);
@@ -42,7 +43,7 @@ int32_t read_picture_value(int32_t* data_index) {
 void load_background(ScriptStep& step, int32_t) {
     step.kind = StepKind::uses_turn;
     step.fast_forward = false;
-    StoryBackground& bg = story_background;
+    StoryBackground& bg = story_state.story_background;
     bg.bg_anime_active = false;
     const AssetName name = read_name();
     release_story_picture(bg.bg_picture);
@@ -53,7 +54,7 @@ void load_background(ScriptStep& step, int32_t) {
 
 void load_window_picture(ScriptStep& step, int32_t) {
     step.kind = StepKind::instant;
-    StoryBackground& bg = story_background;
+    StoryBackground& bg = story_state.story_background;
     const AssetName name = read_name();
     // The picture it replaces, the scene's default frame included, is shown no more.
     release_story_picture(bg.window_picture);
@@ -63,7 +64,7 @@ void load_window_picture(ScriptStep& step, int32_t) {
 
 void start_bg_anime(ScriptStep& step, int32_t) {
     step.kind = StepKind::instant;
-    StoryBackground& bg = story_background;
+    StoryBackground& bg = story_state.story_background;
     // The name token starts at the separator byte, which is then dropped.
     const AssetName name = read_name();
     const int32_t interval = read_integer_token();
@@ -88,7 +89,7 @@ void load_foreground(ScriptStep& step, int32_t) {
     read_number();  // read and ignored
     const AssetName name = read_name();
     if (!free_picture_index(index)) return;
-    ForegroundPicture& picture = foreground_pictures[index];
+    ForegroundPicture& picture = story_state.foreground_pictures[index];
     // A picture already held at the index is replaced and shown no more.
     release_story_picture(picture.picture);
     make_asset_path(name.text, picture.picture_path);
@@ -102,13 +103,13 @@ void set_foreground(ScriptStep& step, int32_t) {
     const int32_t index = read_number();
     const bool known = free_picture_index(index);
     // An index that holds no picture reads nothing more: its arguments are text.
-    if (known && foreground_pictures[index].state < 1) return;
+    if (known && story_state.foreground_pictures[index].state < 1) return;
     int32_t values[6];
     for (int32_t& value : values) value = read_picture_value();
     const int32_t plain = read_number();
     const int32_t blend_mode = read_picture_value();
     if (!known) return;  // outside 0..9: read, and nothing changes
-    ForegroundPicture& picture = foreground_pictures[index];
+    ForegroundPicture& picture = story_state.foreground_pictures[index];
     picture.x = values[0];
     picture.y = values[1];
     picture.scale = values[2];
@@ -132,7 +133,7 @@ void delete_foreground(ScriptStep& step, int32_t) {
     step.kind = StepKind::instant;
     const int32_t index = read_number();
     if (!free_picture_index(index)) return;
-    ForegroundPicture& picture = foreground_pictures[index];
+    ForegroundPicture& picture = story_state.foreground_pictures[index];
     release_story_picture(picture.picture);
     picture = ForegroundPicture{};
 }

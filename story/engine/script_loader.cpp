@@ -6,19 +6,9 @@
 
 #include "platform/platform.h"
 #include "story/engine/script_state.h"
+#include "story/engine/story_state.h"
 
 namespace {
-
-// The script loaded last, for the diagnostics log: its path always, where its
-// bytes came from only while the log is on.
-struct LoadedScript {
-    std::string path;
-    ScriptSource source;
-    int32_t length = 0;
-    bool located = false;
-};
-
-LoadedScript g_loaded;
 
 // After the buffer is full: reads on to find the first byte that would still
 // have been kept (not a line end, not in a comment, not past an end marker).
@@ -65,19 +55,19 @@ void source_line_column(const ScriptSource& source, int32_t offset, int32_t& lin
 }
 
 int32_t load_script_file(const char* path, ScriptSource* source) {
-    g_loaded.path = path ? path : "";
-    g_loaded.located = false;
-    g_loaded.length = 0;
+    story_state.loaded_script.path = path ? path : "";
+    story_state.loaded_script.located = false;
+    story_state.loaded_script.length = 0;
     const int32_t file = OpenDataFile(path, 0);
     if (file == 0) return 0;
     // Where the kept bytes come from is recorded only when someone asks.
-    ScriptSource* map = source ? source : (LogEnabled() ? &g_loaded.source : nullptr);
+    ScriptSource* map = source ? source : (LogEnabled() ? &story_state.loaded_script.source : nullptr);
     if (map) {
         *map = ScriptSource{};
         map->opened = true;
         map->line_starts.push_back(0);
     }
-    uint8_t* text = script_state.script_text;
+    uint8_t* text = story_state.script_state.script_text;
     int32_t n = 0;
     bool in_comment = false;
     // A script that would keep more bytes is cut at 49,999 so its end marker fits.
@@ -122,21 +112,22 @@ int32_t load_script_file(const char* path, ScriptSource* source) {
                    line, column, script_max_length);
     }
     if (LogEnabled()) {
-        if (map != &g_loaded.source) g_loaded.source = *map;
-        g_loaded.located = true;
-        g_loaded.length = n;
+        if (map != &story_state.loaded_script.source) story_state.loaded_script.source = *map;
+        story_state.loaded_script.located = true;
+        story_state.loaded_script.length = n;
     }
     return n;
 }
 
-const char* loaded_script_path() { return g_loaded.path.c_str(); }
+const char* loaded_script_path() { return story_state.loaded_script.path.c_str(); }
 
 bool loaded_script_line_column(int32_t index, int32_t& line, int32_t& column) {
-    if (!g_loaded.located || index < 0 || index >= g_loaded.length ||
-        index >= static_cast<int32_t>(g_loaded.source.kept_offsets.size())) {
+    if (!story_state.loaded_script.located || index < 0 || index >= story_state.loaded_script.length ||
+        index >= static_cast<int32_t>(story_state.loaded_script.source.kept_offsets.size())) {
         return false;
     }
-    source_line_column(g_loaded.source, g_loaded.source.kept_offsets[static_cast<size_t>(index)], line, column);
+    source_line_column(story_state.loaded_script.source,
+                       story_state.loaded_script.source.kept_offsets[static_cast<size_t>(index)], line, column);
     return true;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "story/engine/scene_records.h"
@@ -26,6 +27,15 @@ struct ScriptSource {
 };
 
 // 1-based line and byte column of a file offset, by the line starts above.
+// The script loaded last, for the diagnostics log: its path always, where its
+// bytes came from only while the log is on.
+struct LoadedScript {
+    std::string path;
+    ScriptSource source;
+    int32_t length = 0;
+    bool located = false;
+};
+
 void source_line_column(const ScriptSource& source, int32_t offset, int32_t& line, int32_t& column);
 
 // Reads a script file into the script buffer from position 0: line ends are

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "story/engine/script_state.h"
+#include "story/engine/story_state.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ bool is_digit(uint8_t b) { return b >= '0' && b <= '9'; }
 }  // namespace
 
 int32_t read_number(uint8_t* terminator) {
-    int32_t& pos = script_state.script_pos;
+    int32_t& pos = story_state.script_state.script_pos;
     uint32_t value = 0;
     for (int digits = 0; digits < 100 && is_digit(script_byte(pos)); ++digits) {
         value = value * 10u + static_cast<uint32_t>(script_byte(pos) - '0');
@@ -25,7 +26,7 @@ int32_t read_number(uint8_t* terminator) {
 }
 
 AssetName read_name() {
-    int32_t& pos = script_state.script_pos;
+    int32_t& pos = story_state.script_state.script_pos;
     AssetName name{};
     while (pos < script_capacity && script_byte(pos) != ';') {
         if (name.length < path_capacity - 1) name.text[name.length++] = static_cast<char>(script_byte(pos));

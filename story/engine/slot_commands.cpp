@@ -5,11 +5,12 @@
 #include "story/engine/script_readers.h"
 #include "story/engine/script_state.h"
 #include "story/engine/story_pictures.h"
+#include "story/engine/story_state.h"
 
 namespace {
 
 CharacterSlot* slot_at(int32_t slot) {
-    return (slot >= 0 && slot < character_slot_count) ? &character_slots[slot] : nullptr;
+    return (slot >= 0 && slot < character_slot_count) ? &story_state.character_slots[slot] : nullptr;
 }
 
 // One step of a fade of `alpha` toward `goal`; the per-step change is worked
@@ -17,7 +18,7 @@ CharacterSlot* slot_at(int32_t slot) {
 // True once the goal is reached: a fade that starts on the wrong side of its
 // goal reaches it at its first step.
 bool fade_step(int32_t& alpha, int32_t mode, bool up, int32_t goal, int32_t divisor) {
-    ScreenEffects& effects = screen_effects;
+    ScreenEffects& effects = story_state.screen_effects;
     if (effects.effect_kind != mode) {
         effects.effect_kind = mode;
         effects.effect_value = (up ? 256 - alpha : alpha) / divisor;
@@ -44,7 +45,7 @@ bool fade_step(int32_t& alpha, int32_t mode, bool up, int32_t goal, int32_t divi
 void load_slot_picture(ScriptStep& step, int32_t index) {
     step.kind = StepKind::uses_turn;
     step.fast_forward = false;
-    character_anime.char_anime_active = false;  // whatever slot it plays in
+    story_state.character_anime.char_anime_active = false;  // whatever slot it plays in
     const AssetName name = read_name();
     const int32_t x = read_integer_token();
     const int32_t y = read_integer_token();
@@ -60,13 +61,13 @@ void load_slot_picture(ScriptStep& step, int32_t index) {
 void set_slot_alpha(ScriptStep& step, int32_t index) {
     step.kind = StepKind::ends_step;
     step.fast_forward = false;
-    int32_t& pos = script_state.script_pos;
+    int32_t& pos = story_state.script_state.script_pos;
     const uint8_t digit = script_byte(pos);
     CharacterSlot* slot = slot_at(index);
     // Another byte than a mode digit stays where it is and is read as text.
     if (digit < '0' || digit > '5' || !slot) return;
     const int32_t mode = digit - '0';
-    ScreenEffects& effects = screen_effects;
+    ScreenEffects& effects = story_state.screen_effects;
     bool done = true;
     switch (mode) {
         case 0:
@@ -103,7 +104,7 @@ void set_slot_alpha(ScriptStep& step, int32_t index) {
 
 void load_slot_next_picture(ScriptStep&, int32_t index) {
     // The step's kind stays as the command before left it.
-    character_anime.char_anime_active = false;
+    story_state.character_anime.char_anime_active = false;
     const AssetName name = read_name();
     CharacterSlot* slot = slot_at(index);
     if (!slot) return;
@@ -132,7 +133,7 @@ void start_char_anime(ScriptStep& step, int32_t index) {
     const AssetName name = read_name();
     const int32_t interval = read_integer_token();
     if (!slot_at(index)) return;
-    CharacterAnime& anime = character_anime;
+    CharacterAnime& anime = story_state.character_anime;
     anime.char_anime_active = true;
     anime.char_anime_slot = index;
     anime.char_anime_number = 0;

@@ -6,6 +6,7 @@
 #include "story/engine/script_loader.h"
 #include "story/engine/script_readers.h"
 #include "story/engine/script_state.h"
+#include "story/engine/story_state.h"
 
 void start_bgm(ScriptStep& step, int32_t) {
     step.kind = StepKind::uses_turn;
@@ -21,11 +22,11 @@ void start_bgm(ScriptStep& step, int32_t) {
 void stop_bgm(ScriptStep& step, int32_t) {
     step.kind = StepKind::ends_step;
     step.fast_forward = false;
-    int32_t& volume = story_sound.bgm_volume;
+    int32_t& volume = story_state.story_sound.bgm_volume;
     volume -= 8;  // from 255: 32 steps, the last volume set being 7
     if (volume > 0) {
         SetMusicVolume(volume);
-        script_state.script_pos = step.command_start;  // again at the next step
+        story_state.script_state.script_pos = step.command_start;  // again at the next step
         return;
     }
     StopMusic();

@@ -11,6 +11,12 @@
 // the window, the choice plate, two wait icons and four star pictures).
 constexpr int32_t story_picture_capacity = 64;
 
+// The pictures loaded and not yet released.
+struct HeldPictures {
+    int32_t held[story_picture_capacity] = {};
+    int32_t held_count = 0;
+};
+
 // Loads a picture (LoadImageFile with the colour key in force); -1 when the
 // file does not load.
 int32_t load_story_picture(const char* path);

@@ -3,18 +3,16 @@
 #include "story/engine/script_readers.h"
 #include "story/engine/script_state.h"
 #include "story/engine/script_variables.h"
-
-int32_t script_flags[script_variable_count] = {};
-int32_t script_data[script_variable_count] = {};
+#include "story/engine/story_state.h"
 
 int32_t read_script_variable(bool data, int32_t index) {
     if (index < 0 || index >= script_variable_count) return 0;
-    return data ? script_data[index] : script_flags[index];
+    return data ? story_state.script_data[index] : story_state.script_flags[index];
 }
 
 void write_script_variable(bool data, int32_t index, int32_t value) {
     if (index < 0 || index >= script_variable_count) return;
-    (data ? script_data : script_flags)[index] = value;
+    (data ? story_state.script_data : story_state.script_flags)[index] = value;
 }
 
 namespace {
@@ -48,7 +46,7 @@ bool condition_holds(int32_t variable, uint8_t op0, uint8_t op1, int32_t value) 
 }  // namespace
 
 Assignment read_assignment() {
-    int32_t& pos = script_state.script_pos;
+    int32_t& pos = story_state.script_state.script_pos;
     Assignment a;
     if (is_f(script_byte(pos))) pos += 4;  // "flag"
     if (is_d(script_byte(pos))) {
@@ -145,7 +143,7 @@ void assign_variable(ScriptStep& step, int32_t) {
 }
 
 void test_condition(ScriptStep& step, int32_t) {
-    int32_t& pos = script_state.script_pos;
+    int32_t& pos = story_state.script_state.script_pos;
     step.kind = StepKind::instant;
     const ConditionParts c = read_condition(pos);
     pos = condition_holds(c) ? c.brace + 1 : c.skip_to;

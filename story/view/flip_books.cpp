@@ -6,7 +6,8 @@
 #include "story/engine/scene_records.h"
 #include "story/engine/script_loader.h"
 #include "story/engine/story_pictures.h"
-#include "story/view/story_presentation.h"
+#include "story/engine/scene_reset.h"
+#include "story/engine/story_state.h"
 
 namespace {
 
@@ -24,12 +25,14 @@ bool data_file_exists(const char* path) {
     return true;
 }
 
-bool on_interval(int32_t interval) { return interval <= 1 || story_presentation.story_tick % interval == 0; }
+bool on_interval(int32_t interval) {
+    return interval <= 1 || story_state.story_presentation.story_tick % interval == 0;
+}
 
 // Shows the background frame at path, if it exists, in place of the picture
 // shown so far. True when it was shown.
 bool show_bg_frame(const char* path) {
-    StoryBackground& bg = story_background;
+    StoryBackground& bg = story_state.story_background;
     if (!data_file_exists(path)) return false;
     bg.bg_anime_file += 1;
     release_story_picture(bg.bg_picture);
@@ -41,7 +44,7 @@ bool show_bg_frame(const char* path) {
 }  // namespace
 
 void step_bg_anime() {
-    StoryBackground& bg = story_background;
+    StoryBackground& bg = story_state.story_background;
     if (!on_interval(bg.bg_anime_interval) || bg.bg_anime_cycles_done == bg.bg_anime_cycles) return;
     const char* extension = bg.bg_anime_png ? ".png" : ".jpg";
     char path[path_capacity];
@@ -58,7 +61,7 @@ void step_bg_anime() {
 }
 
 void step_char_anime() {
-    CharacterAnime& anime = character_anime;
+    CharacterAnime& anime = story_state.character_anime;
     if (!on_interval(anime.char_anime_interval)) return;
     if (anime.char_anime_slot < 0 || anime.char_anime_slot >= character_slot_count) return;
     char path[path_capacity];
@@ -67,7 +70,7 @@ void step_char_anime() {
         anime.char_anime_number = 0;
         frame_path(anime.char_anime_name, 0, ".png", path);
     }
-    CharacterSlot& slot = character_slots[anime.char_anime_slot];
+    CharacterSlot& slot = story_state.character_slots[anime.char_anime_slot];
     release_story_picture(slot.picture);
     anime.char_anime_number += 1;
     slot.picture = load_story_picture(path);

@@ -2,9 +2,10 @@
 
 #include "platform/platform.h"
 #include "story/engine/scene_records.h"
+#include "story/engine/story_state.h"
 
 void draw_background() {
-    const StoryBackground& bg = story_background;
+    const StoryBackground& bg = story_state.story_background;
     if (bg.bg_path[0] == 0) return;
     DrawImage(bg.bg_offset_x, bg.bg_offset_y, bg.bg_picture, 0);
 }
@@ -12,7 +13,7 @@ void draw_background() {
 void draw_free_pictures(int32_t first, int32_t last) {
     for (int32_t i = first; i <= last && i < foreground_picture_count; ++i) {
         if (i < 0) continue;
-        const ForegroundPicture& p = foreground_pictures[i];
+        const ForegroundPicture& p = story_state.foreground_pictures[i];
         if (p.blend_mode >= 0 && p.blend_mode <= 3) SetBlendMode(p.blend_mode, p.blend_param);
         if (p.state == 2) {
             DrawImageRotated(p.x, p.y, p.scale * 0.01, p.angle * 0.01745329238, p.picture, 1, p.flip != 0 ? 1 : 0);
@@ -30,7 +31,7 @@ int32_t slot_pixel(float v) {
 }
 
 void draw_character_slots() {
-    for (const CharacterSlot& slot : character_slots) {
+    for (const CharacterSlot& slot : story_state.character_slots) {
         if (slot.alpha == 0) continue;
         SetBlendMode(1, slot.alpha);
         if (slot.picture_path[0] == 0) continue;

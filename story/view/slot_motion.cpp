@@ -4,9 +4,10 @@
 
 #include "story/engine/scene_records.h"
 #include "story/engine/story_pictures.h"
+#include "story/engine/story_state.h"
 
 void step_slot_moves() {
-    for (CharacterSlot& slot : character_slots) {
+    for (CharacterSlot& slot : story_state.character_slots) {
         if (!slot.moving) continue;
         // Positions and speed are 32-bit floats; the angle and the step are
         // worked out in double and the sums kept as floats.
@@ -25,7 +26,7 @@ void step_slot_moves() {
 }
 
 void step_cross_fades() {
-    for (CharacterSlot& slot : character_slots) {
+    for (CharacterSlot& slot : story_state.character_slots) {
         if (!slot.cross_fading) continue;
         slot.alpha -= 10;
         if (slot.alpha > 0) continue;

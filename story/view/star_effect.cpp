@@ -4,8 +4,7 @@
 
 #include "platform/platform.h"
 #include "story/engine/story_pictures.h"
-
-StarEffect star_effect{};
+#include "story/engine/story_state.h"
 
 namespace {
 
@@ -25,7 +24,7 @@ constexpr FlashPhase flash_phases[] = {
 };
 
 void spawn_star() {
-    StarEffect& fx = star_effect;
+    StarEffect& fx = story_state.star_effect;
     Star& star = fx.stars[fx.star_next];
     if (star.life != 0 || fx.star_spawn_countdown > 0) {
         if (fx.star_spawn_countdown > std::numeric_limits<int32_t>::min()) fx.star_spawn_countdown -= 1;
@@ -47,7 +46,7 @@ void flash(Star& star) {
     for (const FlashPhase& phase : flash_phases) {
         if (star.life >= phase.low && star.life <= phase.high) {
             SetBlendMode(2, 255);
-            DrawImage(head.x, head.y, star_effect.*phase.picture, 1);
+            DrawImage(head.x, head.y, story_state.star_effect.*phase.picture, 1);
             SetBlendMode(0, 0);
             star.life -= 1;
         }
@@ -77,7 +76,7 @@ void draw_trail(const Star& star) {
     for (const TrailPoint& point : star.trail) {
         SetBlendMode(2, point.alpha);
         if (point.alpha > 0 && point.x > -32 && point.x < 608 && point.y >= -32 && point.y < 448) {
-            DrawImage(point.x, point.y, star_effect.star_trail, 1);
+            DrawImage(point.x, point.y, story_state.star_effect.star_trail, 1);
         }
     }
     SetBlendMode(0, 0);
@@ -87,28 +86,10 @@ void draw_trail(const Star& star) {
 
 void draw_stars() {
     spawn_star();
-    for (Star& star : star_effect.stars) {
+    for (Star& star : story_state.star_effect.stars) {
         flash(star);
         if (star.life >= 51 && star.life <= 150) fly(star);
         if (star.life >= 1 && star.life <= 50) fade(star);
         draw_trail(star);
     }
-}
-
-void clear_stars() {
-    for (Star& star : star_effect.stars) star = Star{};
-    star_effect.star_next = 0;
-    star_effect.star_spawn_countdown = 0;
-}
-
-void load_star_pictures() {
-    StarEffect& fx = star_effect;
-    release_story_picture(fx.star_small);
-    release_story_picture(fx.star_medium);
-    release_story_picture(fx.star_large);
-    release_story_picture(fx.star_trail);
-    fx.star_small = load_story_picture("adv\\bar\\star_s.bmp");
-    fx.star_medium = load_story_picture("adv\\bar\\star_m.bmp");
-    fx.star_large = load_story_picture("adv\\bar\\star_l.bmp");
-    fx.star_trail = load_story_picture("adv\\bar\\star_o.bmp");
 }

@@ -6,12 +6,13 @@
 #include "story/view/story_input.h"
 #include "story/view/story_scene.h"
 #include "story/view/text_window.h"
+#include "story/engine/story_state.h"
 
 int run_story_frame() {
     ClearScreen();
     poll_story_input();
     draw_story_scene();
     run_script();
-    if (bar_mode == 0) draw_story_text();
-    return script_state.story_result;
+    if (story_state.bar_mode == 0) draw_story_text();
+    return story_state.script_state.story_result;
 }

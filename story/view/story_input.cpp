@@ -4,9 +4,7 @@
 
 #include "platform/platform.h"
 #include "story/engine/script_state.h"
-
-StoryInput story_input{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 500};
-int32_t story_key_hold[256] = {};
+#include "story/engine/story_state.h"
 
 namespace {
 
@@ -16,12 +14,12 @@ constexpr int key_z = 44;
 constexpr int key_space = 57;
 constexpr int key_right_ctrl = 157;
 
-bool story_key_pressed(int code) { return story_key_hold[code] == 1; }
+bool story_key_pressed(int code) { return story_state.story_key_hold[code] == 1; }
 
 }  // namespace
 
 void apply_story_input(int mouse_x, int mouse_y, int mouse_buttons, int pad_bits, int32_t now_ms) {
-    StoryInput& in = story_input;
+    StoryInput& in = story_state.story_input;
     in.story_mouse_x = mouse_x;
     in.story_mouse_y = mouse_y;
     in.left_down = mouse_buttons & 1;
@@ -31,9 +29,9 @@ void apply_story_input(int mouse_x, int mouse_y, int mouse_buttons, int pad_bits
     if ((in.left_was_down && !in.left_down) || (in.pad_button_was_down && !in.pad_button_down)) {
         in.left_click = in.left_was_down;
         in.pad_click = in.pad_button_was_down;
-        if (bar_mode == 2) {
+        if (story_state.bar_mode == 2) {
             // A release while the window is hidden only shows it again.
-            bar_mode = 0;
+            story_state.bar_mode = 0;
             in.left_click = 0;
             in.pad_click = 0;
             in.left_down = 0;
@@ -44,7 +42,7 @@ void apply_story_input(int mouse_x, int mouse_y, int mouse_buttons, int pad_bits
         in.pad_click = 0;
     }
 
-    if (in.right_was_down && !in.right_down) bar_mode = bar_mode == 2 ? 0 : 2;
+    if (in.right_was_down && !in.right_down) story_state.bar_mode = story_state.bar_mode == 2 ? 0 : 2;
 
     in.pad_button_was_down = in.pad_button_down;
     in.left_was_down = in.left_down;
@@ -63,7 +61,7 @@ void apply_story_input(int mouse_x, int mouse_y, int mouse_buttons, int pad_bits
 }
 
 void poll_story_input() {
-    if (timed_wait_active) return;
+    if (story_state.timed_wait_active) return;
     int x = 0;
     int y = 0;
     GetMousePosition(&x, &y);
@@ -75,9 +73,10 @@ void poll_story_input() {
 void count_story_keys(const uint8_t (&keys)[256]) {
     for (int code = 0; code < 256; ++code) {
         if (keys[code]) {
-            if (story_key_hold[code] < std::numeric_limits<int32_t>::max()) ++story_key_hold[code];
+            if (story_state.story_key_hold[code] < std::numeric_limits<int32_t>::max())
+                ++story_state.story_key_hold[code];
         } else {
-            story_key_hold[code] = 0;
+            story_state.story_key_hold[code] = 0;
         }
     }
 }
@@ -91,14 +90,14 @@ void poll_story_keys() {
 void act_on_story_keys() {
     if (story_key_pressed(key_z) || story_key_pressed(key_space)) {
         // A key press acts as a left click at the next input step.
-        story_input.left_down = 1;
-        story_input.left_was_down = 1;
+        story_state.story_input.left_down = 1;
+        story_state.story_input.left_was_down = 1;
     }
     if (story_key_pressed(key_left_ctrl) || story_key_pressed(key_right_ctrl)) {
-        if (bar_mode == 0) {
-            bar_mode = 2;
-        } else if (bar_mode == 2) {
-            bar_mode = 0;
+        if (story_state.bar_mode == 0) {
+            story_state.bar_mode = 2;
+        } else if (story_state.bar_mode == 2) {
+            story_state.bar_mode = 0;
         }
     }
     if (story_key_pressed(key_enter)) {
@@ -109,7 +108,7 @@ void act_on_story_keys() {
 }
 
 void handle_story_keys() {
-    if (timed_wait_active) return;
+    if (story_state.timed_wait_active) return;
     poll_story_keys();
     act_on_story_keys();
 }

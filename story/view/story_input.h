@@ -3,26 +3,7 @@
 
 #include <cstdint>
 
-struct StoryInput {
-    int story_mouse_x;
-    int story_mouse_y;
-    int left_down;  // 0/1
-    int left_was_down;
-    int right_down;  // 0/2
-    int right_was_down;
-    int pad_button_down;  // 0/16
-    int pad_button_was_down;
-    int left_click;     // nonzero for one tick after the left button was released
-    int pad_click;      // nonzero for one tick after pad button 1 was released
-    int double_click;   // a left click less than double_click_ms after the previous one
-    int last_click_ms;  // tick of the last left click that did not complete a pair; 0 = none
-    int double_click_ms;
-};
-
-extern StoryInput story_input;
-
-// The story's own hold counters by scan code (the pad is not merged in).
-extern int32_t story_key_hold[256];
+#include "story/engine/presentation_records.h"
 
 // First step of a story tick: reads the mouse and the pad and makes the click
 // events. Does nothing while a timed wait of the script runs.

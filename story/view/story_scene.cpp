@@ -11,11 +11,12 @@
 #include "story/view/slot_motion.h"
 #include "story/view/star_effect.h"
 #include "story/view/story_input.h"
-#include "story/view/story_presentation.h"
+#include "story/engine/scene_reset.h"
 #include "story/view/text_window.h"
+#include "story/engine/story_state.h"
 
 void draw_story_scene() {
-    int32_t& tick = story_presentation.story_tick;
+    int32_t& tick = story_state.story_presentation.story_tick;
     tick = tick < std::numeric_limits<int32_t>::max() ? tick + 1 : 0;
     handle_story_keys();
     SetBlendMode(0, 0);
@@ -23,14 +24,14 @@ void draw_story_scene() {
     // The layers, back to front.
     draw_background();
     draw_free_pictures(0, 4);
-    if (screen_effects.star_active) draw_stars();
+    if (story_state.screen_effects.star_active) draw_stars();
     draw_character_slots();
     draw_free_pictures(5, 9);
-    if (screen_effects.rain_active) draw_rain();
+    if (story_state.screen_effects.rain_active) draw_rain();
 
     // What changes after the drawing shows at the next tick.
-    if (story_background.bg_anime_active) step_bg_anime();
-    if (character_anime.char_anime_active) step_char_anime();
+    if (story_state.story_background.bg_anime_active) step_bg_anime();
+    if (story_state.character_anime.char_anime_active) step_char_anime();
     step_slot_moves();
     step_cross_fades();
 

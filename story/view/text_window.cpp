@@ -3,7 +3,8 @@
 #include "platform/platform.h"
 #include "story/engine/scene_records.h"
 #include "story/engine/script_state.h"
-#include "story/view/story_presentation.h"
+#include "story/engine/scene_reset.h"
+#include "story/engine/story_state.h"
 
 TextPlace text_place(int32_t n, int32_t size) {
     // Size 16 lays out 35 characters a line with 17-pixel advance and 20-pixel
@@ -13,41 +14,37 @@ TextPlace text_place(int32_t n, int32_t size) {
     return TextPlace{110 + (n % per_line) * (size + 1), 551 + (n / per_line) * (size + 4)};
 }
 
-int32_t text_font_height(int32_t size) {
-    if (size == 12) return 14;
-    if (size == 28) return 30;
-    return 18;
-}
-
 bool text_place_visible(int32_t n, int32_t size) {
     constexpr int32_t screen_height = 600;
     return text_place(n, size).y + text_font_height(size) <= screen_height;
 }
 
 void draw_text_window() {
-    if (bar_mode != 0) return;
-    DrawImage(story_background.bg_offset_x, story_background.bg_offset_y + 540, story_background.window_picture, 1);
-    if (click_wait) {
+    if (story_state.bar_mode != 0) return;
+    DrawImage(story_state.story_background.bg_offset_x, story_state.story_background.bg_offset_y + 540,
+              story_state.story_background.window_picture, 1);
+    if (story_state.click_wait) {
         // One blink is 30 ticks: 14 of the first picture, 16 of the second.
         SetBlendMode(1, 255);
-        const int32_t icon =
-            story_presentation.story_tick % 30 < 14 ? story_presentation.wait_icon_a : story_presentation.wait_icon_b;
+        const int32_t icon = story_state.story_presentation.story_tick % 30 < 14
+                                 ? story_state.story_presentation.wait_icon_a
+                                 : story_state.story_presentation.wait_icon_b;
         DrawImage(758, 558, icon, 1);
         SetBlendMode(0, 0);
     }
 }
 
 void draw_story_text() {
-    if (bar_mode != 0) return;
+    if (story_state.bar_mode != 0) return;
     for (int32_t n = 0; n < page_character_count; ++n) {
-        const TextCell& first = text_page.text_cells[2 * n];
+        const TextCell& first = story_state.text_page.text_cells[2 * n];
         if (first.code == 0) continue;  // an empty character draws nothing
         const char character[3] = {static_cast<char>(first.code),
-                                   static_cast<char>(text_page.text_cells[2 * n + 1].code), 0};
+                                   static_cast<char>(story_state.text_page.text_cells[2 * n + 1].code), 0};
         const TextPlace place = text_place(n, first.size);
-        const int32_t font = first.size == 12   ? story_presentation.small_text_font
-                             : first.size == 28 ? story_presentation.large_text_font
-                                                : story_presentation.text_font;
+        const int32_t font = first.size == 12   ? story_state.story_presentation.small_text_font
+                             : first.size == 28 ? story_state.story_presentation.large_text_font
+                                                : story_state.story_presentation.text_font;
         DrawTextWithFont(place.x, place.y, character, MakeColour(first.red, first.green, first.blue), font, 0);
     }
 }

@@ -10,10 +10,6 @@ struct TextPlace {
 };
 TextPlace text_place(int32_t n, int32_t size);
 
-// The height of the font that draws text of this size (12, 16 or 28): sizes
-// 12 and 28 are drawn two pixels larger than their size, 16 with the size-18 font.
-int32_t text_font_height(int32_t size);
-
 // True when character n of a page at this size is drawn wholly on the screen;
 // a character below the screen's bottom edge is cut.
 bool text_place_visible(int32_t n, int32_t size);

@@ -19,7 +19,7 @@
 #include "platform/diagnostics_log.h"
 #include "platform/plain_files.h"
 #include "screens/ranking.h"
-#include "shell/game_state.h"
+#include "shell/shared/game_state.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/scratch_folder.h"
 
@@ -28,9 +28,9 @@ namespace {
 // The game's state for write number n: every field of every file tells n, so
 // a file mixed from two writes or cut short is seen at once.
 void set_generation(int32_t n) {
-    enemy_sounds_muted = se_muted = bgm_muted = settings_reserved = static_cast<uint8_t>(n);
-    saved_progress = n;
-    for (int k = 0; k < 10; ++k) hi_scores[k] = n;
+    game.enemy_sounds_muted = game.se_muted = game.bgm_muted = game.settings_reserved = static_cast<uint8_t>(n);
+    game.saved_progress = n;
+    for (int k = 0; k < 10; ++k) game.hi_scores[k] = n;
 }
 
 // The generation a save file holds, -1 when it is not one whole generation
@@ -165,7 +165,7 @@ TEST_F(SaveFaultsTest, InjectedFailuresKeepTheOldFileAndTheLogSaysWhy) {
             std::string error;
             ASSERT_TRUE(open_diagnostics_log("diag.log", error)) << error;
             set_generation(20);
-            score = 20;
+            game.score = 20;
             // write_save_and_hiscore_files writes save00.dat first: the fault hits it.
             inject_plain_file_fault(c.fault);
             f.write();

@@ -15,10 +15,11 @@
 #include "platform/image_codec.h"
 #include "platform/platform.h"
 #include "platform/platform_state.h"
-#include "shell/game_state.h"
+#include "shell/shared/game_state.h"
 #include "story/engine/story_start.h"
 #include "tests/story/story_test_support.h"
 #include "tests/support/scratch_folder.h"
+#include "story/engine/story_state.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ protected:
     void SetUp() override {
         ScratchFolderTest::SetUp();
         reset_game_state();
-        game_mode = mode_gallery;
+        game.game_mode = mode_gallery;
         use_headless_platform(HeadlessConfig{});
         ASSERT_EQ(InitPlatform(), 0);
         SetDrawBrightness(255, 255, 255);
@@ -104,8 +105,8 @@ protected:
         p.mouse_x = x;
         p.mouse_y = y;
         p.mouse_buttons = left ? 1 : 0;
-        key_hold_frames[scan_z] = z_hold;
-        key_hold_frames[scan_space] = space_hold;
+        game.key_hold_frames[scan_z] = z_hold;
+        game.key_hold_frames[scan_space] = space_hold;
         update_gallery(state);
     }
 
@@ -151,7 +152,7 @@ TEST_F(GalleryTest, EveryBoxIsInclusiveAndOutsideAllBoxesTheHighlightStays) {
             EXPECT_EQ(state.hover_item, b.element) << point[0] << "," << point[1];
         }
     }
-    EXPECT_EQ(game_mode, mode_gallery);  // hovering alone chooses nothing
+    EXPECT_EQ(game.game_mode, mode_gallery);  // hovering alone chooses nothing
 }
 
 TEST_F(GalleryTest, EachHighlightIsDrawnAtItsPlaceAndOnlyThatOne) {
@@ -174,13 +175,13 @@ TEST_F(GalleryTest, EachHighlightIsDrawnAtItsPlaceAndOnlyThatOne) {
 TEST_F(GalleryTest, AReleaseChoosesTheElementHighlightedLastWhereverTheMouseIs) {
     frame(200, 170, true);  // element 15 (entry 11), pressed
     frame(200, 170, true);  // held
-    EXPECT_EQ(game_mode, mode_gallery);
+    EXPECT_EQ(game.game_mode, mode_gallery);
     frame(5, 5, true);  // dragged off every box
     EXPECT_EQ(state.hover_item, 15);
     frame(5, 5, false);  // released: entry 11 of page 1
-    EXPECT_EQ(game_mode, mode_story);
-    EXPECT_EQ(story_number, 11);
-    EXPECT_TRUE(gallery_replay);
+    EXPECT_EQ(game.game_mode, mode_story);
+    EXPECT_EQ(story_state.story_number, 11);
+    EXPECT_TRUE(story_state.gallery_replay);
     EXPECT_EQ(state.left_was_down, 0);
 }
 
@@ -190,10 +191,10 @@ TEST_F(GalleryTest, ZAndSpaceChooseOnTheirPressFrameOnly) {
         bool chosen;
     } cases[] = {{1, 0, true}, {0, 1, true}, {2, 0, false}, {0, 2, false}, {5, 5, false}};
     for (const Case& c : cases) {
-        game_mode = mode_gallery;
+        game.game_mode = mode_gallery;
         state.page = 1;
         frame(0, 0, false, c.z_hold, c.space_hold);
-        EXPECT_EQ(game_mode, c.chosen ? mode_story : mode_gallery) << c.z_hold << "," << c.space_hold;
+        EXPECT_EQ(game.game_mode, c.chosen ? mode_story : mode_gallery) << c.z_hold << "," << c.space_hold;
     }
 }
 
@@ -208,12 +209,12 @@ TEST_F(GalleryTest, EntriesCountRightToLeftTopToBottomAcrossThePages) {
         {3, 100, 400, 54}, {0, 500, 150, 37},  // a page out of range counts as the third
     };
     for (const Case& c : cases) {
-        game_mode = mode_gallery;
+        game.game_mode = mode_gallery;
         state.page = c.page;
         click(c.x, c.y);
-        EXPECT_EQ(game_mode, mode_story) << c.scene;
-        EXPECT_EQ(story_number, c.scene);
-        EXPECT_TRUE(gallery_replay);
+        EXPECT_EQ(game.game_mode, mode_story) << c.scene;
+        EXPECT_EQ(story_state.story_number, c.scene);
+        EXPECT_TRUE(story_state.gallery_replay);
         EXPECT_EQ(state.page, c.page);  // the page is kept for the return
     }
 }
@@ -234,13 +235,13 @@ TEST_F(GalleryTest, PageButtonsShowTheirPageAndKeepTheirHighlight) {
     ClearScreen();
     draw_gallery(state);
     EXPECT_EQ(pixel(799, 599), packed(page_colours[1]));
-    EXPECT_EQ(game_mode, mode_gallery);
+    EXPECT_EQ(game.game_mode, mode_gallery);
 }
 
 TEST_F(GalleryTest, BackReturnsToTheTitleOnPageOneKeepingItsHighlight) {
     click(530, 50);
     click(650, 550);
-    EXPECT_EQ(game_mode, mode_title);
+    EXPECT_EQ(game.game_mode, mode_title);
     EXPECT_EQ(state.page, 1);
     EXPECT_EQ(state.hover_item, 4);
     draw_gallery(state);
@@ -267,7 +268,7 @@ TEST_F(GalleryTest, LoadingAgainStartsOverAndMissingPicturesDrawNothing) {
     click(580, 50);  // a page whose picture is missing
     EXPECT_EQ(state.page, 2);
     click(650, 550);
-    EXPECT_EQ(game_mode, mode_title);
+    EXPECT_EQ(game.game_mode, mode_title);
 }
 
 }  // namespace

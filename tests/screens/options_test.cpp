@@ -8,6 +8,9 @@
 #include "screens/options.h"
 #include "story/engine/story_start.h"
 #include "tests/stage/stage_fixture.h"
+#include "screens/screen_states.h"
+#include "shell/shared/game_state.h"
+#include "story/engine/story_state.h"
 
 namespace {
 
@@ -19,25 +22,25 @@ protected:
         settings.values[setting_walk_chance] = 1e9;
         set_up_stage({"44444", "45114", "41164", "44444"}, settings);
         load_stage_sounds();
-        options_open = 1;
+        game.options_open = 1;
     }
 
     // One frame of the open panel with these keys.
     void frame(std::initializer_list<int> keys) {
         hold_keys(keys);
-        update_options(options_state);
-        draw_options(options_state);
+        update_options(screens.options_state);
+        draw_options(screens.options_state);
     }
 
     // Moves the cursor to an item with taps of Right from item 0.
     void select(int item) {
-        options_state.selected_item = 0;
+        screens.options_state.selected_item = 0;
         frame({});
         for (int k = 0; k < item; ++k) {
             frame({scan_right});
             frame({});
         }
-        ASSERT_EQ(options_state.selected_item, item);
+        ASSERT_EQ(screens.options_state.selected_item, item);
     }
 
     std::string settings_file() { return file_bytes("save/setting.dat"); }
@@ -59,13 +62,13 @@ TEST_F(OptionsPanel, TheCursorStopsAtBothEndsAndLeftWinsOverRight) {
     };
     int n = 0;
     for (const Step& s : steps) {
-        std::memset(key_table, 0, sizeof key_table);
-        for (int k : s.keys) key_table[k] = 1;
+        std::memset(game.key_table, 0, sizeof game.key_table);
+        for (int k : s.keys) game.key_table[k] = 1;
         update_key_hold_frames();
-        update_options(options_state);
-        EXPECT_EQ(options_state.selected_item, s.item) << "step " << n++;
+        update_options(screens.options_state);
+        EXPECT_EQ(screens.options_state.selected_item, s.item) << "step " << n++;
     }
-    EXPECT_EQ(options_open, 1);
+    EXPECT_EQ(game.options_open, 1);
     EXPECT_FALSE(std::filesystem::exists("save/setting.dat")) << "nothing was confirmed";
 }
 
@@ -90,22 +93,22 @@ TEST_F(OptionsPanel, EveryConfirmedItemActsAndRewritesTheSettingsFile) {
     };
     for (const Case& c : cases) {
         std::filesystem::remove_all("save");
-        game_mode = mode_stage;
-        options_open = 1;
-        stage_number = 3;
-        stage_start_score = 120;
-        score = 480;
-        enemy_sounds_muted = c.enemy;
-        se_muted = c.se;
-        bgm_muted = c.bgm;
-        settings_reserved = 9;
+        game.game_mode = mode_stage;
+        game.options_open = 1;
+        game.stage_number = 3;
+        game.stage_start_score = 120;
+        game.score = 480;
+        game.enemy_sounds_muted = c.enemy;
+        game.se_muted = c.se;
+        game.bgm_muted = c.bgm;
+        game.settings_reserved = 9;
         select(c.item);
         take_sound_events();
         frame({scan_z});
-        EXPECT_EQ(options_open, c.open_after) << c.name;
-        EXPECT_EQ(game_mode, c.mode_after) << c.name;
+        EXPECT_EQ(game.options_open, c.open_after) << c.name;
+        EXPECT_EQ(game.game_mode, c.mode_after) << c.name;
         EXPECT_EQ(settings_file(), c.file) << c.name;
-        EXPECT_EQ(options_state.selected_item, c.item) << c.name << ": the cursor stays";
+        EXPECT_EQ(screens.options_state.selected_item, c.item) << c.name << ": the cursor stays";
         const auto events = take_sound_events();
         const int music_stops = count_sound(events, "sound\\g_bgm01.ogg", "stop");
         const int music_starts = count_sound(events, "sound\\g_bgm01.ogg", "loop");
@@ -126,7 +129,7 @@ TEST_F(OptionsPanel, EveryConfirmedItemActsAndRewritesTheSettingsFile) {
                 EXPECT_EQ(music_stops, 1);
                 EXPECT_EQ(loop_stops, 2);
                 EXPECT_EQ(title_music, 1);
-                EXPECT_EQ(score, 480) << "the title resets it later";
+                EXPECT_EQ(game.score, 480) << "the title resets it later";
                 break;
             case 1:
                 EXPECT_TRUE(events.empty());
@@ -134,8 +137,8 @@ TEST_F(OptionsPanel, EveryConfirmedItemActsAndRewritesTheSettingsFile) {
             case 2:
                 EXPECT_EQ(music_stops, 1);
                 EXPECT_EQ(loop_stops, 2);
-                EXPECT_EQ(score, 120) << "the score the stage began with";
-                EXPECT_EQ(story_number, 3);
+                EXPECT_EQ(game.score, 120) << "the score the stage began with";
+                EXPECT_EQ(story_state.story_number, 3);
                 break;
             case 3:
                 EXPECT_EQ(volumes, 8) << c.name;
@@ -155,12 +158,12 @@ TEST_F(OptionsPanel, EveryConfirmedItemActsAndRewritesTheSettingsFile) {
 TEST_F(OptionsPanel, SpaceConfirmsAsZDoesAndHeldKeysDoNot) {
     select(options_effects);
     frame({scan_space});
-    EXPECT_EQ(se_muted, 1);
+    EXPECT_EQ(game.se_muted, 1);
     frame({scan_space});
-    EXPECT_EQ(se_muted, 1) << "held";
+    EXPECT_EQ(game.se_muted, 1) << "held";
     frame({});
     frame({scan_z, scan_space});
-    EXPECT_EQ(se_muted, 0) << "both in one frame: one confirmation";
+    EXPECT_EQ(game.se_muted, 0) << "both in one frame: one confirmation";
 }
 
 TEST(OptionsDrawing, CursorAndSwitchMarks) {

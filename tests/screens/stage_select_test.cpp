@@ -9,8 +9,8 @@
 #include <initializer_list>
 
 #include "screens/stage_select.h"
-#include "shell/game_state.h"
-#include "shell/key_input.h"
+#include "shell/shared/game_state.h"
+#include "shell/shared/key_input.h"
 
 namespace {
 
@@ -22,8 +22,8 @@ protected:
     // One frame of the screen with these keys held (a key is pressed in the
     // first frame it is held).
     static void frame(StageSelectState& state, std::initializer_list<int> keys) {
-        std::memset(key_table, 0, sizeof key_table);
-        for (int k : keys) key_table[k] = 1;
+        std::memset(game.key_table, 0, sizeof game.key_table);
+        for (int k : keys) game.key_table[k] = 1;
         update_key_hold_frames();
         update_stage_select(state);
     }
@@ -37,7 +37,7 @@ TEST_F(StageSelectClamp, TheCursorStaysOnReachedStagesWhateverTheProgress) {
         {INT_MIN, 0}, {INT_MIN + 1, 0}, {-7, 0}, {0, 0}, {1, 0}, {3, 2}, {10, 9}, {11, 9}, {INT_MAX, 9},
     };
     for (const Case& c : cases) {
-        saved_progress = c.progress;
+        game.saved_progress = c.progress;
         StageSelectState state;
         int32_t highest_seen = 0;
         // Down and Left from every place, many times over.

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/game_state.h"
+#include "shell/shared/game_state.h"
 #include "story/engine/story_start.h"
+#include "story/engine/story_state.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ protected:
     // Steps until the fade-out is over; returns the number of steps.
     static int steps_to_end_of_fade_out() {
         int steps = 0;
-        while (fade_out_active == 1 && steps < 1000) {
+        while (game.fade_out_active == 1 && steps < 1000) {
             step_fade();
             ++steps;
         }
@@ -23,45 +24,45 @@ protected:
 };
 
 TEST_F(FadeTest, StartWithoutProgressShowsSceneZeroAtFullBrightness) {
-    score = 1234;
-    score_chain = 7;
-    story_number = 99;
-    fade_out_active = 1;
+    game.score = 1234;
+    game.score_chain = 7;
+    story_state.story_number = 99;
+    game.fade_out_active = 1;
     EXPECT_EQ(steps_to_end_of_fade_out(), 51);
-    EXPECT_EQ(game_mode, mode_story);
-    EXPECT_EQ(fade_level, 0);
-    EXPECT_EQ(fade_in_active, 0);
-    EXPECT_EQ(story_number, 0);
-    EXPECT_EQ(score, 0);
-    EXPECT_EQ(score_chain, 0);
+    EXPECT_EQ(game.game_mode, mode_story);
+    EXPECT_EQ(game.fade_level, 0);
+    EXPECT_EQ(game.fade_in_active, 0);
+    EXPECT_EQ(story_state.story_number, 0);
+    EXPECT_EQ(game.score, 0);
+    EXPECT_EQ(game.score_chain, 0);
 }
 
 TEST_F(FadeTest, StartWithProgressFadesIntoTheStageSelect) {
-    saved_progress = 3;
-    fade_out_active = 1;
+    game.saved_progress = 3;
+    game.fade_out_active = 1;
     EXPECT_EQ(steps_to_end_of_fade_out(), 51);
-    EXPECT_EQ(game_mode, mode_stage_select);
-    EXPECT_EQ(fade_level, 255);
-    EXPECT_EQ(fade_in_active, 1);
+    EXPECT_EQ(game.game_mode, mode_stage_select);
+    EXPECT_EQ(game.fade_level, 255);
+    EXPECT_EQ(game.fade_in_active, 1);
     int steps = 0;
-    while (fade_in_active == 1 && steps < 1000) {
+    while (game.fade_in_active == 1 && steps < 1000) {
         step_fade();
         ++steps;
     }
     EXPECT_EQ(steps, 51);
-    EXPECT_EQ(fade_level, 0);
+    EXPECT_EQ(game.fade_level, 0);
 }
 
 TEST_F(FadeTest, FadeOutCompletedAwayFromTheTitleComesBackOut) {
-    fade_out_active = 1;
+    game.fade_out_active = 1;
     for (int i = 0; i < 10; ++i) step_fade();
-    game_mode = mode_ranking;  // the ranking item was chosen during the fade
+    game.game_mode = mode_ranking;  // the ranking item was chosen during the fade
     steps_to_end_of_fade_out();
-    EXPECT_EQ(game_mode, mode_ranking);
-    EXPECT_EQ(fade_in_active, 1);
+    EXPECT_EQ(game.game_mode, mode_ranking);
+    EXPECT_EQ(game.fade_in_active, 1);
     for (int i = 0; i < 51; ++i) step_fade();
-    EXPECT_EQ(fade_level, 0);
-    EXPECT_EQ(fade_in_active, 0);
+    EXPECT_EQ(game.fade_level, 0);
+    EXPECT_EQ(game.fade_in_active, 0);
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 #include "stage/player_update.h"
 #include "story/engine/story_start.h"
 #include "tests/stage/stage_fixture.h"
+#include "shell/shared/game_state.h"
+#include "stage/stage_state.h"
+#include "story/engine/story_state.h"
 
 namespace {
 
@@ -26,15 +29,15 @@ TEST_F(EnemyRoutes, ADeadEndIsLeftAndNeverEnteredAgain) {
         "4444444",
     });
     place_player(25, 25);  // out of the way, inside a tree
-    player.invulnerable = 1000000;
+    stage_state.player.invulnerable = 1000000;
     ASSERT_EQ(enemy(0).direction, 2);
     int min_x_after_dead_end = 1000;
     bool reached_dead_end = false;
     int frames = 0;
-    while (game_mode == mode_stage && frames < 5000) {
+    while (game.game_mode == mode_stage && frames < 5000) {
         update_stage();
         ++frames;
-        if (game_mode != mode_stage) break;
+        if (game.game_mode != mode_stage) break;
         const Enemy& e = enemy(0);
         if (e.x == 75 && e.y == 75) reached_dead_end = true;
         if (reached_dead_end && e.x > 75) min_x_after_dead_end = std::min(min_x_after_dead_end, e.x);
@@ -45,8 +48,8 @@ TEST_F(EnemyRoutes, ADeadEndIsLeftAndNeverEnteredAgain) {
     EXPECT_TRUE(reached_dead_end);
     EXPECT_EQ(enemy(0).route_memory[1][1], 0) << "the dead end is closed";
     EXPECT_EQ(enemy(0).route_memory[2][1], 1);
-    EXPECT_EQ(game_mode, mode_story) << "it went round and reached the goal";
-    EXPECT_EQ(story_number, 100);
+    EXPECT_EQ(game.game_mode, mode_story) << "it went round and reached the goal";
+    EXPECT_EQ(story_state.story_number, 100);
 }
 
 TEST_F(EnemyRoutes, OccupiedNeighboursOutsideCellsAndClosedCellsCostTheMost) {
@@ -87,7 +90,7 @@ protected:
             "444444444",
         });
         place_player(425, 275);
-        player.invulnerable = 1000000;
+        stage_state.player.invulnerable = 1000000;
     }
 };
 
@@ -158,7 +161,7 @@ TEST_F(EnemyWalking, AnEnemyDoesNotStartWalkingIntoAnother) {
 
 TEST_F(EnemyWalking, AnEnemyStoppedByThePlayerKeepsItsDirection) {
     Enemy& a = enemy(0);
-    enemy_slots[1].reset();
+    stage_state.enemy_slots[1].reset();
     a.state = enemy_walking;
     a.direction = 0;  // toward (3, 3); from (2, 3) the goal lies down and left
     place_player(170, 175);
@@ -188,12 +191,12 @@ TEST_F(EnemyWalking, AnEnemyReachingTheGoalEndsTheStageAtOnceEvenWhileThePlayerH
     load_stage_sounds();
     Enemy& held = enemy(1);
     held.direction = 1;
-    player.facing = 1;
+    stage_state.player.facing = 1;
     place_player(225, 125);
-    player.invulnerable = 0;
+    stage_state.player.invulnerable = 0;
     hold_keys({scan_z});
     update_player();
-    ASSERT_EQ(player.state, player_holding);
+    ASSERT_EQ(stage_state.player.state, player_holding);
     ASSERT_EQ(held.state, enemy_held);
 
     Enemy& runner = enemy(0);
@@ -204,8 +207,8 @@ TEST_F(EnemyWalking, AnEnemyReachingTheGoalEndsTheStageAtOnceEvenWhileThePlayerH
     take_sound_events();
     hold_keys({});
     update_stage();
-    EXPECT_EQ(game_mode, mode_story);
-    EXPECT_EQ(story_number, 100);
+    EXPECT_EQ(game.game_mode, mode_story);
+    EXPECT_EQ(story_state.story_number, 100);
     EXPECT_EQ(runner.state, enemy_idle);
     const auto events = take_sound_events();
     EXPECT_EQ(count_sound(events, "sound\\g_bgm01.ogg", "stop"), 1);
@@ -233,25 +236,25 @@ TEST_F(EnemyCapture, AWindUpOf61FramesEndsInTheRouletteWithThePlayerAtItsCellCen
     e.direction = 0;
     e.think_delay = 1000;
     place_player(168, 130);  // inside the square ahead of it
-    player.facing = 3;
+    stage_state.player.facing = 3;
     update_enemy(0);
     EXPECT_EQ(e.state, enemy_wind_up);
-    EXPECT_EQ(player.state, player_captured);
-    EXPECT_DOUBLE_EQ(fill_rate, 6.0);
+    EXPECT_EQ(stage_state.player.state, player_captured);
+    EXPECT_DOUBLE_EQ(stage_state.fill_rate, 6.0);
     for (int f = 1; f <= 60; ++f) {
         update_enemy(0);
         ASSERT_EQ(e.state, enemy_wind_up) << "frame " << f;
     }
     update_enemy(0);
     EXPECT_EQ(e.state, enemy_capturing);
-    EXPECT_EQ(player.state, player_roulette);
-    EXPECT_TRUE(roulette.has_value());
-    EXPECT_EQ(player.x, 175);
-    EXPECT_EQ(player.y, 125);
+    EXPECT_EQ(stage_state.player.state, player_roulette);
+    EXPECT_TRUE(stage_state.roulette.has_value());
+    EXPECT_EQ(stage_state.player.x, 175);
+    EXPECT_EQ(stage_state.player.y, 125);
     EXPECT_EQ(e.x, 175);
     EXPECT_EQ(e.home_x, 125);
     EXPECT_EQ(e.capture_set, 8);
-    EXPECT_EQ(player.enemy_slot, 0);
+    EXPECT_EQ(stage_state.player.enemy_slot, 0);
 }
 
 TEST_F(EnemyCapture, OnlyAFreeVulnerablePlayerInsideTheSquareAheadIsCaptured) {
@@ -277,8 +280,8 @@ TEST_F(EnemyCapture, OnlyAFreeVulnerablePlayerInsideTheSquareAheadIsCaptured) {
         e.direction = 0;
         e.think_delay = 1000;
         place_player(c.player_x, c.player_y);
-        player.state = c.player_state;
-        player.invulnerable = c.invulnerable;
+        stage_state.player.state = c.player_state;
+        stage_state.player.invulnerable = c.invulnerable;
         update_enemy(0);
         EXPECT_EQ(e.state == enemy_wind_up, c.captured) << c.name;
     }
@@ -301,7 +304,7 @@ TEST_F(EnemyOperations, AKnockedBackEnemyGoesOneCellBackOnlyOntoGround) {
         e.y = 125;
         e.x = c.outside ? 25 : 125;
         e.direction = 0;
-        stage_grid[c.outside ? 0 : 1][2].code = c.back_code;
+        stage_state.stage_grid[c.outside ? 0 : 1][2].code = c.back_code;
         e.home_x = 180;
         e.home_y = 190;  // inside cell (3, 3)
         knock_back_enemy(e);
@@ -344,24 +347,24 @@ TEST_F(EnemyOperations, GaugesFillOnlyWhileHeldAndAnEmptyGaugeLosesTheEnemyAndAC
     // A held stunned enemy filled by the frame's rate turns around, then is finished.
     b.direction = 1;
     b.gauge = 99.0;
-    fill_rate = 0.0;
-    player.state = player_idle;
-    stage_settings.values[setting_fill_while_free] = 2.0;
+    stage_state.fill_rate = 0.0;
+    stage_state.player.state = player_idle;
+    stage_state.stage_settings.values[setting_fill_while_free] = 2.0;
     update_stage();
     EXPECT_EQ(b.state, enemy_finished);
     EXPECT_EQ(b.direction, 3);
-    EXPECT_EQ(finished_this_frame, 2) << "the full one too";
+    EXPECT_EQ(stage_state.finished_this_frame, 2) << "the full one too";
 
     // Running out: gone at once, the slot emptied, the chain one lower but never below 0.
     set_up_stage({"41111", "41661", "41111", "45111"});
     hold_enemy(enemy(0), 125, 75, false);
     hold_enemy(enemy(1), 175, 75, false);
-    score_chain = 1;
-    stage_settings.values[setting_fill_while_free] = -1.0;
+    game.score_chain = 1;
+    stage_state.stage_settings.values[setting_fill_while_free] = -1.0;
     update_stage();
     EXPECT_EQ(enemy_in_slot(0), nullptr);
     EXPECT_EQ(enemy_in_slot(1), nullptr);
-    EXPECT_EQ(score_chain, 0);
+    EXPECT_EQ(game.score_chain, 0);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "stage/enemy_update.h"
 #include "stage/stage_frame.h"
 #include "tests/stage/stage_fixture.h"
+#include "shell/shared/game_state.h"
+#include "stage/stage_state.h"
 
 namespace {
 
@@ -37,12 +39,12 @@ TEST_F(PlayerKeys, DirectionKeysFollowThePreviousFramesKeys) {
         {"a new pair not holding the chosen key", {R, D | U}, {0, 0}},
     };
     for (const Case& c : cases) {
-        player = Player{};
+        stage_state.player = Player{};
         reset_player();
         for (size_t f = 0; f < c.keys.size(); ++f) {
             EXPECT_EQ(take_direction(c.keys[f]), c.direction[f]) << c.name << ", frame " << f;
             if (c.direction[f] >= 0) {
-                EXPECT_EQ(player.facing, c.direction[f]) << c.name;
+                EXPECT_EQ(stage_state.player.facing, c.direction[f]) << c.name;
             }
         }
     }
@@ -56,17 +58,17 @@ TEST_F(PlayerKeys, ArrowKeysWalkTwoPixelsAFrame) {
         int dx, dy;
     } steps[] = {{scan_right, 2, 0}, {scan_down, 0, 2}, {scan_left, -2, 0}, {scan_up, 0, -2}};
     for (const Step& s : steps) {
-        const int x = player.x, y = player.y;
+        const int x = stage_state.player.x, y = stage_state.player.y;
         hold_keys({s.key});
         update_player();
-        EXPECT_EQ(player.x - x, s.dx);
-        EXPECT_EQ(player.y - y, s.dy);
-        EXPECT_EQ(player.state, player_walked);
-        EXPECT_EQ(player.screen_x, player.x - player.y + 400);
+        EXPECT_EQ(stage_state.player.x - x, s.dx);
+        EXPECT_EQ(stage_state.player.y - y, s.dy);
+        EXPECT_EQ(stage_state.player.state, player_walked);
+        EXPECT_EQ(stage_state.player.screen_x, stage_state.player.x - stage_state.player.y + 400);
     }
     hold_keys({});
     update_player();
-    EXPECT_EQ(player.state, player_idle);
+    EXPECT_EQ(stage_state.player.state, player_idle);
 }
 
 class PlayerMovement : public stage_test::StageTest {};
@@ -99,7 +101,8 @@ TEST_F(PlayerMovement, CornersOfTreesAreSlidAround) {
         for (size_t f = 0; f < c.positions.size(); ++f) {
             hold_keys({c.key});
             update_player();
-            EXPECT_EQ(std::make_pair(player.x, player.y), c.positions[f]) << c.name << ", frame " << f;
+            EXPECT_EQ(std::make_pair(stage_state.player.x, stage_state.player.y), c.positions[f])
+                << c.name << ", frame " << f;
         }
         hold_keys({});
         update_player();
@@ -111,11 +114,11 @@ TEST_F(PlayerMovement, OutsideTheGridBlocksTheWayOnAMapWithoutARing) {
     place_player(125, 12);
     hold_keys({scan_up});
     update_player();
-    EXPECT_EQ(player.y, 12) << "the probes at y 10 - 12 lie outside the grid";
+    EXPECT_EQ(stage_state.player.y, 12) << "the probes at y 10 - 12 lie outside the grid";
     place_player(12, 75);
     hold_keys({scan_left});
     update_player();
-    EXPECT_EQ(player.x, 12);
+    EXPECT_EQ(stage_state.player.x, 12);
 }
 
 TEST_F(PlayerMovement, ThePlayerWalksOutOfAnEnemyButNotIntoOne) {
@@ -142,14 +145,14 @@ TEST_F(PlayerMovement, ThePlayerWalksOutOfAnEnemyButNotIntoOne) {
     };
     for (const Case& c : cases) {
         place_player(c.x, c.y);
-        player.state = player_idle;
-        player.last_keys = player.chosen_key = 0;
+        stage_state.player.state = player_idle;
+        stage_state.player.last_keys = stage_state.player.chosen_key = 0;
         for (int f = 0; f < c.frames; ++f) {
             hold_keys({c.key});
             update_player();
         }
-        EXPECT_EQ(player.x, c.end_x) << c.name;
-        EXPECT_EQ(player.y, c.end_y) << c.name;
+        EXPECT_EQ(stage_state.player.x, c.end_x) << c.name;
+        EXPECT_EQ(stage_state.player.y, c.end_y) << c.name;
     }
 }
 
@@ -198,22 +201,22 @@ TEST_F(PlayerGrab, TheGrabWindowLiesFiftyPixelsAheadFromMinus25ToPlus26) {
         Enemy& e = enemy(0);
         e.state = c.enemy_state;
         e.direction = c.enemy_direction;
-        player.facing = c.player_facing;
+        stage_state.player.facing = c.player_facing;
         place_player(e.x - c.off_x - 50 * direction_step_x(c.player_facing),
                      e.y - c.off_y - 50 * direction_step_y(c.player_facing));
-        const int chain = score_chain;
+        const int chain = game.score_chain;
         EXPECT_EQ(try_grab(), c.grabbed) << "state " << c.enemy_state << " offset " << c.off_x << "," << c.off_y;
         if (!c.grabbed) continue;
         const bool stunned = c.enemy_state == enemy_stunned;
-        EXPECT_EQ(player.state, stunned ? player_holding_stunned : player_holding);
+        EXPECT_EQ(stage_state.player.state, stunned ? player_holding_stunned : player_holding);
         EXPECT_EQ(e.state, stunned ? enemy_held_stunned : enemy_held);
-        EXPECT_EQ(player.x, 275);
-        EXPECT_EQ(player.y, 175);
+        EXPECT_EQ(stage_state.player.x, 275);
+        EXPECT_EQ(stage_state.player.y, 175);
         EXPECT_EQ(e.x, 275);
-        EXPECT_EQ(player.enemy_slot, 0);
-        EXPECT_EQ(enemies_remaining, 1);
-        EXPECT_EQ(score_chain, chain + 1);
-        EXPECT_DOUBLE_EQ(fill_rate, stunned ? 8.0 : 5.0);
+        EXPECT_EQ(stage_state.player.enemy_slot, 0);
+        EXPECT_EQ(stage_state.enemies_remaining, 1);
+        EXPECT_EQ(game.score_chain, chain + 1);
+        EXPECT_DOUBLE_EQ(stage_state.fill_rate, stunned ? 8.0 : 5.0);
     }
 }
 
@@ -225,10 +228,10 @@ TEST_F(PlayerGrab, AnEnemyInsideTheGoalCellIsHeldAtThePlayersOwnCell) {
     e.direction = 2;
     e.state = enemy_walking;
     place_player(118, 275);
-    player.facing = 2;
+    stage_state.player.facing = 2;
     ASSERT_TRUE(try_grab());
-    EXPECT_EQ(player.x, 125);
-    EXPECT_EQ(player.y, 275);
+    EXPECT_EQ(stage_state.player.x, 125);
+    EXPECT_EQ(stage_state.player.y, 275);
     EXPECT_EQ(e.x, 125);
     EXPECT_EQ(e.y, 275);
 }
@@ -236,66 +239,66 @@ TEST_F(PlayerGrab, AnEnemyInsideTheGoalCellIsHeldAtThePlayersOwnCell) {
 TEST_F(PlayerGrab, AFailedGrabPlaysTheGrabSoundAndLocksThePlayerFor13Frames) {
     load_stage_sounds();
     place_player(125, 125);
-    player.facing = 1;
+    stage_state.player.facing = 1;
     hold_keys({scan_z, scan_right});
     update_player();
-    EXPECT_EQ(player.state, player_walked) << "walking and the key in one frame: no grab";
+    EXPECT_EQ(stage_state.player.state, player_walked) << "walking and the key in one frame: no grab";
     hold_keys({});
     update_player();
     hold_keys({scan_z});
     update_player();
-    EXPECT_EQ(player.state, player_missed);
+    EXPECT_EQ(stage_state.player.state, player_missed);
     auto events = take_sound_events();
     EXPECT_EQ(count_sound(events, "sound\\grelp_a.ogg", "play"), 1);
-    const int x = player.x;
+    const int x = stage_state.player.x;
     for (int f = 1; f <= 12; ++f) {
         hold_keys({scan_z, scan_right});  // neither walks nor grabs again
         update_player();
-        EXPECT_EQ(player.state, player_missed) << "frame " << f;
-        EXPECT_EQ(player.x, x);
+        EXPECT_EQ(stage_state.player.state, player_missed) << "frame " << f;
+        EXPECT_EQ(stage_state.player.x, x);
     }
     hold_keys({scan_right});
     update_player();
-    EXPECT_EQ(player.state, player_idle) << "the 14th frame is free again";
+    EXPECT_EQ(stage_state.player.state, player_idle) << "the 14th frame is free again";
     hold_keys({scan_right});
     update_player();
-    EXPECT_EQ(player.x, x + 2);
+    EXPECT_EQ(stage_state.player.x, x + 2);
     EXPECT_EQ(count_sound(take_sound_events(), "sound\\grelp_a.ogg", "play"), 0);
 }
 
 TEST_F(PlayerGrab, HoldingFillsTheGaugeByOneAFrameUntilTheEnemyIsFinished) {
     Enemy& e = enemy(0);
     e.direction = 1;
-    player.facing = 1;
+    stage_state.player.facing = 1;
     place_player(275, 125);
     hold_keys({scan_z});
     update_stage();
-    ASSERT_EQ(player.state, player_holding);
+    ASSERT_EQ(stage_state.player.state, player_holding);
     EXPECT_DOUBLE_EQ(e.gauge, 5.0) << "the grab's fill rate in the frame of the grab";
     for (int f = 0; f < 94; ++f) {
         hold_keys({});
         update_stage();
     }
-    EXPECT_EQ(player.state, player_holding);
+    EXPECT_EQ(stage_state.player.state, player_holding);
     EXPECT_DOUBLE_EQ(e.gauge, 99.0);
     hold_keys({});
     update_stage();
-    EXPECT_EQ(player.state, player_finished);
+    EXPECT_EQ(stage_state.player.state, player_finished);
     EXPECT_EQ(e.state, enemy_finished);
     EXPECT_EQ(e.direction, 1);
-    EXPECT_EQ(enemies_finished, 1);
+    EXPECT_EQ(stage_state.enemies_finished, 1);
 }
 
 TEST_F(PlayerGrab, WalkingAwayLeavesTheEnemyHeldAndFedByTheFreeFillRate) {
     Enemy& e = enemy(0);
     e.direction = 1;
-    player.facing = 1;
+    stage_state.player.facing = 1;
     place_player(275, 125);
     hold_keys({scan_z});
     update_stage();
     hold_keys({scan_up});
     update_stage();
-    EXPECT_EQ(player.state, player_walked);
+    EXPECT_EQ(stage_state.player.state, player_walked);
     EXPECT_EQ(e.state, enemy_held);
     EXPECT_DOUBLE_EQ(e.gauge, 5.5);
     hold_keys({});
@@ -305,28 +308,28 @@ TEST_F(PlayerGrab, WalkingAwayLeavesTheEnemyHeldAndFedByTheFreeFillRate) {
 
 TEST_F(PlayerGrab, GrabbingTheLastEnemyWinsTheStageThirtyFramesLater) {
     load_stage_sounds();
-    enemy_slots[1].reset();
-    enemies_remaining = enemies_total = 1;
+    stage_state.enemy_slots[1].reset();
+    stage_state.enemies_remaining = stage_state.enemies_total = 1;
     Enemy& e = enemy(0);
     e.direction = 0;
-    player.facing = 0;
+    stage_state.player.facing = 0;
     place_player(225, 175);
     hold_keys({scan_z});
     update_stage();
-    EXPECT_EQ(player.state, player_finished);
+    EXPECT_EQ(stage_state.player.state, player_finished);
     EXPECT_EQ(e.state, enemy_finished);
-    EXPECT_EQ(enemies_remaining, 0);
+    EXPECT_EQ(stage_state.enemies_remaining, 0);
     for (int f = 1; f < 30; ++f) {
         hold_keys({scan_right});
         update_stage();
-        EXPECT_EQ(player.state, player_finished) << "frame " << f;
-        EXPECT_EQ(clear_active, 0);
+        EXPECT_EQ(stage_state.player.state, player_finished) << "frame " << f;
+        EXPECT_EQ(game.clear_active, 0);
     }
     take_sound_events();
     hold_keys({});
     update_stage();
-    EXPECT_EQ(player.state, player_done);
-    EXPECT_EQ(clear_active, 1);
+    EXPECT_EQ(stage_state.player.state, player_done);
+    EXPECT_EQ(game.clear_active, 1);
     const auto events = take_sound_events();
     EXPECT_EQ(count_sound(events, "sound\\g_bgm01.ogg", "stop"), 1);
     EXPECT_EQ(count_sound(events, "sound\\clr.ogg", "play"), 1);
@@ -349,14 +352,14 @@ TEST_F(PlayerWading, InWaterEnemiesAndTheirAnimationsMoveOneFrameInThree) {
     e.direction = 3;
     e.x = 425;
     e.y = 220;  // between two centres, walking up
-    player.invulnerable = 1000;
+    stage_state.player.invulnerable = 1000;
     place_player(125, 125);  // in water
     std::vector<int> moved;
     for (int f = 1; f <= 9; ++f) {
         const int y = e.y;
         const int tick = e.anim_tick;
         stage_frame();
-        EXPECT_EQ(player.state, player_wading);
+        EXPECT_EQ(stage_state.player.state, player_wading);
         if (e.y != y) {
             moved.push_back(f);
             EXPECT_NE(e.anim_tick, tick) << "frame " << f;
@@ -369,14 +372,14 @@ TEST_F(PlayerWading, InWaterEnemiesAndTheirAnimationsMoveOneFrameInThree) {
 
     hold_keys({scan_z});
     update_player();
-    EXPECT_EQ(player.state, player_wading) << "no grab from the water";
+    EXPECT_EQ(stage_state.player.state, player_wading) << "no grab from the water";
 
     // Back on ground the wading ends.
     place_player(225, 125);
     hold_keys({scan_right});
     update_player();
-    EXPECT_FALSE(player.in_water);
-    EXPECT_EQ(player.wading_counter, 0);
+    EXPECT_FALSE(stage_state.player.in_water);
+    EXPECT_EQ(stage_state.player.wading_counter, 0);
 }
 
 class PlayerSmoke : public stage_test::StageTest {};
@@ -398,39 +401,39 @@ TEST_F(PlayerSmoke, TheSmokeEscapeLandsBehindTheFarthestEnemy) {
     far.direction = 1;  // its back cell (6, 3) is ground
     captor.direction = 0;
     place_player(225, 125);
-    player.state = player_captured;
+    stage_state.player.state = player_captured;
     captor.state = enemy_wind_up;
     captor.timer = 0;
     update_enemy(0);
-    ASSERT_EQ(player.state, player_roulette);
+    ASSERT_EQ(stage_state.player.state, player_roulette);
     ASSERT_EQ(captor.state, enemy_capturing);
     apply_roulette_outcome(outcome_smoke);
-    ASSERT_EQ(player.state, player_smoke);
-    EXPECT_TRUE(player.smoke.active);
+    ASSERT_EQ(stage_state.player.state, player_smoke);
+    EXPECT_TRUE(stage_state.player.smoke.active);
 
     int frames = 0;
     bool knocked_back_at_ten = false;
-    while (player.state == player_smoke && frames < 400) {
-        const int smoke_frame_before = player.smoke.frame;
+    while (stage_state.player.state == player_smoke && frames < 400) {
+        const int smoke_frame_before = stage_state.player.smoke.frame;
         const bool was_capturing = captor.state == enemy_capturing;
         update_player();
         ++frames;
         if (was_capturing && captor.state == enemy_stunned) knocked_back_at_ten = smoke_frame_before >= 9;
     }
-    EXPECT_EQ(player.state, player_idle);
+    EXPECT_EQ(stage_state.player.state, player_idle);
     EXPECT_TRUE(knocked_back_at_ten);
     EXPECT_EQ(captor.x, 175) << "knocked back one cell";
     EXPECT_EQ(captor.state, enemy_stunned);
-    EXPECT_EQ(player.x, 325);
-    EXPECT_EQ(player.y, 175);
-    EXPECT_EQ(player.screen_y, anchor_y(325, 175));
-    EXPECT_EQ(player.smoke.phase, 3) << "the puff closes";
+    EXPECT_EQ(stage_state.player.x, 325);
+    EXPECT_EQ(stage_state.player.y, 175);
+    EXPECT_EQ(stage_state.player.screen_y, anchor_y(325, 175));
+    EXPECT_EQ(stage_state.player.smoke.phase, 3) << "the puff closes";
     const auto events = take_sound_events();
     EXPECT_EQ(count_sound(events, "sound\\smoke.ogg", "play"), 1);
     EXPECT_EQ(count_sound(events, "sound\\fenri_k.ogg", "play"), 1);
     EXPECT_EQ(count_sound(events, "sound\\grelp_d.ogg", "play"), 1);
     for (int f = 0; f < 40; ++f) update_player();
-    EXPECT_FALSE(player.smoke.active);
+    EXPECT_FALSE(stage_state.player.smoke.active);
 }
 
 TEST_F(PlayerSmoke, WithNoGroundBehindAnyEnemyItLandsOnRandomGroundAndNeverHangs) {
@@ -442,34 +445,34 @@ TEST_F(PlayerSmoke, WithNoGroundBehindAnyEnemyItLandsOnRandomGroundAndNeverHangs
     });
     enemy(0).direction = 1;  // its back cell is a tree
     place_player(125, 125);
-    player.enemy_slot = 0;
+    stage_state.player.enemy_slot = 0;
     apply_roulette_outcome(outcome_smoke);
-    for (int f = 0; f < 200 && player.state == player_smoke; ++f) update_player();
-    EXPECT_EQ(player.state, player_idle);
-    EXPECT_EQ(stage_grid[cell_of(player.x)][cell_of(player.y)].code, 1);
+    for (int f = 0; f < 200 && stage_state.player.state == player_smoke; ++f) update_player();
+    EXPECT_EQ(stage_state.player.state, player_idle);
+    EXPECT_EQ(stage_state.stage_grid[cell_of(stage_state.player.x)][cell_of(stage_state.player.y)].code, 1);
 
     // A field without a single ground cell keeps the player where it was.
     set_up_stage({"333", "353", "333"});
     place_player(125, 75);
     apply_roulette_outcome(outcome_smoke);
-    for (int f = 0; f < 200 && player.state == player_smoke; ++f) update_player();
-    EXPECT_EQ(player.state, player_idle);
-    EXPECT_EQ(player.x, 125);
-    EXPECT_EQ(player.y, 75);
+    for (int f = 0; f < 200 && stage_state.player.state == player_smoke; ++f) update_player();
+    EXPECT_EQ(stage_state.player.state, player_idle);
+    EXPECT_EQ(stage_state.player.x, 125);
+    EXPECT_EQ(stage_state.player.y, 75);
 }
 
 TEST_F(PlayerSmoke, DefeatLocksThePlayerThenGives90FramesOfSafety) {
     set_up_stage(open_field);
-    player.enemy_slot = 5;  // an empty slot: no captor to release
+    stage_state.player.enemy_slot = 5;  // an empty slot: no captor to release
     apply_roulette_outcome(outcome_defeat);
-    ASSERT_EQ(player.state, player_defeated);
+    ASSERT_EQ(stage_state.player.state, player_defeated);
     for (int f = 1; f <= 116; ++f) {
         update_player();
-        ASSERT_EQ(player.state, player_defeated) << "frame " << f;
+        ASSERT_EQ(stage_state.player.state, player_defeated) << "frame " << f;
     }
     update_player();
-    EXPECT_EQ(player.state, player_idle);
-    EXPECT_EQ(player.invulnerable, 90);
+    EXPECT_EQ(stage_state.player.state, player_idle);
+    EXPECT_EQ(stage_state.player.invulnerable, 90);
 }
 
 }  // namespace

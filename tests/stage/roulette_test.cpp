@@ -7,6 +7,8 @@
 #include "stage/enemy_update.h"
 #include "stage/player_update.h"
 #include "tests/stage/stage_fixture.h"
+#include "shell/shared/game_state.h"
+#include "stage/stage_state.h"
 
 namespace {
 
@@ -26,17 +28,17 @@ protected:
         captor.direction = 0;
         captor.think_delay = 1000;
         place_player(168, 130);
-        player.facing = 3;
+        stage_state.player.facing = 3;
         hold_keys({});
-        for (int f = 0; f < 100 && !roulette; ++f) update_enemy(0);
-        ASSERT_TRUE(roulette.has_value());
-        ASSERT_EQ(player.state, player_roulette);
+        for (int f = 0; f < 100 && !stage_state.roulette; ++f) update_enemy(0);
+        ASSERT_TRUE(stage_state.roulette.has_value());
+        ASSERT_EQ(stage_state.player.state, player_roulette);
         ASSERT_EQ(captor.state, enemy_capturing);
     }
 
     static void set_keys(const std::vector<int>& keys) {
-        std::memset(key_table, 0, sizeof key_table);
-        for (int k : keys) key_table[k] = 1;
+        std::memset(game.key_table, 0, sizeof game.key_table);
+        for (int k : keys) game.key_table[k] = 1;
         update_key_hold_frames();
     }
 
@@ -58,20 +60,20 @@ TEST_F(Roulette, PressesAtTheStartOrInTheFirstStepAreIgnored) {
     };
     for (const Case& c : cases) {
         capture_player();
-        ASSERT_EQ(roulette->phase, 0);
+        ASSERT_EQ(stage_state.roulette->phase, 0);
         for (size_t f = 0; f < c.keys.size(); ++f) {
             set_keys(c.keys[f]);
             if (f > 0) {
                 EXPECT_EQ(step_roulette(), roulette_running);
             }
         }
-        EXPECT_EQ(roulette->phase, 1) << c.name;
-        EXPECT_TRUE(roulette->visible) << c.name;
+        EXPECT_EQ(stage_state.roulette->phase, 1) << c.name;
+        EXPECT_TRUE(stage_state.roulette->visible) << c.name;
         set_keys({scan_z});
         set_keys({});
         set_keys({scan_z});
         step_roulette();
-        EXPECT_EQ(roulette->phase, 2) << c.name << ": a press while it spins";
+        EXPECT_EQ(stage_state.roulette->phase, 2) << c.name << ": a press while it spins";
     }
 }
 
@@ -82,17 +84,17 @@ TEST_F(Roulette, SpinsEveryFourFramesThenSlowsDownOverFourStepsAndBlinks) {
     std::vector<int> moves, hidden;
     int r_up = 0, r_up_step = 0, phase3_from = 0, done_at = 0;
     int32_t outcome = roulette_running;
-    int32_t slot = roulette->slot;
+    int32_t slot = stage_state.roulette->slot;
     for (int s = 1; s <= 80 && outcome == roulette_running; ++s) {
         outcome = step(s == 9 ? std::initializer_list<int>{scan_z} : std::initializer_list<int>{});
         if (outcome != roulette_running) {
             done_at = s;
             break;
         }
-        if (roulette->slot != slot) moves.push_back(s);
-        slot = roulette->slot;
-        if (!roulette->visible) hidden.push_back(s);
-        if (roulette->phase == 3 && !phase3_from) phase3_from = s;
+        if (stage_state.roulette->slot != slot) moves.push_back(s);
+        slot = stage_state.roulette->slot;
+        if (!stage_state.roulette->visible) hidden.push_back(s);
+        if (stage_state.roulette->phase == 3 && !phase3_from) phase3_from = s;
         const int n = count_sound(take_sound_events(), "sound\\r_up.ogg", "play");
         if (n) {
             r_up += n;
@@ -113,15 +115,15 @@ TEST_F(Roulette, SpinsEveryFourFramesThenSlowsDownOverFourStepsAndBlinks) {
 TEST_F(Roulette, APressBetweenMovesShortensOnlyTheFirstSlowStep) {
     capture_player();
     std::vector<int> moves;
-    int32_t slot = roulette->slot;
+    int32_t slot = stage_state.roulette->slot;
     for (int s = 1; s <= 40; ++s) {
         step(s == 11 ? std::initializer_list<int>{scan_space} : std::initializer_list<int>{});
-        if (roulette->slot != slot) moves.push_back(s);
-        slot = roulette->slot;
+        if (stage_state.roulette->slot != slot) moves.push_back(s);
+        slot = stage_state.roulette->slot;
     }
     // At step 11 the spin is two frames into its step; the slowing counts on from there.
     EXPECT_EQ(moves, (std::vector<int>{5, 9, 14, 21, 30}));
-    EXPECT_EQ(roulette->phase, 2);
+    EXPECT_EQ(stage_state.roulette->phase, 2);
 }
 
 TEST_F(Roulette, OutcomesActOnThePlayerTheCaptorTheFillRateAndTheScore) {
@@ -146,21 +148,21 @@ TEST_F(Roulette, OutcomesActOnThePlayerTheCaptorTheFillRateAndTheScore) {
     for (const Case& c : cases) {
         capture_player(c.imp_code);
         load_stage_sounds();
-        se_muted = c.se_muted;
-        score = 1000;
-        score_chain = 2;
-        roulette->phase = 255;
-        roulette->slot = c.slot;
-        const int anchor_x = player.screen_x, anchor_y = player.screen_y;
+        game.se_muted = c.se_muted;
+        game.score = 1000;
+        game.score_chain = 2;
+        stage_state.roulette->phase = 255;
+        stage_state.roulette->slot = c.slot;
+        const int anchor_x = stage_state.player.screen_x, anchor_y = stage_state.player.screen_y;
         hold_keys({});
         update_player();
         const Enemy& captor = enemy(0);
-        EXPECT_FALSE(roulette.has_value()) << "slot " << c.slot;
-        EXPECT_EQ(player.state, c.player_state) << "slot " << c.slot;
+        EXPECT_FALSE(stage_state.roulette.has_value()) << "slot " << c.slot;
+        EXPECT_EQ(stage_state.player.state, c.player_state) << "slot " << c.slot;
         EXPECT_EQ(captor.state, c.captor_state) << "slot " << c.slot;
-        EXPECT_DOUBLE_EQ(fill_rate, c.fill) << "slot " << c.slot;
-        EXPECT_EQ(score, 1000 + c.score) << "slot " << c.slot;
-        EXPECT_EQ(score_chain, 2);
+        EXPECT_DOUBLE_EQ(stage_state.fill_rate, c.fill) << "slot " << c.slot;
+        EXPECT_EQ(game.score, 1000 + c.score) << "slot " << c.slot;
+        EXPECT_EQ(game.score_chain, 2);
         const auto events = take_sound_events();
         for (const char* voice : {"sound\\em_d01.ogg", "sound\\em_d02.ogg"}) {
             const bool expected = c.voice && std::string(c.voice) == voice;
@@ -168,10 +170,10 @@ TEST_F(Roulette, OutcomesActOnThePlayerTheCaptorTheFillRateAndTheScore) {
         }
         EXPECT_EQ(count_sound(events, "sound\\grelp_s.ogg", "play"), c.effect ? 1 : 0) << "slot " << c.slot;
         if (c.player_state == player_smoke) {
-            EXPECT_TRUE(player.smoke.active);
-            EXPECT_EQ(player.smoke.x, anchor_x);
-            EXPECT_EQ(player.smoke.y, anchor_y);
-            EXPECT_EQ(player.escape_phase, 0);
+            EXPECT_TRUE(stage_state.player.smoke.active);
+            EXPECT_EQ(stage_state.player.smoke.x, anchor_x);
+            EXPECT_EQ(stage_state.player.smoke.y, anchor_y);
+            EXPECT_EQ(stage_state.player.escape_phase, 0);
         }
         if (c.player_state == player_defeated) {
             EXPECT_EQ(captor.x, 125) << "back home, a cell centre: idle";
@@ -189,7 +191,7 @@ TEST_F(Roulette, TheSpinVoiceIsTheCaptorsKindAndAnEffect) {
     for (const Case& c : cases) {
         capture_player(c.imp_code);
         load_stage_sounds();
-        se_muted = c.se_muted;
+        game.se_muted = c.se_muted;
         step({});
         step({});
         const auto events = take_sound_events();

@@ -6,6 +6,8 @@
 #include "stage/player_update.h"
 #include "stage/scoring.h"
 #include "tests/stage/stage_fixture.h"
+#include "shell/shared/game_state.h"
+#include "stage/stage_state.h"
 
 namespace {
 
@@ -40,11 +42,11 @@ TEST_F(Scoring, EventsAddPlainValuesAtChainZeroAndMultiplyOtherwise) {
     };
     set_up_stage({"444", "451", "444"});
     for (const Case& c : cases) {
-        score = 1000;
-        score_chain = c.chain;
+        game.score = 1000;
+        game.score_chain = c.chain;
         c.event();
-        EXPECT_EQ(score - 1000, c.added) << c.name;
-        EXPECT_EQ(score_chain, c.chain) << c.name << ": only grabs raise the chain";
+        EXPECT_EQ(game.score - 1000, c.added) << c.name;
+        EXPECT_EQ(game.score_chain, c.chain) << c.name << ": only grabs raise the chain";
     }
 }
 
@@ -65,10 +67,10 @@ TEST_F(Scoring, SettingsAreTruncatedAndNegativeOnesTakeTheScoreBelowZero) {
         Settings settings;
         settings.values[setting_score_grab] = c.grab;
         set_up_stage({"444", "451", "444"}, settings);
-        score = c.start;
-        score_chain = c.chain;
+        game.score = c.start;
+        game.score_chain = c.chain;
         add_grab_score(false);
-        EXPECT_EQ(score, c.end) << c.grab << " with chain " << c.chain;
+        EXPECT_EQ(game.score, c.end) << c.grab << " with chain " << c.chain;
     }
 }
 
@@ -92,24 +94,24 @@ TEST_F(Scoring, TheLastGrabEarnsTheFinishScoreTwiceWithTheChainBeforeAndAfterThe
     for (const Case& c : cases) {
         set_up_stage(grab_field, settings);
         ASSERT_EQ(enemy(0).direction, 1);
-        score = 500;
-        score_chain = c.chain_before;
+        game.score = 500;
+        game.score_chain = c.chain_before;
         hold_keys({scan_z});
         update_stage();
-        EXPECT_EQ(player.state, player_finished);
+        EXPECT_EQ(stage_state.player.state, player_finished);
         EXPECT_EQ(enemy(0).state, enemy_finished);
-        EXPECT_EQ(score - 500, c.added) << "chain " << c.chain_before;
-        EXPECT_EQ(score_chain, c.chain_before + 1);
+        EXPECT_EQ(game.score - 500, c.added) << "chain " << c.chain_before;
+        EXPECT_EQ(game.score_chain, c.chain_before + 1);
 
         // Thirty frames later the stage is won with every imp finished.
-        const int32_t before_win = score;
+        const int32_t before_win = game.score;
         for (int f = 1; f <= 30; ++f) {
             hold_keys({});
             update_stage();
         }
-        EXPECT_EQ(player.state, player_done);
-        EXPECT_EQ(clear_active, 1);
-        EXPECT_EQ(score - before_win, (c.chain_before + 1) * 70);
+        EXPECT_EQ(stage_state.player.state, player_done);
+        EXPECT_EQ(game.clear_active, 1);
+        EXPECT_EQ(game.score - before_win, (c.chain_before + 1) * 70);
     }
 }
 
@@ -126,12 +128,12 @@ TEST_F(Scoring, ImpsFinishedTogetherByTheFillRateShareOneBonus) {
         enemy(slot).gauge = 99.8;  // let go by the player; the free player's fill rate fills it
     }
     place_player(275, 125);
-    score = 0;
-    score_chain = 2;
+    game.score = 0;
+    game.score_chain = 2;
     hold_keys({});
     update_stage();
     for (int slot = 0; slot < 3; ++slot) EXPECT_EQ(enemy(slot).state, enemy_finished);
-    EXPECT_EQ(score, 2 * (4 * 3 * 40));
+    EXPECT_EQ(game.score, 2 * (4 * 3 * 40));
 }
 
 TEST_F(Scoring, AGrabThatDoesNotFinishRaisesTheChainForTheNextOne) {
@@ -140,12 +142,12 @@ TEST_F(Scoring, AGrabThatDoesNotFinishRaisesTheChainForTheNextOne) {
     settings.values[setting_walk_chance] = 1e9;
     set_up_stage({"44444", "45014", "44644", "44144", "44644", "44444"}, settings);
     ASSERT_EQ(enemy(0).direction, 1);
-    score = 0;
+    game.score = 0;
     hold_keys({scan_z});
     update_stage();
-    EXPECT_EQ(player.state, player_holding);
-    EXPECT_EQ(score, 10);
-    EXPECT_EQ(score_chain, 1);
+    EXPECT_EQ(stage_state.player.state, player_holding);
+    EXPECT_EQ(game.score, 10);
+    EXPECT_EQ(game.score_chain, 1);
     // Holding still fills the gauge: the fill on grab, then 1 per frame.
     int frames = 0;
     while (enemy(0).state == enemy_held && frames < 200) {
@@ -154,7 +156,7 @@ TEST_F(Scoring, AGrabThatDoesNotFinishRaisesTheChainForTheNextOne) {
         ++frames;
     }
     EXPECT_EQ(frames, 95);
-    EXPECT_EQ(score, 10 + 1 * 40) << "the finish bonus with chain 1";
+    EXPECT_EQ(game.score, 10 + 1 * 40) << "the finish bonus with chain 1";
 }
 
 }  // namespace

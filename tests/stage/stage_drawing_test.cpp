@@ -8,6 +8,7 @@
 #include "stage/score_display.h"
 #include "stage/sprite_list.h"
 #include "tests/stage/stage_fixture.h"
+#include "stage/stage_state.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ protected:
         fill_sprite_list();
         sort_sprite_list();
         std::vector<std::pair<int, int>> out;
-        for (const DrawEntry& e : sprite_list) out.push_back({e.kind, e.index});
+        for (const DrawEntry& e : stage_state.sprite_list) out.push_back({e.kind, e.index});
         clear_sprite_list();
         return out;
     }
@@ -34,17 +35,17 @@ TEST_F(StageSprites, ATreeSortsFourPixelsBehindAnEnemyOnACellOfTheSameDepth) {
         "451114",
         "444444",
     });
-    const StageCell& tree = stage_grid[3][3];
+    const StageCell& tree = stage_state.stage_grid[3][3];
     ASSERT_EQ(tree.code, 4);
     const Enemy& e = enemy(0);
-    EXPECT_EQ(e.screen_y, stage_grid[4][2].tile_y + 28);
-    EXPECT_EQ(stage_grid[4][2].tile_y, tree.tile_y);
+    EXPECT_EQ(e.screen_y, stage_state.stage_grid[4][2].tile_y + 28);
+    EXPECT_EQ(stage_state.stage_grid[4][2].tile_y, tree.tile_y);
 
     fill_sprite_list();
     sort_sprite_list();
     int tree_at = -1, enemy_at = -1;
-    for (size_t k = 0; k < sprite_list.size(); ++k) {
-        const DrawEntry& d = sprite_list[k];
+    for (size_t k = 0; k < stage_state.sprite_list.size(); ++k) {
+        const DrawEntry& d = stage_state.sprite_list[k];
         if (d.kind == draw_tree && d.x == tree.tile_x && d.y == tree.tile_y + 24) tree_at = static_cast<int>(k);
         if (d.kind == draw_enemy_sprite) enemy_at = static_cast<int>(k);
     }
@@ -66,7 +67,7 @@ TEST_F(StageSprites, EqualDepthsKeepThePlayerThenSlotThenCellOrder) {
         enemy(slot).screen_y = 1000;
         enemy(3 - slot).screen_x = 10 * slot;
     }
-    player.screen_y = 1000;
+    stage_state.player.screen_y = 1000;
     const auto entries = sorted_entries();
     ASSERT_GE(entries.size(), 5u);
     const std::vector<std::pair<int, int>> at_depth(entries.end() - 5, entries.end());
@@ -117,13 +118,13 @@ TEST(PlayerPicture, SlotsByStateFacingAndFrame) {
         {player_captured, 1, 0, 0, -1}, {player_finished, 1, 0, 0, -1},  {player_done, 1, 0, 0, -1},
     };
     for (const Case& c : cases) {
-        player.state = c.state;
-        player.facing = c.facing;
-        player.anim_frame = c.frame;
-        player.smoke.frame = c.smoke_frame;
+        stage_state.player.state = c.state;
+        stage_state.player.facing = c.facing;
+        stage_state.player.anim_frame = c.frame;
+        stage_state.player.smoke.frame = c.smoke_frame;
         EXPECT_EQ(player_image_slot(), c.slot) << "state " << c.state << " facing " << c.facing;
     }
-    player = Player{};
+    stage_state.player = Player{};
 }
 
 TEST(EnemyPicture, SlotsByStateKindDirectionAndFrame) {

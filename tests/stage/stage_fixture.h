@@ -14,8 +14,8 @@
 #include "platform/platform_state.h"
 #include "platform/random.h"
 #include "platform/sound_events.h"
-#include "shell/game_state.h"
-#include "shell/key_input.h"
+#include "shell/shared/game_state.h"
+#include "shell/shared/key_input.h"
 #include "shell/screen_records.h"
 #include "stage/enemy.h"
 #include "stage/player.h"
@@ -25,6 +25,7 @@
 #include "stage/stage_state.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/scratch_folder.h"
+#include "screens/screen_states.h"
 
 namespace stage_test {
 
@@ -47,26 +48,21 @@ class StageTest : public scratch::ScratchFolderTest {
 protected:
     void SetUp() override {
         ScratchFolderTest::SetUp();
-        reset_game_state();
-        reset_stage_state();
-        clear_enemy_slots();
-        player = Player{};
+        // fresh records: the program-wide state, all of stage play, the screens
+        game = GameState{};
+        stage_state = StageState{};
+        screens = ScreenStates{};
         reset_player();
         seed_random(1);
         take_sound_events();
-        game_mode = mode_stage;
-        ready_sequence = ReadySequence{};
-        clear_sequence = ClearSequence{};
-        result_screen = ResultScreen{};
-        options_state = OptionsState{};
+        game.game_mode = mode_stage;
         colour_key_ = platform_state().colour_key;
         draw_ = platform_state().draw;
     }
 
     void TearDown() override {
-        clear_enemy_slots();
-        discard_roulette();
-        std::memset(sound_handles, 0, sizeof sound_handles);
+        stage_state = StageState{};
+        std::memset(assets.sound_handles, 0, sizeof assets.sound_handles);
         std::memset(platform_state().keys, 0, sizeof platform_state().keys);
         // Starting a story scene changes the colour key; later tests load pictures as before.
         platform_state().colour_key = colour_key_;
@@ -99,8 +95,8 @@ protected:
     }
 
     void put_stage_files(const std::string& map, const std::string& settings) {
-        put_file("map/MAP" + std::to_string(stage_number) + ".txt", map);
-        put_file("map/setting/setting" + std::to_string(stage_number) + ".txt", settings);
+        put_file("map/MAP" + std::to_string(game.stage_number) + ".txt", map);
+        put_file("map/setting/setting" + std::to_string(game.stage_number) + ".txt", settings);
     }
 
     // Loads every stage sound from a tiny stand-in sound (once per test run)
@@ -117,11 +113,11 @@ protected:
                 put_file(path, tiny_wave());
             }
             load_sounds();
-            std::memcpy(handles, sound_handles, sizeof handles);
+            std::memcpy(handles, assets.sound_handles, sizeof handles);
             loaded = true;
         }
-        std::memcpy(sound_handles, handles, sizeof handles);
-        for (int id = 0; id < sound_count; ++id) StopSound(sound_handles[id]);
+        std::memcpy(assets.sound_handles, handles, sizeof handles);
+        for (int id = 0; id < sound_count; ++id) StopSound(assets.sound_handles[id]);
         take_sound_events();
     }
 
@@ -134,9 +130,9 @@ protected:
     // The keys held in this frame, as the shell fills them in (and as
     // IsKeyDown sees them).
     static void hold_keys(std::initializer_list<int> keys) {
-        std::memset(key_table, 0, sizeof key_table);
+        std::memset(game.key_table, 0, sizeof game.key_table);
         std::memset(platform_state().keys, 0, sizeof platform_state().keys);
-        for (int k : keys) key_table[k] = platform_state().keys[k] = 1;
+        for (int k : keys) game.key_table[k] = platform_state().keys[k] = 1;
         update_key_hold_frames();
     }
 
@@ -149,8 +145,8 @@ protected:
 
     // Puts the player at a world position with its anchor.
     static void place_player(int x, int y) {
-        player.x = x;
-        player.y = y;
+        stage_state.player.x = x;
+        stage_state.player.y = y;
         update_player_anchor();
     }
 };

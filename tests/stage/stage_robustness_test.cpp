@@ -6,6 +6,8 @@
 
 #include "stage/roulette.h"
 #include "tests/stage/stage_fixture.h"
+#include "shell/shared/game_state.h"
+#include "stage/stage_state.h"
 
 namespace {
 
@@ -58,19 +60,20 @@ TEST_F(StageRobustness, MalformedMapsAndWildInputNeverCrashOrLeaveTheField) {
     std::mt19937 rng(20240611);
     const int keys[] = {scan_right, scan_down, scan_left, scan_up, scan_z};
     for (int round = 0; round < 120; ++round) {
-        stage_number = static_cast<int>(rng() % 3);
+        game.stage_number = static_cast<int>(rng() % 3);
         put_stage_files(random_map(rng), random_settings(rng));
         reset_player();
         setup_stage();
-        ASSERT_LE(enemies_total, 20);
+        ASSERT_LE(stage_state.enemies_total, 20);
         for (int frame = 0; frame < 400; ++frame) {
-            std::memset(key_table, 0, sizeof key_table);
-            for (int k : keys) key_table[k] = (rng() % 3 == 0) ? 1 : 0;
+            std::memset(game.key_table, 0, sizeof game.key_table);
+            for (int k : keys) game.key_table[k] = (rng() % 3 == 0) ? 1 : 0;
             update_key_hold_frames();
-            game_mode = mode_stage;
+            game.game_mode = mode_stage;
             stage_frame();
-            ASSERT_TRUE(near_the_field(player.x, player.y))
-                << "round " << round << " frame " << frame << ": player at " << player.x << "," << player.y;
+            ASSERT_TRUE(near_the_field(stage_state.player.x, stage_state.player.y))
+                << "round " << round << " frame " << frame << ": player at " << stage_state.player.x << ","
+                << stage_state.player.y;
             for (int slot = 0; slot < enemy_slot_count; ++slot) {
                 if (const Enemy* e = enemy_in_slot(slot)) {
                     ASSERT_TRUE(near_the_field(e->x, e->y)) << "round " << round << " frame " << frame << ": enemy "
@@ -79,8 +82,8 @@ TEST_F(StageRobustness, MalformedMapsAndWildInputNeverCrashOrLeaveTheField) {
                     ASSERT_LE(e->gauge, 100.0);
                 }
             }
-            if (clear_active) {
-                clear_active = 0;
+            if (game.clear_active) {
+                game.clear_active = 0;
                 reset_player();
                 setup_stage();
             }
@@ -99,7 +102,7 @@ TEST_F(StageRobustness, ABoxedInEnemyOnTheGridsLastRowNeverWalksOffTheGrid) {
     // the next turn at this dead end points off the grid.
     EXPECT_EQ(enemy(0).direction, 3);
     for (int frame = 0; frame < 500; ++frame) {
-        game_mode = mode_stage;
+        game.game_mode = mode_stage;
         stage_frame();
         const Enemy& e = enemy(0);
         ASSERT_TRUE(e.x >= 25 && e.y <= 1025) << "frame " << frame << ": at " << e.x << "," << e.y;

@@ -11,6 +11,9 @@
 #include "stage/stage_sequences.h"
 #include "story/engine/story_start.h"
 #include "tests/stage/stage_fixture.h"
+#include "shell/shared/game_state.h"
+#include "stage/stage_state.h"
+#include "story/engine/story_state.h"
 
 namespace {
 
@@ -34,10 +37,10 @@ protected:
     void enter_stage() {
         set_up_stage(busy_field);
         load_stage_sounds();
-        ready_sequence.phase = 0;
-        clear_sequence.phase = 0;
-        ready_active = 1;
-        player.screen_x = -500;
+        stage_state.ready_sequence.phase = 0;
+        stage_state.clear_sequence.phase = 0;
+        game.ready_active = 1;
+        stage_state.player.screen_x = -500;
     }
 };
 
@@ -48,7 +51,7 @@ TEST_F(ReadySequenceTest, Lasts92FramesInWhichNothingMovesAndThePlayerStaysOffSc
         bool operator==(const Snapshot&) const = default;
     };
     auto snapshot = [] {
-        std::vector<Snapshot> out = {{player.x, player.y, player.state}};
+        std::vector<Snapshot> out = {{stage_state.player.x, stage_state.player.y, stage_state.player.state}};
         for (int slot = 0; slot < 2; ++slot) out.push_back({enemy(slot).x, enemy(slot).y, enemy(slot).state});
         return out;
     };
@@ -67,11 +70,11 @@ TEST_F(ReadySequenceTest, Lasts92FramesInWhichNothingMovesAndThePlayerStaysOffSc
         if (count_sound(events, "sound\\rdy.ogg", "play")) rdy.push_back(f);
         if (count_sound(events, "sound\\st.ogg", "play")) st.push_back(f);
         ASSERT_EQ(snapshot(), at_start) << "frame " << f;
-        ASSERT_EQ(player.screen_x, -500) << "frame " << f;
-        ASSERT_EQ(ready_active, f < 92 ? 1 : 0) << "frame " << f;
+        ASSERT_EQ(stage_state.player.screen_x, -500) << "frame " << f;
+        ASSERT_EQ(game.ready_active, f < 92 ? 1 : 0) << "frame " << f;
         const auto mark = marks.find(f);
         if (mark != marks.end()) {
-            const ReadySequence& s = ready_sequence;
+            const ReadySequence& s = stage_state.ready_sequence;
             EXPECT_EQ((std::array<int, 4>{s.phase, s.wipe_left_x, s.wipe_right_x, s.ready_y}), mark->second)
                 << "frame " << f;
         }
@@ -80,17 +83,17 @@ TEST_F(ReadySequenceTest, Lasts92FramesInWhichNothingMovesAndThePlayerStaysOffSc
     EXPECT_EQ(st, std::vector<int>{92});
     hold_keys({scan_right});
     stage_frame();
-    EXPECT_EQ(player.x, at_start[0].x + 2) << "the stage moves in the next frame";
+    EXPECT_EQ(stage_state.player.x, at_start[0].x + 2) << "the stage moves in the next frame";
 }
 
 TEST_F(ReadySequenceTest, ItsSoundsAreEffects) {
     enter_stage();
-    se_muted = 1;
+    game.se_muted = 1;
     for (int f = 1; f <= 92; ++f) stage_frame();
     const auto events = take_sound_events();
     EXPECT_EQ(count_sound(events, "sound\\rdy.ogg", "play"), 0);
     EXPECT_EQ(count_sound(events, "sound\\st.ogg", "play"), 0);
-    EXPECT_EQ(ready_active, 0);
+    EXPECT_EQ(game.ready_active, 0);
 }
 
 class ClearSequenceTest : public stage_test::StageTest {};
@@ -98,7 +101,7 @@ class ClearSequenceTest : public stage_test::StageTest {};
 TEST_F(ClearSequenceTest, Lasts105FramesThenTheStageAdvances) {
     set_up_stage(busy_field);
     load_stage_sounds();
-    clear_active = 1;
+    game.clear_active = 1;
     const std::map<int, std::array<int, 5>> marks = {
         {1, {1, -400, 800, -600, 255}}, {10, {1, -400, 800, -60, 255}}, {11, {2, -400, 800, 0, 255}},
         {70, {2, -400, 800, 0, 255}},   {71, {3, -400, 800, 0, 255}},   {90, {3, -20, 420, 0, 255}},
@@ -106,7 +109,7 @@ TEST_F(ClearSequenceTest, Lasts105FramesThenTheStageAdvances) {
         {104, {255, 0, 400, -600, 0}},
     };
     int frames = 0;
-    while (game_mode == mode_stage && frames < 200) {
+    while (game.game_mode == mode_stage && frames < 200) {
         hold_keys({});
         stage_frame();
         ++frames;
@@ -116,17 +119,17 @@ TEST_F(ClearSequenceTest, Lasts105FramesThenTheStageAdvances) {
         }
         const auto mark = marks.find(frames);
         if (mark != marks.end()) {
-            const ClearSequence& s = clear_sequence;
+            const ClearSequence& s = stage_state.clear_sequence;
             EXPECT_EQ((std::array<int, 5>{s.phase, s.wipe_left_x, s.wipe_right_x, s.clear_y, s.alpha}), mark->second)
                 << "frame " << frames;
         }
-        if (game_mode == mode_stage) {
-            ASSERT_EQ(clear_active, 1) << "frame " << frames;
+        if (game.game_mode == mode_stage) {
+            ASSERT_EQ(game.clear_active, 1) << "frame " << frames;
         }
     }
     EXPECT_EQ(frames, 1 + 10 + 60 + 20 + 13 + 1);
-    EXPECT_EQ(game_mode, mode_stage_advance);
-    EXPECT_EQ(clear_active, 0);
+    EXPECT_EQ(game.game_mode, mode_stage_advance);
+    EXPECT_EQ(game.clear_active, 0);
 }
 
 class StageAdvance : public stage_test::StageTest {};
@@ -148,18 +151,18 @@ TEST_F(StageAdvance, NextStageSavedProgressAndTheNextSceneOrTheClosingScene) {
     for (const Case& c : cases) {
         std::filesystem::remove_all("save");
         load_stage_sounds();
-        stage_number = c.stage;
-        result_screen.scene = c.scene;
-        saved_progress = c.progress;
-        gallery_unlocked = 0;
-        game_mode = mode_stage_advance;
+        game.stage_number = c.stage;
+        stage_state.result_screen.scene = c.scene;
+        game.saved_progress = c.progress;
+        game.gallery_unlocked = 0;
+        game.game_mode = mode_stage_advance;
         advance_stage();
-        EXPECT_EQ(stage_number, c.next_stage);
-        EXPECT_EQ(result_screen.scene, c.next_scene);
-        EXPECT_EQ(story_number, c.next_scene);
-        EXPECT_EQ(game_mode, mode_story);
-        EXPECT_EQ(saved_progress, c.saved);
-        EXPECT_EQ(gallery_unlocked, c.saved > 9 ? 1 : 0);
+        EXPECT_EQ(game.stage_number, c.next_stage);
+        EXPECT_EQ(stage_state.result_screen.scene, c.next_scene);
+        EXPECT_EQ(story_state.story_number, c.next_scene);
+        EXPECT_EQ(game.game_mode, mode_story);
+        EXPECT_EQ(game.saved_progress, c.saved);
+        EXPECT_EQ(game.gallery_unlocked, c.saved > 9 ? 1 : 0);
         if (c.file) {
             EXPECT_EQ(file_bytes("save/save00.dat"), std::string(c.file, 4)) << "stage " << c.stage;
         } else {
@@ -173,12 +176,12 @@ TEST_F(StageAdvance, NextStageSavedProgressAndTheNextSceneOrTheClosingScene) {
 TEST_F(StageAdvance, AGameFromStageZeroReachesTheClosingSceneAfterStageThree) {
     std::vector<int32_t> scenes;
     for (int won = 0; won < 4; ++won) {
-        game_mode = mode_stage_advance;
+        game.game_mode = mode_stage_advance;
         advance_stage();
-        scenes.push_back(story_number);
+        scenes.push_back(story_state.story_number);
     }
     EXPECT_EQ(scenes, (std::vector<int32_t>{1, 2, 3, 10}));
-    EXPECT_EQ(stage_number, 4);
+    EXPECT_EQ(game.stage_number, 4);
 }
 
 class GameOver : public stage_test::StageTest {
@@ -186,7 +189,7 @@ protected:
     // One frame of mode 3, as the shell runs it.
     static void frame(std::initializer_list<int> keys) {
         hold_keys(keys);
-        result_screen.scene = stage_number;
+        stage_state.result_screen.scene = game.stage_number;
         update_game_over();
         draw_game_over();
     }
@@ -195,11 +198,11 @@ protected:
 TEST_F(GameOver, TheFirstVisitPlacesTheCursorThenLeftAndRightMoveItWithinTheTwoItems) {
     load_stage_sounds();
     frame({scan_left});
-    EXPECT_EQ(result_screen.phase, 1);
-    EXPECT_EQ(result_screen.selection, 0) << "the first frame only sets the screen up";
-    EXPECT_EQ(result_screen.cursor_x, 544);
-    EXPECT_EQ(result_screen.cursor_y, 10);
-    EXPECT_EQ(result_screen.alpha, 255);
+    EXPECT_EQ(stage_state.result_screen.phase, 1);
+    EXPECT_EQ(stage_state.result_screen.selection, 0) << "the first frame only sets the screen up";
+    EXPECT_EQ(stage_state.result_screen.cursor_x, 544);
+    EXPECT_EQ(stage_state.result_screen.cursor_y, 10);
+    EXPECT_EQ(stage_state.result_screen.alpha, 255);
     const auto events = take_sound_events();
     for (const char* loop : stage_loops) EXPECT_EQ(count_sound(events, loop, "stop"), 1) << loop;
 
@@ -216,50 +219,50 @@ TEST_F(GameOver, TheFirstVisitPlacesTheCursorThenLeftAndRightMoveItWithinTheTwoI
     };
     int n = 0;
     for (const Step& s : steps) {
-        std::memset(key_table, 0, sizeof key_table);
-        for (int k : s.keys) key_table[k] = 1;
+        std::memset(game.key_table, 0, sizeof game.key_table);
+        for (int k : s.keys) game.key_table[k] = 1;
         update_key_hold_frames();
-        result_screen.scene = stage_number;
+        stage_state.result_screen.scene = game.stage_number;
         update_game_over();
-        EXPECT_EQ(result_screen.selection, s.selection) << "step " << n;
-        EXPECT_EQ(result_screen.cursor_x, s.cursor_x) << "step " << n;
+        EXPECT_EQ(stage_state.result_screen.selection, s.selection) << "step " << n;
+        EXPECT_EQ(stage_state.result_screen.cursor_x, s.cursor_x) << "step " << n;
         ++n;
     }
-    EXPECT_EQ(game_mode, mode_stage) << "no choice made";
+    EXPECT_EQ(game.game_mode, mode_stage) << "no choice made";
 }
 
 TEST_F(GameOver, RetryRestartsTheStagesSceneWithTheScoreAndTitleLeaves) {
     load_stage_sounds();
-    stage_number = 2;
-    score = 777;
-    stage_start_score = 100;
+    game.stage_number = 2;
+    game.score = 777;
+    game.stage_start_score = 100;
     frame({});
     frame({scan_z});
-    EXPECT_EQ(game_mode, mode_story);
-    EXPECT_EQ(story_number, 2);
-    EXPECT_EQ(score, 777);
-    EXPECT_EQ(capture_screen_request, 1);
+    EXPECT_EQ(game.game_mode, mode_story);
+    EXPECT_EQ(story_state.story_number, 2);
+    EXPECT_EQ(game.score, 777);
+    EXPECT_EQ(game.capture_screen_request, 1);
 
     // A later visit keeps the selection of the last one.
-    capture_screen_request = 0;
-    game_mode = mode_game_over;
-    options_open = 1;
+    game.capture_screen_request = 0;
+    game.game_mode = mode_game_over;
+    game.options_open = 1;
     frame({});
     frame({scan_left});
     frame({});
     take_sound_events();
     frame({scan_space});
-    EXPECT_EQ(game_mode, mode_title);
-    EXPECT_EQ(options_open, 0);
-    EXPECT_EQ(capture_screen_request, 1);
+    EXPECT_EQ(game.game_mode, mode_title);
+    EXPECT_EQ(game.options_open, 0);
+    EXPECT_EQ(game.capture_screen_request, 1);
     const auto events = take_sound_events();
     EXPECT_EQ(count_sound(events, "sound\\g_bgm01.ogg", "stop"), 1);
     EXPECT_EQ(count_sound(events, "sound\\title_bgm.ogg", "loop"), 1);
 
-    game_mode = mode_game_over;
+    game.game_mode = mode_game_over;
     frame({});
-    EXPECT_EQ(result_screen.selection, 1);
-    EXPECT_EQ(result_screen.cursor_x, 480);
+    EXPECT_EQ(stage_state.result_screen.selection, 1);
+    EXPECT_EQ(stage_state.result_screen.cursor_x, 480);
 }
 
 class HotKey : public stage_test::StageTest {
@@ -281,34 +284,34 @@ protected:
 
 TEST_F(HotKey, POpensThePanelAndPausesAndASecondPClosesItAndTheStageGoesOnAtOnce) {
     frame({scan_right, scan_p});
-    EXPECT_EQ(options_open, 1);
-    EXPECT_EQ(player.x, 225) << "the update ends when the panel opens";
+    EXPECT_EQ(game.options_open, 1);
+    EXPECT_EQ(stage_state.player.x, 225) << "the update ends when the panel opens";
     for (int f = 0; f < 5; ++f) frame({scan_right, scan_b, scan_c});
-    EXPECT_EQ(player.x, 225);
-    EXPECT_EQ(bgm_muted, 0) << "the panel takes the keys";
-    EXPECT_EQ(se_muted, 0);
+    EXPECT_EQ(stage_state.player.x, 225);
+    EXPECT_EQ(game.bgm_muted, 0) << "the panel takes the keys";
+    EXPECT_EQ(game.se_muted, 0);
     frame({scan_right});
-    EXPECT_EQ(player.x, 225);
+    EXPECT_EQ(stage_state.player.x, 225);
     frame({scan_right, scan_p});
-    EXPECT_EQ(options_open, 0);
-    EXPECT_EQ(player.x, 227) << "closed and moving in the same frame";
+    EXPECT_EQ(game.options_open, 0);
+    EXPECT_EQ(stage_state.player.x, 227) << "closed and moving in the same frame";
 }
 
 TEST_F(HotKey, BVAndCSwitchTheSoundsWithoutWritingTheSettings) {
     frame({scan_b});
-    EXPECT_EQ(bgm_muted, 1);
+    EXPECT_EQ(game.bgm_muted, 1);
     auto events = take_sound_events();
     EXPECT_EQ(count_sound(events, "sound\\g_bgm01.ogg", "stop"), 1);
     frame({});
     frame({scan_b});
-    EXPECT_EQ(bgm_muted, 0);
+    EXPECT_EQ(game.bgm_muted, 0);
     events = take_sound_events();
     EXPECT_EQ(count_sound(events, "sound\\g_bgm01.ogg", "loop"), 1);
 
     for (int volume : {0, 255}) {
         frame({});
         frame({scan_v});
-        EXPECT_EQ(enemy_sounds_muted, volume == 0 ? 1 : 0);
+        EXPECT_EQ(game.enemy_sounds_muted, volume == 0 ? 1 : 0);
         events = take_sound_events();
         for (const char* voice : enemy_voices) {
             int n = 0;
@@ -318,36 +321,36 @@ TEST_F(HotKey, BVAndCSwitchTheSoundsWithoutWritingTheSettings) {
     }
     frame({});
     frame({scan_c});
-    EXPECT_EQ(se_muted, 1);
+    EXPECT_EQ(game.se_muted, 1);
     frame({scan_c});
-    EXPECT_EQ(se_muted, 1) << "held, not pressed";
+    EXPECT_EQ(game.se_muted, 1) << "held, not pressed";
     frame({});
     frame({scan_c});
-    EXPECT_EQ(se_muted, 0);
+    EXPECT_EQ(game.se_muted, 0);
     EXPECT_FALSE(std::filesystem::exists("save/setting.dat"));
 }
 
 TEST_F(HotKey, RRetriesWithTheStartScoreAndTKeepsTheScore) {
-    stage_number = 2;
-    stage_start_score = 300;
-    score = 950;
-    options_open = 0;
+    game.stage_number = 2;
+    game.stage_start_score = 300;
+    game.score = 950;
+    game.options_open = 0;
     take_sound_events();
     frame({scan_r, scan_right});
-    EXPECT_EQ(score, 300);
-    EXPECT_EQ(game_mode, mode_story);
-    EXPECT_EQ(story_number, 2);
-    EXPECT_EQ(player.x, 227) << "the rest of the update still runs";
+    EXPECT_EQ(game.score, 300);
+    EXPECT_EQ(game.game_mode, mode_story);
+    EXPECT_EQ(story_state.story_number, 2);
+    EXPECT_EQ(stage_state.player.x, 227) << "the rest of the update still runs";
     auto events = take_sound_events();
     EXPECT_EQ(count_sound(events, "sound\\g_bgm01.ogg", "stop"), 1);
     for (const char* loop : stage_loops) EXPECT_EQ(count_sound(events, loop, "stop"), 1) << loop;
 
-    game_mode = mode_stage;
-    score = 950;
+    game.game_mode = mode_stage;
+    game.score = 950;
     frame({});
     frame({scan_t});
-    EXPECT_EQ(game_mode, mode_title);
-    EXPECT_EQ(score, 950);
+    EXPECT_EQ(game.game_mode, mode_title);
+    EXPECT_EQ(game.score, 950);
     events = take_sound_events();
     EXPECT_EQ(count_sound(events, "sound\\g_bgm01.ogg", "stop"), 1);
     EXPECT_EQ(count_sound(events, "sound\\title_bgm.ogg", "loop"), 1);
@@ -373,19 +376,19 @@ TEST_F(HotKey, BothCtrlKeysWinTheStageOnlyWhenOneIsPressedWhileTheOtherIsDown) {
         place_player(225, 125);
         hold_keys({});
         for (size_t f = 0; f < c.frames.size(); ++f) {
-            std::memset(key_table, 0, sizeof key_table);
+            std::memset(game.key_table, 0, sizeof game.key_table);
             std::memset(platform_state().keys, 0, sizeof platform_state().keys);
-            for (int k : c.frames[f]) key_table[k] = platform_state().keys[k] = 1;
+            for (int k : c.frames[f]) game.key_table[k] = platform_state().keys[k] = 1;
             update_key_hold_frames();
             if (f + 1 == c.frames.size()) {
-                clear_active = 0;
+                game.clear_active = 0;
                 take_sound_events();
             }
-            const int32_t before = score;
+            const int32_t before = game.score;
             stage_frame();
-            EXPECT_EQ(score, before) << c.name << ": no bonus";
+            EXPECT_EQ(game.score, before) << c.name << ": no bonus";
         }
-        EXPECT_EQ(clear_active, c.won ? 1 : 0) << c.name;
+        EXPECT_EQ(game.clear_active, c.won ? 1 : 0) << c.name;
         const auto events = take_sound_events();
         EXPECT_EQ(count_sound(events, "sound\\clr.ogg", "play"), c.won ? 1 : 0) << c.name;
         EXPECT_EQ(count_sound(events, "sound\\g_bgm01.ogg", "stop"), c.won ? 1 : 0) << c.name;

@@ -15,9 +15,10 @@
 #include "story/engine/story_pictures.h"
 #include "story/view/star_effect.h"
 #include "story/view/story_frame.h"
-#include "story/view/story_presentation.h"
+#include "story/engine/scene_reset.h"
 #include "tests/story/story_test_support.h"
 #include "tests/support/scratch_folder.h"
+#include "story/engine/story_state.h"
 
 namespace scene_test {
 
@@ -68,29 +69,29 @@ inline std::string solid_picture(int width, int height, uint32_t rgb) {
 
 // Releases every picture the story holds and empties the scene records.
 inline void release_scene_pictures() {
-    for (CharacterSlot& slot : character_slots) {
+    for (CharacterSlot& slot : story_state.character_slots) {
         release_story_picture(slot.picture);
         release_story_picture(slot.next_picture);
         slot = CharacterSlot{};
     }
-    release_story_picture(story_background.bg_picture);
-    release_story_picture(story_background.window_picture);
-    story_background = StoryBackground{};
-    for (ForegroundPicture& p : foreground_pictures) {
+    release_story_picture(story_state.story_background.bg_picture);
+    release_story_picture(story_state.story_background.window_picture);
+    story_state.story_background = StoryBackground{};
+    for (ForegroundPicture& p : story_state.foreground_pictures) {
         release_story_picture(p.picture);
         p = ForegroundPicture{};
     }
-    character_anime = CharacterAnime{};
-    release_story_picture(star_effect.star_small);
-    release_story_picture(star_effect.star_medium);
-    release_story_picture(star_effect.star_large);
-    release_story_picture(star_effect.star_trail);
-    star_effect = StarEffect{};
-    release_story_picture(story_presentation.choice_plate);
-    release_story_picture(story_presentation.wait_icon_a);
-    release_story_picture(story_presentation.wait_icon_b);
-    screen_effects = ScreenEffects{};
-    story_sound.bgm_volume = 255;
+    story_state.character_anime = CharacterAnime{};
+    release_story_picture(story_state.star_effect.star_small);
+    release_story_picture(story_state.star_effect.star_medium);
+    release_story_picture(story_state.star_effect.star_large);
+    release_story_picture(story_state.star_effect.star_trail);
+    story_state.star_effect = StarEffect{};
+    release_story_picture(story_state.story_presentation.choice_plate);
+    release_story_picture(story_state.story_presentation.wait_icon_a);
+    release_story_picture(story_state.story_presentation.wait_icon_b);
+    story_state.screen_effects = ScreenEffects{};
+    story_state.story_sound.bgm_volume = 255;
 }
 
 // One story tick: the scene is drawn, then the interpreter takes its step.
@@ -128,7 +129,7 @@ protected:
         screen.pixels.assign(800u * 600u, 0);
         release_scene_pictures();
         story_test::reset_story_engine();
-        story_presentation.story_tick = 0;
+        story_state.story_presentation.story_tick = 0;
         SetTransparentColour(0, 0, 0);
         SetDrawBrightness(255, 255, 255);
         SetBlendMode(0, 0);

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "platform/split_mix.h"
-#include "shell/game_state.h"
-#include "shell/screen_records.h"
+#include "shell/shared/game_state.h"
+#include "screens/screen_states.h"
 
 namespace {
 
@@ -50,14 +50,14 @@ struct Player {
 
     // A press of the title's Left moves toward the quit item.
     static bool left_reaches_quit() {
-        const int32_t item = title_menu_state.selected_item;
-        return item == ranking_item || (item == start_item && !gallery_unlocked) || item >= quit_item;
+        const int32_t item = screens.title_menu_state.selected_item;
+        return item == ranking_item || (item == start_item && !game.gallery_unlocked) || item >= quit_item;
     }
 
     static bool in_quit_box(int x, int y) { return x >= quit_x1 && x <= quit_x2 && y >= strip_y1 && y <= strip_y2; }
 
     void frame_input(int64_t frame, std::vector<InputEvent>& out) {
-        const bool title = game_mode == mode_title;
+        const bool title = game.game_mode == mode_title;
 
         // Held keys, buttons and pad bits come up when their time is over.
         for (int code = 0; code < 256; ++code) {
@@ -85,7 +85,7 @@ struct Player {
         }
 
         // On the title, a selected quit item is moved off at once (Right).
-        if (title && title_menu_state.selected_item >= quit_item) {
+        if (title && screens.title_menu_state.selected_item >= quit_item) {
             if (key_release[scan_right] == 0) {
                 key(out, frame, scan_right, true);
                 key_release[scan_right] = frame + 1;
@@ -112,7 +112,7 @@ struct Player {
             if (title) {
                 mouse_x = random.chance(70) ? 250 : 137;
                 mouse_y = 360 + random.below(140);
-            } else if (game_mode == mode_gallery) {
+            } else if (game.game_mode == mode_gallery) {
                 mouse_x = 625 + random.below(40);
                 mouse_y = 495 + random.below(90);
             }
@@ -147,7 +147,7 @@ struct Player {
             // to play chooses a stage more often than not.
             const bool refused =
                 (title && code == scan_left && (left_reaches_quit() || (mouse_y >= strip_y1 && mouse_y <= strip_y2))) ||
-                (game_mode == mode_stage_select && code == scan_x && random.chance(80));
+                (game.game_mode == mode_stage_select && code == scan_x && random.chance(80));
             if (code != scan_escape && !refused && key_release[static_cast<size_t>(code)] == 0) {
                 key(out, frame, code, true);
                 key_release[static_cast<size_t>(code)] = frame + 1 + random.below(arrow ? 40 : 8);
@@ -173,7 +173,7 @@ struct Player {
         if (pad_release == 0 && random.chance(3)) {
             int bits = random.below(64);
             if (title && (left_reaches_quit() || (mouse_y >= strip_y1 && mouse_y <= strip_y2))) bits &= ~0x2;
-            if (game_mode == mode_stage_select && random.chance(80)) bits &= ~0x20;  // button 2 is X
+            if (game.game_mode == mode_stage_select && random.chance(80)) bits &= ~0x20;  // button 2 is X
             InputEvent e;
             e.frame = frame;
             e.kind = InputEventKind::pad;

@@ -3,39 +3,40 @@
 
 #include "json_text.h"
 #include "platform/sound_events.h"
-#include "shell/game_state.h"
+#include "shell/shared/game_state.h"
 #include "shell/screen_records.h"
+#include "screens/screen_states.h"
 
 namespace {
 
 void append_shell_state(std::string& out, int64_t frame, int32_t ms) {
     json_int_field(out, "frame", frame);
     json_int_field(out, "ms", ms);
-    json_int_field(out, "mode", game_mode);
-    json_int_field(out, "fade", fade_level);
-    json_int_field(out, "score", score);
-    json_int_field(out, "chain", score_chain);
-    json_int_field(out, "stage", stage_number);
-    json_int_field(out, "progress", saved_progress);
-    json_int_field(out, "gallery_unlocked", gallery_unlocked);
+    json_int_field(out, "mode", game.game_mode);
+    json_int_field(out, "fade", game.fade_level);
+    json_int_field(out, "score", game.score);
+    json_int_field(out, "chain", game.score_chain);
+    json_int_field(out, "stage", game.stage_number);
+    json_int_field(out, "progress", game.saved_progress);
+    json_int_field(out, "gallery_unlocked", game.gallery_unlocked);
     json_key(out, "muted");
     out += "{";
-    json_int_field(out, "enemy", enemy_sounds_muted);
-    json_int_field(out, "se", se_muted);
-    json_int_field(out, "bgm", bgm_muted);
+    json_int_field(out, "enemy", game.enemy_sounds_muted);
+    json_int_field(out, "se", game.se_muted);
+    json_int_field(out, "bgm", game.bgm_muted);
     out += "}";
-    json_int_field(out, "ready", ready_active);
-    json_int_field(out, "clear", clear_active);
-    json_int_field(out, "options", options_open);
-    json_int_field(out, "title_item", title_menu_state.selected_item);
-    json_int_field(out, "select_item", stage_select_state.selected_item);
-    json_int_field(out, "gallery_page", gallery_state.page);
-    json_int_field(out, "gallery_item", gallery_state.hover_item);
+    json_int_field(out, "ready", game.ready_active);
+    json_int_field(out, "clear", game.clear_active);
+    json_int_field(out, "options", game.options_open);
+    json_int_field(out, "title_item", screens.title_menu_state.selected_item);
+    json_int_field(out, "select_item", screens.stage_select_state.selected_item);
+    json_int_field(out, "gallery_page", screens.gallery_state.page);
+    json_int_field(out, "gallery_item", screens.gallery_state.hover_item);
     json_key(out, "hi_scores");
     out += "[";
     for (int k = 0; k < 10; ++k) {
         if (k) out += ",";
-        out += std::to_string(hi_scores[k]);
+        out += std::to_string(game.hi_scores[k]);
     }
     out += "]";
 }

@@ -6,6 +6,7 @@
 #include "stage/player.h"
 #include "stage/roulette.h"
 #include "state_log.h"
+#include "stage/stage_state.h"
 
 namespace {
 
@@ -22,11 +23,11 @@ void json_double_field(std::string& out, const char* name, double value) {
 void append_stage_state(std::string& out) {
     json_key(out, "player");
     out += "{";
-    json_int_field(out, "state", player.state);
-    json_int_field(out, "x", player.x);
-    json_int_field(out, "y", player.y);
-    json_int_field(out, "facing", player.facing);
-    json_int_field(out, "invulnerable", player.invulnerable);
+    json_int_field(out, "state", stage_state.player.state);
+    json_int_field(out, "x", stage_state.player.x);
+    json_int_field(out, "y", stage_state.player.y);
+    json_int_field(out, "facing", stage_state.player.facing);
+    json_int_field(out, "invulnerable", stage_state.player.invulnerable);
     out += "}";
     json_key(out, "enemies");
     out += "[";
@@ -48,10 +49,10 @@ void append_stage_state(std::string& out) {
     }
     out += "]";
     json_key(out, "roulette");
-    if (roulette) {
+    if (stage_state.roulette) {
         out += "{";
-        json_int_field(out, "phase", roulette->phase);
-        json_int_field(out, "slot", roulette->slot);
+        json_int_field(out, "phase", stage_state.roulette->phase);
+        json_int_field(out, "slot", stage_state.roulette->slot);
         out += "}";
     } else {
         out += "null";

@@ -15,6 +15,7 @@
 #include "story/engine/script_variables.h"
 #include "story/engine/story_pictures.h"
 #include "story/engine/story_start.h"
+#include "story/engine/story_state.h"
 
 namespace {
 
@@ -53,11 +54,12 @@ void append_cp932_character(std::string& out, const char* bytes, size_t count) {
 std::string revealed_page_text() {
     std::vector<std::string> lines;
     for (int32_t n = 0; n < page_character_count; ++n) {
-        const TextCell& first = text_page.text_cells[2 * n];
+        const TextCell& first = story_state.text_page.text_cells[2 * n];
         if (first.code == 0) continue;
         const size_t line = static_cast<size_t>(n / characters_per_line(first.size));
         if (lines.size() <= line) lines.resize(line + 1);
-        const char bytes[2] = {static_cast<char>(first.code), static_cast<char>(text_page.text_cells[2 * n + 1].code)};
+        const char bytes[2] = {static_cast<char>(first.code),
+                               static_cast<char>(story_state.text_page.text_cells[2 * n + 1].code)};
         append_cp932_character(lines[line], bytes, bytes[1] == 0 ? 1 : 2);
     }
     std::string text;
@@ -102,7 +104,7 @@ void append_scene_pictures(std::string& out) {
     json_key(out, "story_slots");
     out += "[";
     for (int32_t k = 0; k < character_slot_count; ++k) {
-        const CharacterSlot& slot = character_slots[k];
+        const CharacterSlot& slot = story_state.character_slots[k];
         if (k) out += ",";
         out += "{";
         json_int_field(out, "slot", k);
@@ -115,7 +117,7 @@ void append_scene_pictures(std::string& out) {
     }
     out += "]";
     json_key(out, "story_background");
-    append_path(out, story_background.bg_path[0] != 0 ? story_background.bg_picture_path : "");
+    append_path(out, story_state.story_background.bg_path[0] != 0 ? story_state.story_background.bg_picture_path : "");
     json_int_field(out, "story_pictures", story_pictures_held());
 }
 
@@ -133,17 +135,17 @@ void append_variables(std::string& out, const char* key, const int32_t* values) 
 void append_story_state(std::string& out) {
     json_key(out, "story");
     out += "{";
-    json_int_field(out, "number", story_number);
+    json_int_field(out, "number", story_state.story_number);
     json_key(out, "replay");
-    out += gallery_replay ? "true" : "false";
-    json_int_field(out, "result", script_state.story_result);
-    json_int_field(out, "pos", script_state.script_pos);
-    json_int_field(out, "length", script_state.script_length);
-    json_int_field(out, "cursor", text_page.text_cursor);
-    json_int_field(out, "font_size", text_page.font_size);
-    json_int_field(out, "bar_mode", bar_mode);
-    json_int_field(out, "click_wait", click_wait ? 1 : 0);
-    json_int_field(out, "brightness", screen_effects.screen_brightness);
+    out += story_state.gallery_replay ? "true" : "false";
+    json_int_field(out, "result", story_state.script_state.story_result);
+    json_int_field(out, "pos", story_state.script_state.script_pos);
+    json_int_field(out, "length", story_state.script_state.script_length);
+    json_int_field(out, "cursor", story_state.text_page.text_cursor);
+    json_int_field(out, "font_size", story_state.text_page.font_size);
+    json_int_field(out, "bar_mode", story_state.bar_mode);
+    json_int_field(out, "click_wait", story_state.click_wait ? 1 : 0);
+    json_int_field(out, "brightness", story_state.screen_effects.screen_brightness);
     json_key(out, "text");
     json_append_string(out, revealed_page_text());
     out += "}";
@@ -151,6 +153,6 @@ void append_story_state(std::string& out) {
 }
 
 void append_script_variables(std::string& out) {
-    append_variables(out, "script_flags", script_flags);
-    append_variables(out, "script_data", script_data);
+    append_variables(out, "script_flags", story_state.script_flags);
+    append_variables(out, "script_data", story_state.script_data);
 }

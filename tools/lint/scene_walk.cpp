@@ -10,6 +10,7 @@
 #include "story/view/text_window.h"
 #include "tools/lint/command_names.h"
 #include "tools/lint/scene_walker.h"
+#include "story/engine/story_state.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ void Walker::reveal(State& s) {
     const uint8_t b1 = script_byte(s.pos + 1);
     // Text out of step stays so until the next command: only its start is reported.
     if (!is_lead_byte(b0) && b0 != 0 && !s.derailed) {
-        if (is_lead_byte(b1) && s.pos + 2 < script_state.script_length) {
+        if (is_lead_byte(b1) && s.pos + 2 < story_state.script_state.script_length) {
             error(
                 s, s.pos, "odd-text",
                 "a single-byte character " + quoted_script_text(s.pos, s.pos + 1) +
@@ -108,7 +109,7 @@ void Walker::reveal(State& s) {
     const int32_t n = s.cursor / 2;
     const bool drawn =
         s.cursor >= 0 && s.cursor + 1 < text_cell_count && n < page_character_count && text_place_visible(n, s.font);
-    if (!drawn && !s.page_cut && !blank_character(b0, b1) && s.pos < script_state.script_length) {
+    if (!drawn && !s.page_cut && !blank_character(b0, b1) && s.pos < story_state.script_state.script_length) {
         const int32_t lines = visible_lines(s.font);
         error(s, s.pos, "text-cut",
               "text is cut: it falls on line " + std::to_string(n / characters_per_line(s.font) + 1) + " of a size-" +
@@ -130,7 +131,7 @@ void Walker::follow(State s) {
         }
         activate(s.script);
         if (s.entry < 0) {
-            if (s.pos >= script_state.script_length) {
+            if (s.pos >= story_state.script_state.script_length) {
                 exhausted(s);
                 return;
             }

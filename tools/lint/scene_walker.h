@@ -18,6 +18,7 @@
 #include "tools/lint/asset_check.h"
 #include "tools/lint/lint_context.h"
 #include "tools/lint/scene_walk.h"
+#include "story/engine/story_state.h"
 
 // Where the interpreter stands: a step about to begin (entry -1) or a round
 // of the command loop about to test keyword `entry` of the table.
@@ -76,7 +77,7 @@ private:
     }
 
     // ---- argument readers (walk_arguments.cpp) ----
-    static int32_t& pos() { return script_state.script_pos; }
+    static int32_t& pos() { return story_state.script_state.script_pos; }
     static const char* keyword(const KeywordEntry& e) { return e.keyword; }
     int32_t number(const State& s, const KeywordEntry& e, const std::string& what, const char* ends = ";");
     // A name or token up to the next ";". False when it ran on past a command

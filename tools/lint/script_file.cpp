@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "story/engine/script_state.h"
+#include "story/engine/story_state.h"
 
 void ScriptFile::locate(int32_t index, int32_t& line, int32_t& column) const {
     int32_t offset = 0;
@@ -20,13 +21,13 @@ ScriptFile load_script(const std::string& path) {
     clear_script_text();
     const int32_t length = load_script_file(path.c_str(), &script.source);
     script.opened = script.source.opened;
-    script.text.assign(script_state.script_text, script_state.script_text + length);
+    script.text.assign(story_state.script_state.script_text, story_state.script_state.script_text + length);
     return script;
 }
 
 void activate_script(const ScriptFile& script) {
     clear_script_text();
-    if (!script.text.empty()) std::memcpy(script_state.script_text, script.text.data(), script.text.size());
-    script_state.script_length = script.length();
-    script_state.script_pos = 0;
+    if (!script.text.empty()) std::memcpy(story_state.script_state.script_text, script.text.data(), script.text.size());
+    story_state.script_state.script_length = script.length();
+    story_state.script_state.script_pos = 0;
 }

@@ -9,7 +9,7 @@
 
 #include "platform/data_files.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
+#include "shell/shared/game_state.h"
 #include "stage/enemy.h"
 #include "stage/stage_files.h"
 #include "stage/stage_state.h"
@@ -85,7 +85,7 @@ struct MapCheck {
     }
 
     int32_t code(int c, int r) const {
-        const int32_t v = stage_grid[c][r].code;
+        const int32_t v = stage_state.stage_grid[c][r].code;
         return v == unset ? 0 : v;
     }
 
@@ -268,8 +268,8 @@ void check_stage_map(LintContext& ctx, int stage) {
         ctx.findings.error(path, 1, 1, "missing-file", "the map of stage " + std::to_string(stage) + " is missing");
         return;
     }
-    stage_number = stage;
-    for (auto& column : stage_grid) {
+    game.stage_number = stage;
+    for (auto& column : stage_state.stage_grid) {
         for (StageCell& cell : column) cell.code = unset;
     }
     const std::vector<ReadLine> lines = read_lines([](const StageLineObserver& o) { load_stage_map(o); });
@@ -285,8 +285,8 @@ void check_stage_settings(LintContext& ctx, int stage) {
                            "the settings of stage " + std::to_string(stage) + " are missing");
         return;
     }
-    stage_number = stage;
-    for (double& v : stage_settings.values) v = std::numeric_limits<double>::quiet_NaN();
+    game.stage_number = stage;
+    for (double& v : stage_state.stage_settings.values) v = std::numeric_limits<double>::quiet_NaN();
     const std::vector<ReadLine> lines = read_lines([](const StageLineObserver& o) { load_stage_settings(o); });
     for (size_t i = 0; i < lines.size(); ++i) {
         const ReadLine& l = lines[i];
@@ -306,7 +306,7 @@ void check_stage_settings(LintContext& ctx, int stage) {
                 "\"" + l.text + "\" is not a number; the game reads " + number_text(read_decimal_number(text)));
             continue;
         }
-        const double v = stage_settings.values[i];
+        const double v = stage_state.stage_settings.values[i];
         if (i == setting_walk_chance && v < 0) {
             ctx.findings.error(path, l.line, l.column, "settings",
                                "the walking chance is negative: an idle imp would start walking in every frame");

@@ -9,6 +9,7 @@
 #include "story/engine/script_readers.h"
 #include "story/engine/script_variables.h"
 #include "tools/lint/scene_walker.h"
+#include "story/engine/story_state.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ bool Walker::token(const State& s, const KeywordEntry& e, const std::string& wha
     at = pos();
     out = read_name();
     const int32_t end = pos() - 1;  // the ";"
-    if (end >= script_state.script_length) {
+    if (end >= story_state.script_state.script_length) {
         error(s, at, "bad-argument",
               std::string("@@") + keyword(e) + ": no \";\" ends " + what + " before the script's end");
         return false;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/story/story_test_support.h"
+#include "story/engine/story_state.h"
 
 namespace {
 
@@ -72,23 +73,23 @@ TEST_F(ScriptChoices, ALineIsHoveredStrictlyInsideItsSixteenPixels) {
 
 TEST_F(ScriptChoices, TheMenuHoldsUntilAChoiceIsClicked) {
     set_script(menu_script());
-    story_input.story_mouse_x = 300;
-    story_input.story_mouse_y = 193;
+    story_state.story_input.story_mouse_x = 300;
+    story_state.story_input.story_mouse_y = 193;
     steps(3);  // hovered, not clicked
-    EXPECT_EQ(script_state.script_pos, 0);
-    EXPECT_EQ(text_page.text_cursor, 0);
-    story_input.story_mouse_y = 176;  // between two lines
+    EXPECT_EQ(story_state.script_state.script_pos, 0);
+    EXPECT_EQ(story_state.text_page.text_cursor, 0);
+    story_state.story_input.story_mouse_y = 176;  // between two lines
     click();
     run_script();
-    EXPECT_EQ(script_state.script_pos, 0);
-    story_input.story_mouse_y = 193;
+    EXPECT_EQ(story_state.script_state.script_pos, 0);
+    story_state.story_input.story_mouse_y = 193;
     no_input();
-    story_input.pad_click = 1;  // the pad does not choose
+    story_state.story_input.pad_click = 1;  // the pad does not choose
     run_script();
-    EXPECT_EQ(script_state.script_pos, 0);
+    EXPECT_EQ(story_state.script_state.script_pos, 0);
     click();
     run_script();  // choice 2: its label
-    EXPECT_EQ(text_page.text_cursor, 0);
+    EXPECT_EQ(story_state.text_page.text_cursor, 0);
     step();
     EXPECT_EQ(page_text(), "CC");
 }
@@ -97,8 +98,8 @@ TEST_F(ScriptChoices, AMenuEndsTheFastForward) {
     set_script(kana(2) + menu_script());
     double_click();
     run_script();
-    EXPECT_EQ(text_page.text_cursor, 4);
-    EXPECT_EQ(script_state.script_pos, 4);
+    EXPECT_EQ(story_state.text_page.text_cursor, 4);
+    EXPECT_EQ(story_state.script_state.script_pos, 4);
 }
 
 }  // namespace

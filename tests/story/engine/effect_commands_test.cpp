@@ -8,6 +8,7 @@
 #include "platform/platform_state.h"
 #include "story/engine/scene_records.h"
 #include "tests/story/scene_test_support.h"
+#include "story/engine/story_state.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ int brightness() { return platform_state().draw.bright_r; }
 // Steps until script_pos has passed `end`.
 int steps_until(int end) {
     int n = 0;
-    while (script_state.script_pos < end && n < 1000) {
+    while (story_state.script_state.script_pos < end && n < 1000) {
         step();
         ++n;
     }
@@ -46,13 +47,13 @@ TEST_F(StoryScreenEffects, EachEffectHoldsTheScriptForItsStepsAndLeavesItsBright
     };
     for (const Case& c : cases) {
         story_test::reset_story_engine();
-        screen_effects.screen_brightness = c.start_brightness;
+        story_state.screen_effects.screen_brightness = c.start_brightness;
         SetDrawBrightness(c.start_brightness, c.start_brightness, c.start_brightness);
         set_script(c.script + "AB");
         EXPECT_EQ(steps_until(static_cast<int>(c.script.size())), c.steps) << c.script;
-        EXPECT_EQ(screen_effects.screen_brightness, c.screen_brightness) << c.script;
+        EXPECT_EQ(story_state.screen_effects.screen_brightness, c.screen_brightness) << c.script;
         EXPECT_EQ(brightness(), c.platform_brightness) << c.script;
-        EXPECT_EQ(screen_effects.effect_kind, 0) << c.script;
+        EXPECT_EQ(story_state.screen_effects.effect_kind, 0) << c.script;
         EXPECT_EQ(story_test::page_text(), "") << c.script;  // the completing step ends there
         step();
         EXPECT_EQ(story_test::page_text(), "AB") << c.script;
@@ -72,10 +73,10 @@ TEST_F(StoryScreenEffects, FadesSetTheBrightnessStepByStep) {
     };
     for (const Case& c : cases) {
         story_test::reset_story_engine();
-        screen_effects.screen_brightness = c.start;
+        story_state.screen_effects.screen_brightness = c.start;
         set_script(c.script);
         std::vector<int> seen;
-        while (script_state.script_pos < 4 && seen.size() < 100) {
+        while (story_state.script_state.script_pos < 4 && seen.size() < 100) {
             step();
             seen.push_back(brightness());
         }
@@ -86,13 +87,13 @@ TEST_F(StoryScreenEffects, FadesSetTheBrightnessStepByStep) {
 }
 
 TEST_F(StoryScreenEffects, BlackBeforeAFadeUpRunsInTheFadesFirstStep) {
-    screen_effects.screen_brightness = 255;
+    story_state.screen_effects.screen_brightness = 255;
     set_script("@@w0@@w3AB");
     step();
-    EXPECT_EQ(script_state.script_pos, 4);  // held at the fade's "@@"
-    EXPECT_EQ(screen_effects.effect_kind, 3);
-    EXPECT_EQ(screen_effects.effect_value, 8);
-    EXPECT_EQ(screen_effects.effect_step, 8);
+    EXPECT_EQ(story_state.script_state.script_pos, 4);  // held at the fade's "@@"
+    EXPECT_EQ(story_state.screen_effects.effect_kind, 3);
+    EXPECT_EQ(story_state.screen_effects.effect_value, 8);
+    EXPECT_EQ(story_state.screen_effects.effect_step, 8);
     EXPECT_EQ(brightness(), 0);
     step();
     EXPECT_EQ(brightness(), 8);
@@ -117,7 +118,7 @@ TEST_F(StoryScreenEffects, BlindsGrowSixteenPixelBarsAndTheFlashIsFourWhiteSteps
     for (int k = 0; k <= 16; ++k) {
         EXPECT_EQ(black_rows_per_step[k], std::min(600, 37 * k + std::min(k, 8))) << k;
     }
-    EXPECT_EQ(script_state.script_pos, 4);
+    EXPECT_EQ(story_state.script_state.script_pos, 4);
     EXPECT_EQ(brightness(), 0);
     SetDrawBrightness(255, 255, 255);
     std::vector<uint32_t> flash;
@@ -127,20 +128,20 @@ TEST_F(StoryScreenEffects, BlindsGrowSixteenPixelBarsAndTheFlashIsFourWhiteSteps
         flash.push_back(pixel(123, 456));
     }
     EXPECT_EQ(flash, (std::vector<uint32_t>{0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0}));
-    EXPECT_EQ(script_state.script_pos, 8);
+    EXPECT_EQ(story_state.script_state.script_pos, 8);
 }
 
 TEST_F(StoryScreenEffects, TheShakeMovesTheBackgroundAndWindowThenPutsThemBack) {
-    story_background.bg_offset_y = 5;
+    story_state.story_background.bg_offset_y = 5;
     set_script("@@w7AB");
     std::vector<int> offsets;
     for (int k = 0; k < 11; ++k) {
         step();
-        offsets.push_back(story_background.bg_offset_x);
+        offsets.push_back(story_state.story_background.bg_offset_x);
     }
     EXPECT_EQ(offsets, (std::vector<int>{24, 8, -8, -24, -8, 0, 8, 4, 0, -4, 0}));
-    EXPECT_EQ(story_background.bg_offset_y, 0);
-    EXPECT_EQ(script_state.script_pos, 4);
+    EXPECT_EQ(story_state.story_background.bg_offset_y, 0);
+    EXPECT_EQ(story_state.script_state.script_pos, 4);
 }
 
 TEST_F(StoryScreenEffects, TheMusicFadeTakes32StepsAndEndsAtFullVolume) {
@@ -148,8 +149,8 @@ TEST_F(StoryScreenEffects, TheMusicFadeTakes32StepsAndEndsAtFullVolume) {
     std::vector<int> volumes;
     for (int k = 0; k < 32; ++k) {
         step();
-        volumes.push_back(story_sound.bgm_volume);
-        EXPECT_EQ(script_state.script_pos, k < 31 ? 0 : 10) << k;
+        volumes.push_back(story_state.story_sound.bgm_volume);
+        EXPECT_EQ(story_state.script_state.script_pos, k < 31 ? 0 : 10) << k;
     }
     EXPECT_EQ(volumes[0], 247);
     EXPECT_EQ(volumes[30], 7);  // the last volume set

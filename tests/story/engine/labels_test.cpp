@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tests/story/story_test_support.h"
+#include "story/engine/story_state.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ protected:
     static std::string play(const std::string& script) {
         reset_story_engine();
         set_script(script);
-        for (int i = 0; i < 200 && !click_wait; ++i) step();
+        for (int i = 0; i < 200 && !story_state.click_wait; ++i) step();
         return page_text();
     }
 };
@@ -46,7 +47,7 @@ TEST_F(ScriptLabels, ALabelThatJumpsToItselfCannotHoldTheGame) {
         run_script();  // every call returns
     }
     EXPECT_EQ(page_text(), "AB");
-    EXPECT_EQ(script_state.story_result, 0);
+    EXPECT_EQ(story_state.script_state.story_result, 0);
 }
 
 }  // namespace

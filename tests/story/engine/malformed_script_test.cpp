@@ -10,6 +10,7 @@
 #include "story/engine/script_loader.h"
 #include "tests/story/story_test_support.h"
 #include "tests/support/scratch_folder.h"
+#include "story/engine/story_state.h"
 
 namespace {
 
@@ -36,18 +37,19 @@ protected:
             const unsigned r = random() % 8;
             if (r == 0) click();
             if (r == 1) double_click();
-            if (r == 2) story_input.pad_click = 1;
-            story_input.story_mouse_x = static_cast<int>(random() % 640);
-            story_input.story_mouse_y = static_cast<int>(random() % 400);
+            if (r == 2) story_state.story_input.pad_click = 1;
+            story_state.story_input.story_mouse_x = static_cast<int>(random() % 640);
+            story_state.story_input.story_mouse_y = static_cast<int>(random() % 400);
             run_script();
-            ASSERT_GE(script_state.script_pos, 0);
-            ASSERT_LE(script_state.script_pos, script_capacity + 2000);
-            ASSERT_GE(script_state.script_length, 0);
-            ASSERT_LE(script_state.script_length, script_max_length);
-            ASSERT_GE(text_page.text_cursor, 0);
-            ASSERT_EQ(text_page.text_cursor % 2, 0);
-            ASSERT_TRUE(text_page.font_size == 12 || text_page.font_size == 16 || text_page.font_size == 28);
-            if (script_state.story_result != 0) return;
+            ASSERT_GE(story_state.script_state.script_pos, 0);
+            ASSERT_LE(story_state.script_state.script_pos, script_capacity + 2000);
+            ASSERT_GE(story_state.script_state.script_length, 0);
+            ASSERT_LE(story_state.script_state.script_length, script_max_length);
+            ASSERT_GE(story_state.text_page.text_cursor, 0);
+            ASSERT_EQ(story_state.text_page.text_cursor % 2, 0);
+            ASSERT_TRUE(story_state.text_page.font_size == 12 || story_state.text_page.font_size == 16 ||
+                        story_state.text_page.font_size == 28);
+            if (story_state.script_state.story_result != 0) return;
         }
     }
 };

@@ -10,6 +10,7 @@
 #include "story/engine/script_variables.h"
 #include "story/engine/story_pictures.h"
 #include "tests/story/scene_test_support.h"
+#include "story/engine/story_state.h"
 
 namespace {
 
@@ -39,22 +40,22 @@ TEST_F(StoryPictures, PlacingAFreePictureReadsItsValuesCentresRotatedOnesAndNeed
     for (const Case& c : cases) {
         release_scene_pictures();
         story_test::reset_story_engine();
-        script_data[3] = 40;
-        script_data[4] = 10;
-        script_data[5] = 2;
+        story_state.script_data[3] = 40;
+        story_state.script_data[4] = 10;
+        story_state.script_data[5] = 2;
         set_script("@@fgc 2 0 p.bmp;" + c.place + "AB");
         step();
-        ASSERT_EQ(foreground_pictures[2].state, c.state) << c.place;
+        ASSERT_EQ(story_state.foreground_pictures[2].state, c.state) << c.place;
         if (c.state != 1) {
-            const ForegroundPicture& p = foreground_pictures[2];
+            const ForegroundPicture& p = story_state.foreground_pictures[2];
             EXPECT_EQ(p.x, c.x) << c.place;
             EXPECT_EQ(p.y, c.y) << c.place;
             EXPECT_EQ(p.scale, c.scale) << c.place;
             EXPECT_EQ(p.blend_param, 255) << c.place;
             EXPECT_EQ(p.blend_mode, c.blend_mode) << c.place;
         }
-        for (const ForegroundPicture& p : foreground_pictures) {
-            if (&p != &foreground_pictures[2]) {
+        for (const ForegroundPicture& p : story_state.foreground_pictures) {
+            if (&p != &story_state.foreground_pictures[2]) {
                 EXPECT_EQ(p.state, 0) << c.place;
             }
         }
@@ -74,8 +75,8 @@ TEST_F(StoryPictures, FreePicturesDrawRotatedAboutTheirCentreOrPlainlyAndNotWhen
         kana(10));
     tick();
     tick();
-    EXPECT_EQ(foreground_pictures[1].x, 110);
-    EXPECT_EQ(foreground_pictures[1].y, 55);
+    EXPECT_EQ(story_state.foreground_pictures[1].x, 110);
+    EXPECT_EQ(story_state.foreground_pictures[1].y, 55);
     EXPECT_EQ(pixel(90, 45), 0x00FF00u);
     EXPECT_EQ(pixel(129, 64), 0x00FF00u);
     EXPECT_EQ(pixel(131, 55), 0u);
@@ -105,14 +106,14 @@ TEST_F(StoryPictures, ReplacedAndDeletedPicturesAreReleased) {
     set_script(script);
     std::vector<int> held;
     for (size_t i = 0; i < commands.size(); ++i) {
-        while (script_state.script_pos < command_ends[i]) step();
+        while (story_state.script_state.script_pos < command_ends[i]) step();
         held.push_back(pictures_held());
         if (i == 2) {
-            EXPECT_EQ(foreground_pictures[3].state, 1);  // loaded anew: not drawn until placed
-            EXPECT_STREQ(foreground_pictures[3].picture_path, "adv\\b.bmp");
+            EXPECT_EQ(story_state.foreground_pictures[3].state, 1);  // loaded anew: not drawn until placed
+            EXPECT_STREQ(story_state.foreground_pictures[3].picture_path, "adv\\b.bmp");
         }
         if (i == 3) {
-            const ForegroundPicture& p = foreground_pictures[3];
+            const ForegroundPicture& p = story_state.foreground_pictures[3];
             EXPECT_EQ(p.state, 0);
             EXPECT_EQ(p.picture, 0);
             EXPECT_EQ(p.scale, 0);
@@ -121,8 +122,8 @@ TEST_F(StoryPictures, ReplacedAndDeletedPicturesAreReleased) {
         }
     }
     EXPECT_EQ(held, (std::vector<int>{1, 1, 1, 0, 0, 1, 1, 2, 2}));
-    EXPECT_STREQ(story_background.bg_path, "adv\\b.bmp");
-    EXPECT_STREQ(story_background.window_path, "adv\\b.bmp");
+    EXPECT_STREQ(story_state.story_background.bg_path, "adv\\b.bmp");
+    EXPECT_STREQ(story_state.story_background.window_path, "adv\\b.bmp");
 }
 
 TEST_F(StoryPictures, TheBackgroundIsDrawnFirstAtTheShakeOffsets) {
@@ -131,8 +132,8 @@ TEST_F(StoryPictures, TheBackgroundIsDrawnFirstAtTheShakeOffsets) {
     tick();
     tick();
     EXPECT_EQ(pixel(0, 0), 0x0000FFu);
-    story_background.bg_offset_x = 24;
-    story_background.bg_offset_y = -3;
+    story_state.story_background.bg_offset_x = 24;
+    story_state.story_background.bg_offset_y = -3;
     tick();
     EXPECT_EQ(pixel(23, 10), 0u);
     EXPECT_EQ(pixel(24, 10), 0x0000FFu);
@@ -145,7 +146,7 @@ std::vector<std::string> flip_book_frames(int ticks) {
     std::vector<std::string> shown;
     for (int i = 0; i < ticks; ++i) {
         tick();
-        const std::string path = story_background.bg_picture_path;
+        const std::string path = story_state.story_background.bg_picture_path;
         const size_t dot = path.rfind('.');
         shown.push_back(path.empty() ? "-" : path.substr(dot - 1, 1) + path.substr(dot));
     }
@@ -173,11 +174,11 @@ TEST_F(StoryPictures, TheBackgroundFlipBookPlaysItsPassesAndStaysOnTheLastFrame)
     for (const Case& c : cases) {
         release_scene_pictures();
         story_test::reset_story_engine();
-        story_presentation.story_tick = 0;
+        story_state.story_presentation.story_tick = 0;
         set_script(c.command + kana(40));
         tick();  // the command runs after this tick's drawing
-        EXPECT_TRUE(story_background.bg_anime_active);
-        EXPECT_STREQ(story_background.bg_path, c.command.substr(c.command.size() - 2, 1).c_str());
+        EXPECT_TRUE(story_state.story_background.bg_anime_active);
+        EXPECT_STREQ(story_state.story_background.bg_path, c.command.substr(c.command.size() - 2, 1).c_str());
         EXPECT_EQ(flip_book_frames(11), c.frames) << c.command;
         EXPECT_LE(pictures_held(), 1) << c.command;  // each frame replaces the one before
     }
@@ -188,9 +189,9 @@ TEST_F(StoryPictures, ALoadedBackgroundStopsTheFlipBook) {
     put_file("adv/bg.bmp", solid_picture(8, 8, 0x0000FF));
     set_script("@@bg_anime f;1;-1;0;" + kana(2) + "@@lb bg.bmp;" + kana(20));
     ticks(4);
-    EXPECT_FALSE(story_background.bg_anime_active);
+    EXPECT_FALSE(story_state.story_background.bg_anime_active);
     ticks(3);
-    EXPECT_STREQ(story_background.bg_picture_path, "adv\\bg.bmp");
+    EXPECT_STREQ(story_state.story_background.bg_picture_path, "adv\\bg.bmp");
     EXPECT_EQ(pictures_held(), 1);
 }
 

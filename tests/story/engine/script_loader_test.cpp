@@ -10,6 +10,7 @@
 #include "story/engine/story_start.h"
 #include "tests/story/story_test_support.h"
 #include "tests/support/scratch_folder.h"
+#include "story/engine/story_state.h"
 
 namespace {
 
@@ -33,7 +34,8 @@ protected:
         put_file("adv/s.txt", bytes);
         const int32_t length = load_script_file("adv\\s.txt");
         EXPECT_EQ(script_byte(length), 0);
-        return std::string(reinterpret_cast<const char*>(script_state.script_text), static_cast<size_t>(length));
+        return std::string(reinterpret_cast<const char*>(story_state.script_state.script_text),
+                           static_cast<size_t>(length));
     }
 };
 
@@ -77,7 +79,7 @@ TEST_F(ScriptLoader, CrLfAndLfScriptsLoadToIdenticalBuffers) {
 TEST_F(ScriptLoader, ALongScriptIsCutAt49999KeptBytes) {
     const std::string kept = load(std::string(60000, 'a'));
     EXPECT_EQ(kept.size(), 49999u);
-    EXPECT_EQ(script_state.script_text[49999], 0);
+    EXPECT_EQ(story_state.script_state.script_text[49999], 0);
     // Comments and line ends do not count toward the limit.
     EXPECT_EQ(load(std::string(30000, '\n') + std::string(49999, 'b') + "//x").size(), 49999u);
 }
@@ -85,7 +87,7 @@ TEST_F(ScriptLoader, ALongScriptIsCutAt49999KeptBytes) {
 TEST_F(ScriptLoader, AMissingFileLeavesTheBufferAsItWas) {
     load("keep me");
     EXPECT_EQ(load_script_file("adv\\missing.txt"), 0);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(script_state.script_text)), "keep me");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(story_state.script_state.script_text)), "keep me");
 }
 
 TEST_F(ScriptLoader, NameFilesDropLineEndsStopAt0xFFAndKeep99Bytes) {
@@ -122,52 +124,52 @@ TEST_F(ScriptLoader, StartStoryUsesTheSceneOrTheGalleryNameFile) {
     put_file("adv/scene7.txt", "scene");
     put_file("adv/gallery7.txt", "gallery!");
     start_story(7);
-    EXPECT_EQ(story_number, 7);
-    EXPECT_FALSE(gallery_replay);
-    EXPECT_EQ(script_state.script_length, 5);
+    EXPECT_EQ(story_state.story_number, 7);
+    EXPECT_FALSE(story_state.gallery_replay);
+    EXPECT_EQ(story_state.script_state.script_length, 5);
     clear_script_text();
     start_story(-7);
-    EXPECT_EQ(story_number, 7);
-    EXPECT_TRUE(gallery_replay);
-    EXPECT_EQ(script_state.script_length, 8);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(script_state.script_text)), "gallery!");
+    EXPECT_EQ(story_state.story_number, 7);
+    EXPECT_TRUE(story_state.gallery_replay);
+    EXPECT_EQ(story_state.script_state.script_length, 8);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(story_state.script_state.script_text)), "gallery!");
 }
 
 TEST_F(ScriptLoader, StartStoryResetsTheSceneState) {
     put_file("adv/firstload1", "s.txt");
     put_file("adv/s.txt", "ab");
-    script_state.script_pos = 40;
-    script_state.story_result = 4;
-    text_page.text_cursor = 88;
-    text_page.font_size = 28;
-    text_page.text_speed = 9;
-    text_page.text_red = 3;
-    bar_mode = 2;
-    click_wait = true;
-    timed_wait_active = true;
-    timed_wait_start = 1234;
-    script_flags[4] = 6;  // the variables outlive the scene
+    story_state.script_state.script_pos = 40;
+    story_state.script_state.story_result = 4;
+    story_state.text_page.text_cursor = 88;
+    story_state.text_page.font_size = 28;
+    story_state.text_page.text_speed = 9;
+    story_state.text_page.text_red = 3;
+    story_state.bar_mode = 2;
+    story_state.click_wait = true;
+    story_state.timed_wait_active = true;
+    story_state.timed_wait_start = 1234;
+    story_state.script_flags[4] = 6;  // the variables outlive the scene
     start_story(1);
-    EXPECT_EQ(script_state.script_pos, 0);
-    EXPECT_EQ(script_state.story_result, 0);
-    EXPECT_EQ(text_page.text_cursor, 0);
-    EXPECT_EQ(text_page.font_size, 16);
-    EXPECT_EQ(text_page.text_speed, 0);
-    EXPECT_EQ(text_page.text_red, 255);
-    EXPECT_EQ(bar_mode, 0);
-    EXPECT_FALSE(click_wait);
-    EXPECT_FALSE(timed_wait_active);
-    EXPECT_EQ(timed_wait_start, 0);
-    EXPECT_EQ(script_flags[4], 6);
-    EXPECT_EQ(script_state.script_length, 2);
+    EXPECT_EQ(story_state.script_state.script_pos, 0);
+    EXPECT_EQ(story_state.script_state.story_result, 0);
+    EXPECT_EQ(story_state.text_page.text_cursor, 0);
+    EXPECT_EQ(story_state.text_page.font_size, 16);
+    EXPECT_EQ(story_state.text_page.text_speed, 0);
+    EXPECT_EQ(story_state.text_page.text_red, 255);
+    EXPECT_EQ(story_state.bar_mode, 0);
+    EXPECT_FALSE(story_state.click_wait);
+    EXPECT_FALSE(story_state.timed_wait_active);
+    EXPECT_EQ(story_state.timed_wait_start, 0);
+    EXPECT_EQ(story_state.script_flags[4], 6);
+    EXPECT_EQ(story_state.script_state.script_length, 2);
 }
 
 TEST_F(ScriptLoader, AMissingScriptGivesAnEmptySceneThatWaits) {
     start_story(5);
-    EXPECT_EQ(script_state.script_length, 0);
+    EXPECT_EQ(story_state.script_state.script_length, 0);
     step();
-    EXPECT_TRUE(click_wait);
-    EXPECT_EQ(script_state.story_result, 0);
+    EXPECT_TRUE(story_state.click_wait);
+    EXPECT_EQ(story_state.script_state.story_result, 0);
 }
 
 TEST_F(ScriptLoader, LoadingTheNextScriptKeepsTheOldRemainderAndReplacingClearsIt) {
@@ -177,23 +179,23 @@ TEST_F(ScriptLoader, LoadingTheNextScriptKeepsTheOldRemainderAndReplacingClearsI
     set_script(long_script);
     steps(10);
     step();  // "ls" uses the turn: the new script's text starts at the next step
-    EXPECT_EQ(script_state.script_pos, 0);
-    EXPECT_EQ(script_state.script_length, 11);
+    EXPECT_EQ(story_state.script_state.script_pos, 0);
+    EXPECT_EQ(story_state.script_state.script_length, 11);
     EXPECT_EQ(script_byte(11), 0);
     EXPECT_EQ(script_byte(12), static_cast<uint8_t>(long_script[12]));  // the old script's remainder
     step();
     step();  // "go far" finds the label behind the end of the new script...
     const int32_t label_end = static_cast<int32_t>(long_script.find("*far;")) + 5;
-    EXPECT_EQ(script_state.script_pos, label_end + 2);  // ...and reveals what follows it
-    EXPECT_GT(label_end, script_state.script_length);
+    EXPECT_EQ(story_state.script_state.script_pos, label_end + 2);  // ...and reveals what follows it
+    EXPECT_GT(label_end, story_state.script_state.script_length);
     step();
-    EXPECT_TRUE(click_wait);  // beyond the length: the script is exhausted
+    EXPECT_TRUE(story_state.click_wait);  // beyond the length: the script is exhausted
 
     set_script(long_script + "@@re_scr other.txt;");
-    script_state.script_pos = static_cast<int32_t>(long_script.size());
+    story_state.script_state.script_pos = static_cast<int32_t>(long_script.size());
     step();  // "re_scr" is instant: the new script's first character comes at once
-    EXPECT_EQ(script_state.script_length, 2);
-    EXPECT_EQ(script_state.script_pos, 2);
+    EXPECT_EQ(story_state.script_state.script_length, 2);
+    EXPECT_EQ(story_state.script_state.script_pos, 2);
     EXPECT_EQ(script_byte(12), 0);
 }
 
@@ -202,8 +204,8 @@ TEST_F(ScriptLoader, FastForwardGoesOnThroughTheNextScript) {
     set_script(kana(3) + "@@ls next.txt;");
     double_click();
     run_script();
-    EXPECT_EQ(text_page.text_cursor, 18);  // 3 + 6 characters, stopped by "lb"
-    EXPECT_EQ(script_state.script_pos, 19);
+    EXPECT_EQ(story_state.text_page.text_cursor, 18);  // 3 + 6 characters, stopped by "lb"
+    EXPECT_EQ(story_state.script_state.script_pos, 19);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "story/engine/scene_records.h"
 #include "story/engine/story_pictures.h"
 #include "tests/story/scene_test_support.h"
+#include "story/engine/story_state.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ class StorySlots : public SceneTest {};
 // Steps until the script has moved past the command that starts at 0.
 int steps_to_complete(int command_length) {
     int n = 0;
-    while (script_state.script_pos < command_length && n < 1000) {
+    while (story_state.script_state.script_pos < command_length && n < 1000) {
         step();
         ++n;
     }
@@ -42,24 +43,24 @@ TEST_F(StorySlots, FadesHoldTheScriptForTheirStepsAndJumpFromTheWrongSide) {
     };
     for (const Case& c : cases) {
         story_test::reset_story_engine();
-        screen_effects = ScreenEffects{};
-        character_slots[4].alpha = c.start_alpha;
+        story_state.screen_effects = ScreenEffects{};
+        story_state.character_slots[4].alpha = c.start_alpha;
         const std::string command = std::string("@@cw_fl ") + c.mode + ";";
         set_script(command + "AB");
         step();
-        EXPECT_EQ(character_slots[4].alpha, c.alpha_after_first) << c.mode << " from " << c.start_alpha;
-        const int held = script_state.script_pos == 0 ? 1 + steps_to_complete(10) : 1;
+        EXPECT_EQ(story_state.character_slots[4].alpha, c.alpha_after_first) << c.mode << " from " << c.start_alpha;
+        const int held = story_state.script_state.script_pos == 0 ? 1 + steps_to_complete(10) : 1;
         EXPECT_EQ(held, c.steps) << c.mode << " from " << c.start_alpha;
-        EXPECT_EQ(character_slots[4].alpha, c.final_alpha) << c.mode << " from " << c.start_alpha;
-        EXPECT_EQ(script_state.script_pos, 10);  // past the digit and its byte
+        EXPECT_EQ(story_state.character_slots[4].alpha, c.final_alpha) << c.mode << " from " << c.start_alpha;
+        EXPECT_EQ(story_state.script_state.script_pos, 10);  // past the digit and its byte
         const bool instant_mode = c.mode <= '1';
-        EXPECT_EQ(screen_effects.effect_kind, instant_mode ? c.mode - '0' : 0);
+        EXPECT_EQ(story_state.screen_effects.effect_kind, instant_mode ? c.mode - '0' : 0);
         if (!instant_mode) {
-            EXPECT_EQ(screen_effects.effect_value, 0);
+            EXPECT_EQ(story_state.screen_effects.effect_value, 0);
         }
         step();
         EXPECT_EQ(story_test::page_text(), "AB") << c.mode;
-        for (int other : {0, 1, 2, 3, 5}) EXPECT_EQ(character_slots[other].alpha, 0);
+        for (int other : {0, 1, 2, 3, 5}) EXPECT_EQ(story_state.character_slots[other].alpha, 0);
     }
 }
 
@@ -67,7 +68,7 @@ TEST_F(StorySlots, ALoadedPictureShowsAtItsPlaceOnceMadeVisible) {
     put_file("adv/ch/red.bmp", solid_picture(30, 30, 0xFF0000));
     set_script("@@lc_bl ch\\red.bmp;-10;20;" + story_test::kana(3) + "@@cw_bl 1;" + story_test::kana(20));
     tick();
-    const CharacterSlot& slot = character_slots[1];
+    const CharacterSlot& slot = story_state.character_slots[1];
     EXPECT_STREQ(slot.picture_path, "adv\\ch\\red.bmp");
     EXPECT_GT(slot.picture, 0);
     EXPECT_EQ(slot.x, -10.0f);
@@ -98,8 +99,8 @@ TEST_F(StorySlots, LoadingAgainReleasesThePictureItReplaces) {
         step();  // the character after it
     }
     EXPECT_EQ(held, (std::vector<int>{1, 1, 1, 0}));
-    EXPECT_EQ(character_slots[5].picture, -1);
-    EXPECT_STREQ(character_slots[5].picture_path, "adv\\missing.bmp");
+    EXPECT_EQ(story_state.character_slots[5].picture, -1);
+    EXPECT_STREQ(story_state.character_slots[5].picture_path, "adv\\missing.bmp");
 }
 
 TEST_F(StorySlots, ACrossFadeBlendsFor26TicksThenShowsTheNewPictureAndReleasesTheOld) {
@@ -107,7 +108,7 @@ TEST_F(StorySlots, ACrossFadeBlendsFor26TicksThenShowsTheNewPictureAndReleasesTh
     put_file("adv/b.bmp", solid_picture(10, 10, 0x0000FF));
     set_script("@@lc_bc a.bmp;100;100;@@cw_bc 1;@@or_bc b.bmp;" + story_test::kana(100));
     tick();  // "lc_bc" and "cw_bc 1" in one step
-    const CharacterSlot& slot = character_slots[0];
+    const CharacterSlot& slot = story_state.character_slots[0];
     EXPECT_EQ(slot.alpha, 255);
     const int32_t first = slot.picture;
     tick();  // "or_bc"
@@ -142,11 +143,11 @@ TEST_F(StorySlots, ACrossFadeOnAnInvisibleSlotSwitchesAtTheNextTick) {
     put_file("adv/b.bmp", solid_picture(10, 10, 0x0000FF));
     set_script("@@or_fc b.bmp;" + story_test::kana(10));
     tick();
-    EXPECT_TRUE(character_slots[3].cross_fading);
+    EXPECT_TRUE(story_state.character_slots[3].cross_fading);
     tick();  // draws nothing, switches
     EXPECT_EQ(pixel(5, 5), 0u);
-    EXPECT_FALSE(character_slots[3].cross_fading);
-    EXPECT_EQ(character_slots[3].alpha, 255);
+    EXPECT_FALSE(story_state.character_slots[3].cross_fading);
+    EXPECT_EQ(story_state.character_slots[3].alpha, 255);
     tick();
     EXPECT_EQ(pixel(5, 5), 0x0000FFu);
 }
@@ -154,7 +155,7 @@ TEST_F(StorySlots, ACrossFadeOnAnInvisibleSlotSwitchesAtTheNextTick) {
 TEST_F(StorySlots, AGlideOf103PixelsAtSpeed5ArrivesAfter20TicksOnItsTarget) {
     set_script("@@move_br 103;0;5;" + story_test::kana(100));
     tick();
-    const CharacterSlot& slot = character_slots[2];
+    const CharacterSlot& slot = story_state.character_slots[2];
     EXPECT_TRUE(slot.moving);
     EXPECT_EQ(slot.move_speed, 5.0f);
     ticks(19);
@@ -169,7 +170,7 @@ TEST_F(StorySlots, AGlideOf103PixelsAtSpeed5ArrivesAfter20TicksOnItsTarget) {
 TEST_F(StorySlots, ANewerGlideTurnsFromWhereTheSlotStands) {
     set_script("@@move_fl 100;0;2.5;" + story_test::kana(4) + "@@move_fl 50;-40;2.5;" + story_test::kana(100));
     ticks(5);  // the first glide moved in the four ticks after its own
-    const CharacterSlot& slot = character_slots[4];
+    const CharacterSlot& slot = story_state.character_slots[4];
     EXPECT_EQ(slot.x, 10.0f);
     EXPECT_EQ(slot.target_x, 50.0f);
     EXPECT_EQ(slot.target_y, -40.0f);
@@ -193,7 +194,7 @@ TEST_F(StorySlots, TheSlotFlipBookLoopsUntilALoadStopsItAndKeepsOnlyItsFrame) {
     std::vector<std::string> frames;
     for (int i = 0; i < 8; ++i) {
         tick();
-        frames.push_back(character_slots[3].picture_path);
+        frames.push_back(story_state.character_slots[3].picture_path);
         if (i < 5) {
             EXPECT_EQ(pictures_held(), 1) << i;  // each frame replaces the one before
         }
@@ -202,7 +203,7 @@ TEST_F(StorySlots, TheSlotFlipBookLoopsUntilALoadStopsItAndKeepsOnlyItsFrame) {
     EXPECT_EQ(frames,
               (std::vector<std::string>{"adv\\an\\c0.png", "adv\\an\\c1.png", "adv\\an\\c2.png", "adv\\an\\c0.png",
                                         "adv\\an\\c1.png", "adv\\an\\c2.png", "adv\\an\\c2.png", "adv\\an\\c2.png"}));
-    EXPECT_FALSE(character_anime.char_anime_active);
+    EXPECT_FALSE(story_state.character_anime.char_anime_active);
     EXPECT_EQ(pictures_held(), 2);
 }
 

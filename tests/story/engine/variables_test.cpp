@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/story/story_test_support.h"
+#include "story/engine/story_state.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ protected:
 
     static std::string play(const std::string& script) {
         set_script(script);
-        for (int i = 0; i < 400 && !click_wait; ++i) step();
+        for (int i = 0; i < 400 && !story_state.click_wait; ++i) step();
         return page_text();
     }
 };
@@ -41,9 +42,9 @@ TEST_F(ScriptVariables, ConditionsTestTheVariableAgainstTheValue) {
             };
     for (const Case& c : cases) {
         reset_story_engine();
-        script_flags[5] = 3;
-        script_flags[7] = 1;
-        script_data[2] = 9;
+        story_state.script_flags[5] = 3;
+        story_state.script_flags[7] = 1;
+        story_state.script_data[2] = 9;
         EXPECT_EQ(play("@@if " + c.condition + "{AB@@}CD"), c.holds ? "ABCD" : "CD") << c.condition;
     }
 }
@@ -60,18 +61,18 @@ TEST_F(ScriptVariables, AFailingTestSkipsToTheFirstClosingBracket) {
     };
     for (const Case& c : cases) {
         reset_story_engine();
-        script_flags[5] = 3;
+        story_state.script_flags[5] = 3;
         set_script(c.script);
-        for (int i = 0; i < 400 && !click_wait; ++i) step();
+        for (int i = 0; i < 400 && !story_state.click_wait; ++i) step();
         EXPECT_EQ(page_text(), c.page) << c.name;
     }
 }
 
 TEST_F(ScriptVariables, AFailingTestWithoutBracketInReachGoesOn1001BytesAfterTheCondition) {
-    script_flags[5] = 3;
+    story_state.script_flags[5] = 3;
     set_script("@@if flag5==0{" + std::string(1200, 'x'));
     step();
-    EXPECT_EQ(script_state.script_pos, 5 + 1001 + 2);  // and one character revealed there
+    EXPECT_EQ(story_state.script_state.script_pos, 5 + 1001 + 2);  // and one character revealed there
 }
 
 TEST_F(ScriptVariables, AssignmentsSetCopyAddAndSubtract) {
@@ -90,8 +91,8 @@ TEST_F(ScriptVariables, AssignmentsSetCopyAddAndSubtract) {
     };
     for (const Case& c : cases) {
         reset_story_engine();
-        script_data[2] = 4;
-        script_flags[9] = 77;
+        story_state.script_data[2] = 4;
+        story_state.script_flags[9] = 77;
         set_script("@@ds " + c.assignment);
         step();
         EXPECT_EQ(read_script_variable(c.data, c.index), c.value) << c.assignment;
@@ -102,8 +103,8 @@ TEST_F(ScriptVariables, IndicesOutsideTheTablesAreNeverWritten) {
     set_script("@@ds flag1000=5;@@ds data4294967295=6;@@ds data1000=data999+1;AB");
     step();
     for (int i = 0; i < script_variable_count; ++i) {
-        ASSERT_EQ(script_flags[i], 0) << i;
-        ASSERT_EQ(script_data[i], 0) << i;
+        ASSERT_EQ(story_state.script_flags[i], 0) << i;
+        ASSERT_EQ(story_state.script_data[i], 0) << i;
     }
     EXPECT_EQ(page_text(), "AB");
 }
@@ -111,9 +112,9 @@ TEST_F(ScriptVariables, IndicesOutsideTheTablesAreNeverWritten) {
 TEST_F(ScriptVariables, AChoiceInOneSceneSteersALaterOne) {
     set_script("@@ds flag3=1;@@end ");
     step();
-    EXPECT_EQ(script_state.story_result, 1);
+    EXPECT_EQ(story_state.script_state.story_result, 1);
     reset_story_engine();
-    script_flags[3] = 1;  // variables outlive the scene (reset_story_engine would clear them)
+    story_state.script_flags[3] = 1;  // variables outlive the scene (reset_story_engine would clear them)
     EXPECT_EQ(play("@@if flag3==1{YE@@}@@if flag3==0{NO@@}!!"), "YE!!");
 }
 

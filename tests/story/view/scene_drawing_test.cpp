@@ -13,6 +13,7 @@
 #include "story/view/rain_effect.h"
 #include "story/view/star_effect.h"
 #include "tests/story/scene_test_support.h"
+#include "story/engine/story_state.h"
 
 namespace {
 
@@ -35,12 +36,12 @@ TEST_F(StorySceneDrawing, LayersGoBackgroundFreePicturesStarsSlotsFrontPicturesW
         "@@fdr 5 200 200 100 0 0 255 1 0 @@l_face window.bmp;@@lc_bc slot.bmp;160;160;@@cw_bc 1;" +
         kana(100));
     tick();
-    star_effect.star_small = load_story_picture("adv\\star.bmp");
-    star_effect.star_spawn_countdown = 1000;  // no star but the one placed here
-    star_effect.stars[0].life = 255;
-    star_effect.stars[0].trail[0].x = 150;
-    star_effect.stars[0].trail[0].y = 150;
-    screen_effects.star_active = true;
+    story_state.star_effect.star_small = load_story_picture("adv\\star.bmp");
+    story_state.star_effect.star_spawn_countdown = 1000;  // no star but the one placed here
+    story_state.star_effect.stars[0].life = 255;
+    story_state.star_effect.stars[0].trail[0].x = 150;
+    story_state.star_effect.stars[0].trail[0].y = 150;
+    story_state.screen_effects.star_active = true;
     tick();
     EXPECT_EQ(pixel(50, 50), 0xFF0000u);    // background
     EXPECT_EQ(pixel(120, 120), 0x00FF00u);  // free picture 4 over it
@@ -53,17 +54,17 @@ TEST_F(StorySceneDrawing, LayersGoBackgroundFreePicturesStarsSlotsFrontPicturesW
 
 TEST_F(StorySceneDrawing, AStarFlashesFor99TicksFliesTo198AndIsFreeAfter247) {
     seed_random(7);
-    screen_effects.star_active = true;
+    story_state.screen_effects.star_active = true;
     std::vector<int> life;  // star 0 after each tick
     for (int t = 1; t <= 250; ++t) {
         draw_stars();
-        life.push_back(star_effect.stars[0].life);
+        life.push_back(story_state.star_effect.stars[0].life);
         if (t == 1) {
-            EXPECT_EQ(star_effect.star_next, 1);
+            EXPECT_EQ(story_state.star_effect.star_next, 1);
         } else if (t == 21) {
-            EXPECT_EQ(star_effect.stars[1].life, 0) << "20 ticks after a star, none yet";
+            EXPECT_EQ(story_state.star_effect.stars[1].life, 0) << "20 ticks after a star, none yet";
         } else if (t == 22) {
-            EXPECT_EQ(star_effect.stars[1].life, 254) << "the next star on the 21st";
+            EXPECT_EQ(story_state.star_effect.stars[1].life, 254) << "the next star on the 21st";
         }
     }
     EXPECT_EQ(life[0], 254);
@@ -74,7 +75,7 @@ TEST_F(StorySceneDrawing, AStarFlashesFor99TicksFliesTo198AndIsFreeAfter247) {
     EXPECT_EQ(life[246], 0);  // free 247 ticks after it appeared
     EXPECT_EQ(life[249], 0);
     // Ticks 99..198 moved the head 100 times; the trail took its old places.
-    const Star& star = star_effect.stars[0];
+    const Star& star = story_state.star_effect.stars[0];
     const TrailPoint& head = star.trail[0];
     EXPECT_GE(head.dx, -7);
     EXPECT_LE(head.dx, -5);
@@ -89,9 +90,9 @@ TEST_F(StorySceneDrawing, AStarFlashesFor99TicksFliesTo198AndIsFreeAfter247) {
 TEST_F(StorySceneDrawing, TrailPointsOutsideTheirWindowAreNotDrawnButFlashesAre) {
     put_file("adv/trail.bmp", solid_picture(40, 40, 0xFFFFFF));
     put_file("adv/flash.bmp", solid_picture(20, 20, 0xFFFFFF));
-    star_effect.star_trail = load_story_picture("adv\\trail.bmp");
-    star_effect.star_small = load_story_picture("adv\\flash.bmp");
-    star_effect.star_spawn_countdown = 1000;
+    story_state.star_effect.star_trail = load_story_picture("adv\\trail.bmp");
+    story_state.star_effect.star_small = load_story_picture("adv\\flash.bmp");
+    story_state.star_effect.star_spawn_countdown = 1000;
     struct Point {
         int x, y;
         bool drawn;
@@ -101,7 +102,7 @@ TEST_F(StorySceneDrawing, TrailPointsOutsideTheirWindowAreNotDrawnButFlashesAre)
         {400, 448, false, 401, 449}, {-31, 300, true, 0, 301},    {-32, 350, false, 0, 360},
         {100, -32, true, 101, 0},    {200, -33, false, 201, 0},
     };
-    Star& trail_star = star_effect.stars[0];  // life 0: only its trail is drawn
+    Star& trail_star = story_state.star_effect.stars[0];  // life 0: only its trail is drawn
     int k = 0;
     for (const Point& p : points) {
         trail_star.trail[k].x = p.x;
@@ -109,7 +110,7 @@ TEST_F(StorySceneDrawing, TrailPointsOutsideTheirWindowAreNotDrawnButFlashesAre)
         trail_star.trail[k].alpha = 255;
         ++k;
     }
-    Star& new_star = star_effect.stars[1];
+    Star& new_star = story_state.star_effect.stars[1];
     new_star.life = 255;
     new_star.trail[0].x = 700;
     new_star.trail[0].y = 500;
@@ -166,16 +167,16 @@ TEST_F(StorySceneDrawing, ANewSceneReleasesThePicturesOfTheLastButKeepsTheFreePi
     for (int scene = 0; scene < 4; ++scene) {
         start_story(0);
         held_after_start.push_back(pictures_held());
-        EXPECT_STREQ(character_slots[0].picture_path, "");
-        EXPECT_EQ(character_slots[0].picture, 0);
-        EXPECT_EQ(character_slots[5].next_picture, 0);
-        EXPECT_EQ(story_background.bg_picture, 0);
+        EXPECT_STREQ(story_state.character_slots[0].picture_path, "");
+        EXPECT_EQ(story_state.character_slots[0].picture, 0);
+        EXPECT_EQ(story_state.character_slots[5].next_picture, 0);
+        EXPECT_EQ(story_state.story_background.bg_picture, 0);
         if (scene > 0) {
-            EXPECT_EQ(foreground_pictures[2].state, 3);  // still drawn: kept
-            EXPECT_GT(foreground_pictures[2].picture, 0);
+            EXPECT_EQ(story_state.foreground_pictures[2].state, 3);  // still drawn: kept
+            EXPECT_GT(story_state.foreground_pictures[2].picture, 0);
         }
         ticks(6);  // the cross-fade of slot 0 is under way
-        EXPECT_TRUE(character_slots[0].cross_fading);
+        EXPECT_TRUE(story_state.character_slots[0].cross_fading);
         held_in_scene.push_back(pictures_held());
     }
     // The window and trail pictures, and from the second scene on the two free

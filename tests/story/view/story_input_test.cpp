@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/story/story_test_support.h"
+#include "story/engine/story_state.h"
 
 namespace {
 
@@ -38,14 +39,14 @@ TEST_F(StoryInputTest, TwoClicksLessThan500MsApartMakeADoubleClick) {
     for (const Case& c : cases) {
         reset_story_engine();
         left_click_at(20000);
-        EXPECT_EQ(story_input.left_click, 1);
-        EXPECT_EQ(story_input.double_click, 0);
+        EXPECT_EQ(story_state.story_input.left_click, 1);
+        EXPECT_EQ(story_state.story_input.double_click, 0);
         left_click_at(20000 + c.gap);
-        EXPECT_EQ(story_input.left_click, 1);
-        EXPECT_EQ(story_input.double_click != 0, c.double_click) << c.gap;
+        EXPECT_EQ(story_state.story_input.left_click, 1);
+        EXPECT_EQ(story_state.story_input.double_click != 0, c.double_click) << c.gap;
         apply_story_input(0, 0, 0, 0, 20000 + c.gap);
-        EXPECT_EQ(story_input.left_click, 0);  // one tick only
-        EXPECT_EQ(story_input.double_click, 0);
+        EXPECT_EQ(story_state.story_input.left_click, 0);  // one tick only
+        EXPECT_EQ(story_state.story_input.double_click, 0);
     }
 }
 
@@ -53,45 +54,45 @@ TEST_F(StoryInputTest, AThirdQuickClickStartsANewPair) {
     std::string pattern;
     for (int k = 0; k < 4; ++k) {
         left_click_at(30000 + 100 * k);
-        pattern += story_input.double_click ? "D" : "c";
+        pattern += story_state.story_input.double_click ? "D" : "c";
     }
     EXPECT_EQ(pattern, "cDcD");
 }
 
 TEST_F(StoryInputTest, AReleaseWhileTheWindowIsHiddenOnlyShowsIt) {
-    bar_mode = 2;
+    story_state.bar_mode = 2;
     left_click_at(40000);
-    EXPECT_EQ(bar_mode, 0);
-    EXPECT_EQ(story_input.left_click, 0);
-    EXPECT_EQ(story_input.last_click_ms, 0);  // does not count toward a double click
+    EXPECT_EQ(story_state.bar_mode, 0);
+    EXPECT_EQ(story_state.story_input.left_click, 0);
+    EXPECT_EQ(story_state.story_input.last_click_ms, 0);  // does not count toward a double click
     left_click_at(40100);
-    EXPECT_EQ(story_input.left_click, 1);
-    EXPECT_EQ(story_input.double_click, 0);
+    EXPECT_EQ(story_state.story_input.left_click, 1);
+    EXPECT_EQ(story_state.story_input.double_click, 0);
 
-    bar_mode = 2;  // the pad's button likewise
+    story_state.bar_mode = 2;  // the pad's button likewise
     apply_story_input(0, 0, 0, 0x10, 40200);
     apply_story_input(0, 0, 0, 0, 40200);
-    EXPECT_EQ(bar_mode, 0);
-    EXPECT_EQ(story_input.pad_click, 0);
+    EXPECT_EQ(story_state.bar_mode, 0);
+    EXPECT_EQ(story_state.story_input.pad_click, 0);
 }
 
 TEST_F(StoryInputTest, TheRightButtonsReleaseTogglesTheWindow) {
     apply_story_input(0, 0, 2, 0, 1000);
-    EXPECT_EQ(bar_mode, 0);
+    EXPECT_EQ(story_state.bar_mode, 0);
     apply_story_input(0, 0, 0, 0, 1000);
-    EXPECT_EQ(bar_mode, 2);
+    EXPECT_EQ(story_state.bar_mode, 2);
     apply_story_input(0, 0, 2, 0, 1000);
     apply_story_input(0, 0, 0, 0, 1000);
-    EXPECT_EQ(bar_mode, 0);
+    EXPECT_EQ(story_state.bar_mode, 0);
 }
 
 TEST_F(StoryInputTest, PadClicksNeverMakeADoubleClick) {
     for (int k = 0; k < 3; ++k) {
         apply_story_input(0, 0, 0, 0x10, 5000 + k);
         apply_story_input(0, 0, 0, 0, 5000 + k);
-        EXPECT_EQ(story_input.pad_click, 16);
-        EXPECT_EQ(story_input.left_click, 0);
-        EXPECT_EQ(story_input.double_click, 0);
+        EXPECT_EQ(story_state.story_input.pad_click, 16);
+        EXPECT_EQ(story_state.story_input.left_click, 0);
+        EXPECT_EQ(story_state.story_input.double_click, 0);
     }
 }
 
@@ -100,11 +101,11 @@ TEST_F(StoryInputTest, ZOrSpaceClicksAtTheNextInputStepAndHoldingDoesNotRepeat) 
         reset_story_engine();
         keys_down({key});
         apply_story_input(0, 0, 0, 0, 7000);
-        EXPECT_EQ(story_input.left_click, 1) << key;
+        EXPECT_EQ(story_state.story_input.left_click, 1) << key;
         for (int tick = 0; tick < 5; ++tick) {
             keys_down({key});
             apply_story_input(0, 0, 0, 0, 7000);
-            EXPECT_EQ(story_input.left_click, 0) << key;
+            EXPECT_EQ(story_state.story_input.left_click, 0) << key;
         }
     }
     // A key press counts toward a double click as well.
@@ -115,17 +116,17 @@ TEST_F(StoryInputTest, ZOrSpaceClicksAtTheNextInputStepAndHoldingDoesNotRepeat) 
     apply_story_input(0, 0, 0, 0, 8100);
     keys_down({57});
     apply_story_input(0, 0, 0, 0, 8200);
-    EXPECT_NE(story_input.double_click, 0);
+    EXPECT_NE(story_state.story_input.double_click, 0);
 }
 
 TEST_F(StoryInputTest, CtrlShowsAndHidesTheWindow) {
     keys_down({29});
-    EXPECT_EQ(bar_mode, 2);
+    EXPECT_EQ(story_state.bar_mode, 2);
     keys_down({29});  // held: no effect
-    EXPECT_EQ(bar_mode, 2);
+    EXPECT_EQ(story_state.bar_mode, 2);
     keys_down({});
     keys_down({157});
-    EXPECT_EQ(bar_mode, 0);
+    EXPECT_EQ(story_state.bar_mode, 0);
 }
 
 TEST_F(StoryInputTest, EnterAbandonsTheSceneWithTheScenesResult) {
@@ -136,12 +137,12 @@ TEST_F(StoryInputTest, EnterAbandonsTheSceneWithTheScenesResult) {
     } cases[] = {{2, false, 1}, {10, false, 4}, {10, true, 2}, {100, true, 3}};
     for (const Case& c : cases) {
         reset_story_engine();
-        story_number = c.number;
-        gallery_replay = c.replay;
+        story_state.story_number = c.number;
+        story_state.gallery_replay = c.replay;
         set_script(kana(40));
         steps(12);
         keys_down({28});
-        EXPECT_EQ(script_state.story_result, c.result);
+        EXPECT_EQ(story_state.script_state.story_result, c.result);
         EXPECT_EQ(page_text(), "");
         EXPECT_EQ(script_byte(0), 0);
     }
@@ -149,14 +150,14 @@ TEST_F(StoryInputTest, EnterAbandonsTheSceneWithTheScenesResult) {
 
 TEST_F(StoryInputTest, DuringATimedWaitInputAndKeysHaveNoEffect) {
     left_click_at(9000);
-    EXPECT_EQ(story_input.left_click, 1);
-    timed_wait_active = true;
+    EXPECT_EQ(story_state.story_input.left_click, 1);
+    story_state.timed_wait_active = true;
     poll_story_input();  // keeps the previous tick's event
-    EXPECT_EQ(story_input.left_click, 1);
-    story_key_hold[28] = 0;
+    EXPECT_EQ(story_state.story_input.left_click, 1);
+    story_state.story_key_hold[28] = 0;
     handle_story_keys();
-    EXPECT_EQ(story_key_hold[28], 0);
-    EXPECT_EQ(script_state.story_result, 0);
+    EXPECT_EQ(story_state.story_key_hold[28], 0);
+    EXPECT_EQ(story_state.script_state.story_result, 0);
 }
 
 }  // namespace

@@ -1,0 +1,3 @@
+#include "screens/screen_states.h"
+
+ScreenStates screens;

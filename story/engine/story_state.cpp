@@ -1,0 +1,3 @@
+#include "story/engine/story_state.h"
+
+StoryState story_state;
