@@ -41,13 +41,14 @@ bool read_score_file(int32_t scores[10]) {
 void write_score_file() {
     uint8_t bytes[40];
     for (int k = 0; k < 10; ++k) put_int32(bytes + 4 * k, hi_scores[k]);
-    WritePlainFile(hiscore_path, bytes, sizeof bytes);
+    // A failed write keeps the old file; the platform logs it and the game goes on.
+    (void)WritePlainFile(hiscore_path, bytes, sizeof bytes);
 }
 
 void write_progress_file(int32_t value) {
     uint8_t bytes[4];
     put_int32(bytes, value);
-    WritePlainFile(progress_path, bytes, sizeof bytes);
+    (void)WritePlainFile(progress_path, bytes, sizeof bytes);  // failure: as for HiScore.dat
 }
 
 }  // namespace
@@ -66,7 +67,7 @@ void read_settings_file() {
 
 void write_settings_file() {
     const uint8_t bytes[4] = {enemy_sounds_muted, se_muted, bgm_muted, settings_reserved};
-    WritePlainFile(settings_path, bytes, sizeof bytes);
+    (void)WritePlainFile(settings_path, bytes, sizeof bytes);  // failure: as for HiScore.dat
 }
 
 void read_save_file() {

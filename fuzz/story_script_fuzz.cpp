@@ -75,7 +75,7 @@ void reset_story_engine() {
     }
     screen_effects = ScreenEffects{};
     StopMusic();
-    PlaySoundFile("", 0);
+    PlaySoundFile("", PlayMode::wait);
     seed_random(1);
 }
 

@@ -42,7 +42,7 @@ void carry_out(int32_t item) {
             stop_stage_sound(sound_stage_bgm);
             if (bgm_muted == 1) {
                 bgm_muted = 0;
-                PlaySound(sound_handle(sound_stage_bgm), 3, 1);
+                PlaySound(sound_handle(sound_stage_bgm), PlayMode::loop, 1);
             } else {
                 bgm_muted = 1;
             }
@@ -70,9 +70,10 @@ void update_options(OptionsState& state) {
 }
 
 void draw_options(const OptionsState& state) {
-    DrawImage(480, panel_y, image_table[slot_panel], 0);
-    DrawImage(options_item_x(state.selected_item), panel_y, image_table[slot_cursor], 1);
-    DrawImage(options_item_x(options_enemy_voices), options_mark_y(enemy_sounds_muted), image_table[slot_mark], 1);
-    DrawImage(options_item_x(options_effects), options_mark_y(se_muted), image_table[slot_mark], 1);
-    DrawImage(options_item_x(options_music), options_mark_y(bgm_muted), image_table[slot_mark], 1);
+    DrawImage(480, panel_y, image_table[slot_panel], Transparency::opaque);
+    DrawImage(options_item_x(state.selected_item), panel_y, image_table[slot_cursor], Transparency::keyed);
+    DrawImage(options_item_x(options_enemy_voices), options_mark_y(enemy_sounds_muted), image_table[slot_mark],
+              Transparency::keyed);
+    DrawImage(options_item_x(options_effects), options_mark_y(se_muted), image_table[slot_mark], Transparency::keyed);
+    DrawImage(options_item_x(options_music), options_mark_y(bgm_muted), image_table[slot_mark], Transparency::keyed);
 }

@@ -15,7 +15,7 @@ bool previewing_stage = false;
 
 void back_to_title() {
     StopSound(sound_handle(sound_stage_bgm));
-    PlaySound(sound_handle(sound_title_bgm), 3, 1);
+    PlaySound(sound_handle(sound_title_bgm), PlayMode::loop, 1);
     game_mode = mode_title;
     stage_number = 0;
 }

@@ -26,7 +26,7 @@ void leave_story(int result) {
             break;
         case 2:
             game_mode = mode_gallery;
-            PlaySound(sound_handle(sound_gallery_bgm), 3, 1);
+            PlaySound(sound_handle(sound_gallery_bgm), PlayMode::loop, 1);
             break;
         case 3:
             game_mode = mode_game_over;
@@ -34,7 +34,7 @@ void leave_story(int result) {
             break;
         case 4:
             StopSound(sound_handle(sound_stage_bgm));
-            PlaySound(sound_handle(sound_title_bgm), 3, 1);
+            PlaySound(sound_handle(sound_title_bgm), PlayMode::loop, 1);
             game_mode = mode_title;
             stage_number = 0;
             end_game_with_score();
@@ -50,7 +50,7 @@ void start_stage_play() {
     reset_player();
     setup_stage();
     game_mode = mode_stage;
-    if (bgm_muted != 1) PlaySound(sound_handle(sound_stage_bgm), 3, 1);
+    if (bgm_muted != 1) PlaySound(sound_handle(sound_stage_bgm), PlayMode::loop, 1);
     // The story's last picture becomes the backdrop of the ready wipe.
     GetDrawScreenGraph(0, 0, 800, 600, screen_capture_image(), 1);
     ready_active = 1;

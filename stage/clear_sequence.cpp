@@ -66,10 +66,10 @@ void draw_clear_sequence(const ClearSequence& s) {
     if (fading) {
         // The field disappears; only the closing wipes remain, fading out.
         ClearScreen();
-        SetBlendMode(1, s.alpha);
+        SetBlendMode(BlendMode::alpha, s.alpha);
     }
-    DrawImage(272, s.clear_y, image_table[slot_clear], 1);
-    DrawImage(s.wipe_left_x, 0, image_table[slot_wipe_left], 0);
-    DrawImage(s.wipe_right_x, 0, image_table[slot_wipe_right], 0);
-    SetBlendMode(0, 0);
+    DrawImage(272, s.clear_y, image_table[slot_clear], Transparency::keyed);
+    DrawImage(s.wipe_left_x, 0, image_table[slot_wipe_left], Transparency::opaque);
+    DrawImage(s.wipe_right_x, 0, image_table[slot_wipe_right], Transparency::opaque);
+    SetBlendMode(BlendMode::none, 0);
 }

@@ -52,9 +52,9 @@ void advance_animation(Enemy& enemy) {
 void draw_at(int x, int y, int32_t slot, bool mirrored) {
     if (slot < 0 || slot >= image_table_size) return;
     if (mirrored) {
-        DrawImageMirrored(x, y, image_table[slot], 1);
+        DrawImageMirrored(x, y, image_table[slot], Transparency::keyed);
     } else {
-        DrawImage(x, y, image_table[slot], 1);
+        DrawImage(x, y, image_table[slot], Transparency::keyed);
     }
 }
 
@@ -122,9 +122,9 @@ void draw_enemy(Enemy& enemy) {
     }
 
     if (enemy.state == enemy_held || enemy.state == enemy_held_stunned) {
-        DrawImage(enemy.screen_x + 32, enemy.screen_y - 166, image_table[slot_gauge_frame], 1);
+        DrawImage(enemy.screen_x + 32, enemy.screen_y - 166, image_table[slot_gauge_frame], Transparency::keyed);
         const int32_t h = gauge_bar_height(enemy.gauge);
         DrawImageStretched(enemy.screen_x + 33, enemy.screen_y - 115 - h, enemy.screen_x + 41, enemy.screen_y - 115,
-                           image_table[slot_gauge_bar], 1);
+                           image_table[slot_gauge_bar], Transparency::keyed);
     }
 }

@@ -60,9 +60,9 @@ void draw_player() {
         const int x = player.screen_x - 51;
         const int y = player.screen_y - 175;
         if (player.facing == 1 || player.facing == 3) {
-            DrawImage(x, y, image_table[slot], 1);
+            DrawImage(x, y, image_table[slot], Transparency::keyed);
         } else {
-            DrawImageMirrored(x, y, image_table[slot], 1);
+            DrawImageMirrored(x, y, image_table[slot], Transparency::keyed);
         }
     }
     if (player.state == player_walked && !stage_sound_playing(sound_player_walk)) {
@@ -70,6 +70,6 @@ void draw_player() {
     }
     const SmokeEffect& smoke = player.smoke;
     if (smoke.active && smoke.frame >= 0 && smoke.frame < smoke_frames) {
-        DrawImage(smoke.x - 51, smoke.y - 175, image_table[slot_smoke_first + smoke.frame], 1);
+        DrawImage(smoke.x - 51, smoke.y - 175, image_table[slot_smoke_first + smoke.frame], Transparency::keyed);
     }
 }

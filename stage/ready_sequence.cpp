@@ -60,9 +60,9 @@ void step_ready_sequence(ReadySequence& s) {
 }
 
 void draw_ready_sequence(const ReadySequence& s) {
-    if (s.phase == 1) DrawImage(0, 0, screen_capture_image(), 0);
-    if (s.phase == 5) DrawImage(272, 0, image_table[slot_go], 1);
-    DrawImage(s.wipe_left_x, 0, image_table[slot_wipe_left], 0);
-    DrawImage(s.wipe_right_x, 0, image_table[slot_wipe_right], 0);
-    DrawImage(272, s.ready_y, image_table[slot_ready], 1);
+    if (s.phase == 1) DrawImage(0, 0, screen_capture_image(), Transparency::opaque);
+    if (s.phase == 5) DrawImage(272, 0, image_table[slot_go], Transparency::keyed);
+    DrawImage(s.wipe_left_x, 0, image_table[slot_wipe_left], Transparency::opaque);
+    DrawImage(s.wipe_right_x, 0, image_table[slot_wipe_right], Transparency::opaque);
+    DrawImage(272, s.ready_y, image_table[slot_ready], Transparency::keyed);
 }

@@ -120,11 +120,13 @@ void draw_roulette() {
     const Roulette& r = *roulette;
     const int32_t left = r.x - 51;
     const int32_t top = roulette_board_y(r.y);
-    DrawImage(left, top, image_table[slot_board], 1);
+    DrawImage(left, top, image_table[slot_board], Transparency::keyed);
     for (int32_t slot = 0; slot < roulette_slot_count; ++slot) {
-        DrawImage(left + slot_offset_x[slot], top + slot_offset_y[slot], image_table[roulette_slot_image(slot)], 1);
+        DrawImage(left + slot_offset_x[slot], top + slot_offset_y[slot], image_table[roulette_slot_image(slot)],
+                  Transparency::keyed);
     }
     if (r.visible && r.slot >= 0 && r.slot < roulette_slot_count) {
-        DrawImage(left + slot_offset_x[r.slot], top + slot_offset_y[r.slot], image_table[slot_highlight], 1);
+        DrawImage(left + slot_offset_x[r.slot], top + slot_offset_y[r.slot], image_table[slot_highlight],
+                  Transparency::keyed);
     }
 }

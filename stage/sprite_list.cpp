@@ -61,10 +61,11 @@ void draw_sprite_list() {
     for (const DrawEntry& entry : sprite_list) {
         switch (entry.kind) {
             case draw_tree:
-                DrawImage(entry.x, entry.y - cell_sprite_rise, image_table[slot_tree], 1);
+                DrawImage(entry.x, entry.y - cell_sprite_rise, image_table[slot_tree], Transparency::keyed);
                 break;
             case draw_goal:
-                DrawImage(entry.x, entry.y - cell_sprite_rise, image_table[goal_image_slot(stage_number)], 1);
+                DrawImage(entry.x, entry.y - cell_sprite_rise, image_table[goal_image_slot(stage_number)],
+                          Transparency::keyed);
                 break;
             case draw_enemy_sprite:
                 if (Enemy* e = enemy_in_slot(entry.index)) draw_enemy(*e);

@@ -62,7 +62,7 @@ void update_game_over() {
         } else {
             options_open = 0;
             stop_stage_sound(sound_stage_bgm);
-            PlaySound(sound_handle(sound_title_bgm), 3, 1);
+            PlaySound(sound_handle(sound_title_bgm), PlayMode::loop, 1);
             game_mode = mode_title;
         }
     }
@@ -70,10 +70,10 @@ void update_game_over() {
 
 void draw_game_over() {
     const ResultScreen& r = result_screen;
-    SetBlendMode(1, r.alpha);
-    DrawImage(0, 0, image_table[slot_game_over], 0);
-    DrawImage(r.cursor_x, r.cursor_y, image_table[slot_game_over_cursor], 1);
-    SetBlendMode(0, 0);
+    SetBlendMode(BlendMode::alpha, r.alpha);
+    DrawImage(0, 0, image_table[slot_game_over], Transparency::opaque);
+    DrawImage(r.cursor_x, r.cursor_y, image_table[slot_game_over_cursor], Transparency::keyed);
+    SetBlendMode(BlendMode::none, 0);
 }
 
 void advance_stage() {
