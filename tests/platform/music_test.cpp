@@ -81,6 +81,15 @@ TEST_F(MusicSlot, Mode3LoopsWithoutAGap) {
     }
 }
 
+TEST_F(MusicSlot, SettingTheVolumeFailsWhileTheSlotIsEmpty) {
+    put_file("a.wav", constant_wave(4410, 1000));
+    EXPECT_EQ(SetMusicVolume(100), -1);
+    ASSERT_EQ(PlayMusicFile("a.wav", PlayMode::loop), 0);
+    EXPECT_EQ(SetMusicVolume(100), 0);
+    StopMusic();
+    EXPECT_EQ(SetMusicVolume(100), -1);
+}
+
 TEST_F(MusicSlot, VolumeFadesAndANewTrackStartsAtFullVolume) {
     put_file("a.wav", constant_wave(4410, 1000));
     put_file("b.wav", constant_wave(4410, 2000));
