@@ -45,8 +45,8 @@ void leave_story(int result) {
 }  // namespace
 
 void start_stage_play() {
-    ready_sequence.phase = 0;
-    clear_sequence.phase = 0;
+    ready_sequence.phase = ReadyPhase::start;
+    clear_sequence.phase = ClearPhase::start;
     reset_player();
     setup_stage();
     game_mode = mode_stage;

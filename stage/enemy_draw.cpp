@@ -29,15 +29,22 @@ int32_t frame_in(const Enemy& enemy, int32_t count) {
     return frame % count;
 }
 
-int32_t animation_limit(int32_t state) {
+int32_t animation_limit(EnemyState state) {
     switch (state) {
-        case enemy_walking:
+        case EnemyState::walking:
             return 7;
-        case enemy_capturing:
+        case EnemyState::capturing:
             return 3;
-        default:
-            return 5;
+        case EnemyState::gone:
+        case EnemyState::idle:
+        case EnemyState::wind_up:
+        case EnemyState::stunned:
+        case EnemyState::held:
+        case EnemyState::held_stunned:
+        case EnemyState::finished:
+            break;
     }
+    return 5;
 }
 
 void advance_animation(Enemy& enemy) {
@@ -66,41 +73,41 @@ int32_t enemy_image_slot(const Enemy& enemy) {
     const int32_t set = (enemy.direction == 0 || enemy.direction == 1) ? 0 : 1;
     int32_t slot = -1;
     switch (enemy.state) {
-        case enemy_idle:
+        case EnemyState::idle:
             slot = slot_idle_first + set * 6 + frame_in(enemy, 6);
             break;
-        case enemy_walking:
+        case EnemyState::walking:
             slot = slot_walking_first + set * 8 + frame_in(enemy, 8);
             break;
-        case enemy_capturing: {
+        case EnemyState::capturing: {
             const int32_t capture_set = enemy.capture_set >= 1 && enemy.capture_set <= 8 ? enemy.capture_set : 1;
             slot = slot_capture_first + (capture_set - 1) * 4 + frame_in(enemy, 4);
             break;
         }
-        case enemy_wind_up:
+        case EnemyState::wind_up:
             slot = slot_wind_up;
             break;
-        case enemy_stunned:
+        case EnemyState::stunned:
             slot = set == 0 ? slot_stunned_facing_forward : slot_stunned_facing_back;
             break;
-        case enemy_held:
+        case EnemyState::held:
             slot = slot_held_first + set * 6 + frame_in(enemy, 6);
             break;
-        case enemy_held_stunned:
+        case EnemyState::held_stunned:
             // Facing 0 or 1 shows the second set (er_cat02), 2 or 3 the first.
             slot = slot_held_stunned_first + (1 - set) * 6 + frame_in(enemy, 6);
             break;
-        case enemy_finished:
+        case EnemyState::finished:
             slot = slot_finished_first + set * 6 + frame_in(enemy, 6);
             break;
-        default:
+        case EnemyState::gone:
             return -1;
     }
     return enemy.kind == kind_em02 ? slot + second_kind_offset : slot;
 }
 
 void draw_enemy(Enemy& enemy) {
-    if (player.state == player_walked) {
+    if (player.state == PlayerState::walked) {
         // Walking away from a held enemy silences it.
         const int held_loops[4] = {sound_held_loop_1, sound_held_loop_2, sound_held_stunned_loop_1,
                                    sound_held_stunned_loop_2};
@@ -113,15 +120,15 @@ void draw_enemy(Enemy& enemy) {
 
     const int32_t slot = enemy_image_slot(enemy);
     if (slot < 0) return;
-    if (enemy.state == enemy_wind_up) {
+    if (enemy.state == EnemyState::wind_up) {
         draw_at(enemy.screen_x - 102, enemy.screen_y - 175, slot, false);
-    } else if (enemy.state == enemy_capturing) {
+    } else if (enemy.state == EnemyState::capturing) {
         draw_at(player.screen_x - 51, player.screen_y - 175, slot, !(player.facing == 1 || player.facing == 3));
     } else {
         draw_at(enemy.screen_x - 51, enemy.screen_y - 175, slot, !(enemy.direction == 1 || enemy.direction == 3));
     }
 
-    if (enemy.state == enemy_held || enemy.state == enemy_held_stunned) {
+    if (enemy.state == EnemyState::held || enemy.state == EnemyState::held_stunned) {
         DrawImage(enemy.screen_x + 32, enemy.screen_y - 166, image_table[slot_gauge_frame], Transparency::keyed);
         const int32_t h = gauge_bar_height(enemy.gauge);
         DrawImageStretched(enemy.screen_x + 33, enemy.screen_y - 115 - h, enemy.screen_x + 41, enemy.screen_y - 115,

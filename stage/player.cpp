@@ -8,7 +8,7 @@ Player player;
 void reset_player() {
     player.x = 100;
     player.y = 100;
-    player.state = player_idle;
+    player.state = PlayerState::idle;
     player.facing = 1;
     player.chosen_key = 0;
     player.last_keys = 0;

@@ -21,7 +21,7 @@ void advance_animation() {
     if (player.anim_tick <= 4) return;
     player.anim_tick = 0;
     player.anim_frame += 1;
-    if (player.state == player_defeated) {
+    if (player.state == PlayerState::defeated) {
         if (player.anim_frame > 13) player.anim_frame = 13;
     } else if (player.anim_frame > 11) {
         player.anim_frame = 0;
@@ -36,21 +36,27 @@ int32_t player_image_slot() {
     const int32_t set = (player.facing == 0 || player.facing == 1) ? 0 : 1;
     const int32_t frame = non_negative(player.anim_frame);
     switch (player.state) {
-        case player_idle:
+        case PlayerState::idle:
             return slot_walk_first + set * 4 + frame % 2;
-        case player_walked:
+        case PlayerState::walked:
             return slot_walk_first + set * 4 + walk_sequence[frame % 4] - 1;
-        case player_missed:
+        case PlayerState::missed:
             return slot_swing_first + set * 3 + frame % 3;
-        case player_wading:
+        case PlayerState::wading:
             return slot_wading_first + set;
-        case player_defeated:
+        case PlayerState::defeated:
             return slot_defeated_first + set * 14 + (frame > 13 ? 13 : frame);
-        case player_smoke:
+        case PlayerState::smoke:
             return player.smoke.frame >= 10 ? slot_walk_first + set * 4 : -1;
-        default:
-            return -1;
+        case PlayerState::done:
+        case PlayerState::holding:
+        case PlayerState::holding_stunned:
+        case PlayerState::captured:
+        case PlayerState::roulette:
+        case PlayerState::finished:
+            break;
     }
+    return -1;
 }
 
 void draw_player() {
@@ -65,7 +71,7 @@ void draw_player() {
             DrawImageMirrored(x, y, image_table[slot], Transparency::keyed);
         }
     }
-    if (player.state == player_walked && !stage_sound_playing(sound_player_walk)) {
+    if (player.state == PlayerState::walked && !stage_sound_playing(sound_player_walk)) {
         play_effect(sound_player_walk);
     }
     const SmokeEffect& smoke = player.smoke;

@@ -21,7 +21,7 @@ constexpr int32_t invulnerable_after_defeat = 90;
 void count_down_to_win() {
     player.timer -= 1;
     if (player.timer > 0) return;
-    player.state = player_done;
+    player.state = PlayerState::done;
     clear_active = 1;
     stop_stage_sound(sound_stage_bgm);
     play_effect(sound_clear);
@@ -32,7 +32,7 @@ void count_down_to_win() {
 void hold_still() {
     Enemy* held = enemy_in_slot(player.enemy_slot);
     if (held && add_to_gauge(*held, 1.0)) {
-        player.state = player_finished;
+        player.state = PlayerState::finished;
         finish_enemy(*held, player.x, player.y, player.facing);
     }
 }
@@ -48,7 +48,7 @@ void wade() {
             player.wading_counter = 0;
         }
         player.wading_counter += 1;
-        player.state = player_wading;
+        player.state = PlayerState::wading;
         if (player.wading_counter >= 3) player.wading_counter = 0;
     } else if ((code == cell_ground || code == cell_ground_2) && player.in_water) {
         player.in_water = false;
@@ -58,21 +58,21 @@ void wade() {
 
 // The free player: walking, holding, wading and grabbing.
 void update_free_player() {
-    if (player.state == player_walked) player.state = player_idle;
+    if (player.state == PlayerState::walked) player.state = PlayerState::idle;
 
     const int32_t direction = take_direction(held_direction_keys());
     if (direction >= 0) {
-        player.state = player_walked;
+        player.state = PlayerState::walked;
         move_player(direction);
     }
 
-    if (player.state == player_holding || player.state == player_holding_stunned) hold_still();
+    if (player.state == PlayerState::holding || player.state == PlayerState::holding_stunned) hold_still();
 
     wade();
 
-    if (key_pressed(scan_z) && player.state == player_idle) {
+    if (key_pressed(scan_z) && player.state == PlayerState::idle) {
         if (!try_grab()) {
-            player.state = player_missed;
+            player.state = PlayerState::missed;
             player.timer = 0;
             restart_player_animation();
         }
@@ -81,7 +81,7 @@ void update_free_player() {
 
     run_stage_clear_shortcut();
 
-    if (player.state == player_idle || player.state == player_walked) {
+    if (player.state == PlayerState::idle || player.state == PlayerState::walked) {
         fill_rate = setting_value(setting_fill_while_free);
     }
     update_player_anchor();
@@ -97,40 +97,44 @@ void update_player() {
     if (player.invulnerable > 0) player.invulnerable -= 1;
 
     switch (player.state) {
-        case player_roulette: {
+        case PlayerState::roulette: {
             const int32_t outcome = step_roulette();
             if (outcome != roulette_running) apply_roulette_outcome(outcome);
             return;
         }
-        case player_captured:
+        case PlayerState::captured:
             return;
-        case player_smoke:
+        case PlayerState::smoke:
             step_smoke_escape();
             return;
-        case player_defeated:
+        case PlayerState::defeated:
             player.timer += 1;
             if (player.timer > defeated_frames) {
-                player.state = player_idle;
+                player.state = PlayerState::idle;
                 restart_player_animation();
                 player.invulnerable = invulnerable_after_defeat;
             }
             return;
-        case player_missed:
+        case PlayerState::missed:
             player.timer += 1;
             if (player.timer > missed_frames) {
-                player.state = player_idle;
+                player.state = PlayerState::idle;
                 restart_player_animation();
             }
             return;
-        case player_finished:
+        case PlayerState::finished:
             if (enemies_remaining <= 0) {
                 count_down_to_win();
                 return;
             }
             break;
-        case player_done:
+        case PlayerState::done:
             return;
-        default:
+        case PlayerState::idle:
+        case PlayerState::walked:
+        case PlayerState::holding:
+        case PlayerState::wading:
+        case PlayerState::holding_stunned:
             break;
     }
     update_free_player();

@@ -36,15 +36,15 @@ int32_t next_slot(int32_t slot) {
 
 bool start_roulette(int32_t captor_slot) {
     const Enemy* captor = enemy_in_slot(captor_slot);
-    if (player.state != player_captured || !captor) return false;
+    if (player.state != PlayerState::captured || !captor) return false;
     player.x = cell_centre(cell_of(player.x));
     player.y = cell_centre(cell_of(player.y));
     update_player_anchor();
     player.enemy_slot = captor_slot;
-    player.state = player_roulette;
+    player.state = PlayerState::roulette;
     if (!roulette) roulette.emplace();
     roulette->kind = captor->kind;
-    roulette->phase = 0;
+    roulette->phase = RoulettePhase::start;
     roulette->tick = 0;
     roulette->slot = 0;
     roulette->x = player.screen_x;
@@ -58,11 +58,11 @@ int32_t step_roulette() {
     if (!roulette) return outcome_escape;
     Roulette& r = *roulette;
     switch (r.phase) {
-        case 0:
+        case RoulettePhase::start:
             r.visible = true;
-            r.phase = 1;
+            r.phase = RoulettePhase::spinning;
             return roulette_running;
-        case 1:  // spinning until the action key is pressed
+        case RoulettePhase::spinning:  // spinning until the action key is pressed
             if (!stage_sound_playing(sound_roulette_a01) && !stage_sound_playing(sound_roulette_a02)) {
                 play_effect(kind_sound(r.kind, sound_roulette_a01, sound_roulette_a02));
             }
@@ -72,35 +72,36 @@ int32_t step_roulette() {
                 r.tick = 0;
             }
             if (key_pressed(scan_z) || key_pressed(scan_space)) {
-                r.phase = 2;
+                r.phase = RoulettePhase::slowing;
                 r.interval = first_interval;
             }
             return roulette_running;
-        case 2:  // slowing: four more steps, each two frames longer
+        case RoulettePhase::slowing:  // slowing: four more steps, each two frames longer
             r.tick += 1;
             if (r.tick > r.interval) {
                 r.slot = next_slot(r.slot);
                 r.interval += 2;
                 r.tick = 0;
-                if (r.interval > last_interval) r.phase = 3;
+                if (r.interval > last_interval) r.phase = RoulettePhase::showing_result;
             }
             return roulette_running;
-        case 3:  // the result blinks
+        case RoulettePhase::showing_result:  // the result blinks
             if (r.tick == 1) play_effect(sound_roulette_up);
             r.tick += 1;
             r.visible = r.tick % 4 != 0;
-            if (r.tick > result_frames) r.phase = 255;
+            if (r.tick > result_frames) r.phase = RoulettePhase::done;
             return roulette_running;
-        default: {  // 255: the outcome
-            const int32_t outcome = r.slot % 3 < 0 ? outcome_escape : r.slot % 3;
-            if (outcome == outcome_escape) {
-                play_voice_once(kind_sound(r.kind, sound_roulette_voice_1, sound_roulette_voice_2));
-            } else if (outcome == outcome_defeat) {
-                play_effect(sound_player_s);
-            }
-            return outcome;
-        }
+        case RoulettePhase::done:
+            break;
     }
+    // Done: the outcome.
+    const int32_t outcome = r.slot % 3 < 0 ? outcome_escape : r.slot % 3;
+    if (outcome == outcome_escape) {
+        play_voice_once(kind_sound(r.kind, sound_roulette_voice_1, sound_roulette_voice_2));
+    } else if (outcome == outcome_defeat) {
+        play_effect(sound_player_s);
+    }
+    return outcome;
 }
 
 void discard_roulette() { roulette.reset(); }

@@ -9,20 +9,20 @@ void apply_roulette_outcome(int32_t outcome) {
     Enemy* captor = enemy_in_slot(player.enemy_slot);
     switch (outcome) {
         case outcome_escape:
-            player.state = player_idle;
+            player.state = PlayerState::idle;
             restart_player_animation();
             if (captor) knock_back_enemy(*captor);
             fill_rate = setting_value(setting_fill_on_escape);
             break;
         case outcome_smoke:
-            player.state = player_smoke;
-            player.escape_phase = 0;
+            player.state = PlayerState::smoke;
+            player.escape_phase = EscapePhase::start;
             restart_player_animation();
-            player.smoke = SmokeEffect{true, 0, player.screen_x, player.screen_y, 0, 0};
+            player.smoke = SmokeEffect{true, SmokePhase::start, player.screen_x, player.screen_y, 0, 0};
             fill_rate = setting_value(setting_fill_on_smoke);
             break;
         case outcome_defeat:
-            player.state = player_defeated;
+            player.state = PlayerState::defeated;
             player.timer = 0;
             restart_player_animation();
             if (captor) release_enemy(*captor);

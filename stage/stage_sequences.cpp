@@ -37,14 +37,14 @@ int32_t ring_index(int32_t frame) {
 
 void update_game_over() {
     ResultScreen& r = result_screen;
-    if (r.phase == 0) {
+    if (r.phase == ResultPhase::never_shown) {
         // Only on the first visit of the run; later visits keep the last selection.
         stop_stage_loops();
         r.cursor_x = cursor_retry_x;
         r.cursor_y = 10;
         r.alpha = 255;
         r.selection = result_retry;
-        r.phase = 1;
+        r.phase = ResultPhase::shown;
         return;
     }
     if (key_pressed(scan_left)) {

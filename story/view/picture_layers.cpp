@@ -17,10 +17,10 @@ void draw_free_pictures(int32_t first, int32_t last) {
         const ForegroundPicture& p = foreground_pictures[i];
         // A stored mode outside 0..3 leaves the mode in force.
         if (const std::optional<BlendMode> mode = blend_mode_from(p.blend_mode)) SetBlendMode(*mode, p.blend_param);
-        if (p.state == 2) {
+        if (p.state == PictureState::rotated) {
             DrawImageRotated(p.x, p.y, p.scale * 0.01, p.angle * 0.01745329238, p.picture, Transparency::keyed,
                              p.flip != 0 ? Mirror::left_right : Mirror::none);
-        } else if (p.state == 3) {
+        } else if (p.state == PictureState::plain) {
             DrawImage(p.x, p.y, p.picture, Transparency::keyed);
         }
     }

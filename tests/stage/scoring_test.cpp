@@ -96,8 +96,8 @@ TEST_F(Scoring, TheLastGrabEarnsTheFinishScoreTwiceWithTheChainBeforeAndAfterThe
         score_chain = c.chain_before;
         hold_keys({scan_z});
         update_stage();
-        EXPECT_EQ(player.state, player_finished);
-        EXPECT_EQ(enemy(0).state, enemy_finished);
+        EXPECT_EQ(player.state, PlayerState::finished);
+        EXPECT_EQ(enemy(0).state, EnemyState::finished);
         EXPECT_EQ(score - 500, c.added) << "chain " << c.chain_before;
         EXPECT_EQ(score_chain, c.chain_before + 1);
 
@@ -107,7 +107,7 @@ TEST_F(Scoring, TheLastGrabEarnsTheFinishScoreTwiceWithTheChainBeforeAndAfterThe
             hold_keys({});
             update_stage();
         }
-        EXPECT_EQ(player.state, player_done);
+        EXPECT_EQ(player.state, PlayerState::done);
         EXPECT_EQ(clear_active, 1);
         EXPECT_EQ(score - before_win, (c.chain_before + 1) * 70);
     }
@@ -122,7 +122,7 @@ TEST_F(Scoring, ImpsFinishedTogetherByTheFillRateShareOneBonus) {
         "4444444",
     });
     for (int slot = 0; slot < 3; ++slot) {
-        enemy(slot).state = enemy_held;
+        enemy(slot).state = EnemyState::held;
         enemy(slot).gauge = 99.8;  // let go by the player; the free player's fill rate fills it
     }
     place_player(275, 125);
@@ -130,7 +130,7 @@ TEST_F(Scoring, ImpsFinishedTogetherByTheFillRateShareOneBonus) {
     score_chain = 2;
     hold_keys({});
     update_stage();
-    for (int slot = 0; slot < 3; ++slot) EXPECT_EQ(enemy(slot).state, enemy_finished);
+    for (int slot = 0; slot < 3; ++slot) EXPECT_EQ(enemy(slot).state, EnemyState::finished);
     EXPECT_EQ(score, 2 * (4 * 3 * 40));
 }
 
@@ -143,12 +143,12 @@ TEST_F(Scoring, AGrabThatDoesNotFinishRaisesTheChainForTheNextOne) {
     score = 0;
     hold_keys({scan_z});
     update_stage();
-    EXPECT_EQ(player.state, player_holding);
+    EXPECT_EQ(player.state, PlayerState::holding);
     EXPECT_EQ(score, 10);
     EXPECT_EQ(score_chain, 1);
     // Holding still fills the gauge: the fill on grab, then 1 per frame.
     int frames = 0;
-    while (enemy(0).state == enemy_held && frames < 200) {
+    while (enemy(0).state == EnemyState::held && frames < 200) {
         hold_keys({});
         update_stage();
         ++frames;

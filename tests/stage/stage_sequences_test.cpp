@@ -34,8 +34,8 @@ protected:
     void enter_stage() {
         set_up_stage(busy_field);
         load_stage_sounds();
-        ready_sequence.phase = 0;
-        clear_sequence.phase = 0;
+        ready_sequence.phase = ReadyPhase::start;
+        clear_sequence.phase = ClearPhase::start;
         ready_active = 1;
         player.screen_x = -500;
     }
@@ -48,8 +48,9 @@ TEST_F(ReadySequenceTest, Lasts92FramesInWhichNothingMovesAndThePlayerStaysOffSc
         bool operator==(const Snapshot&) const = default;
     };
     auto snapshot = [] {
-        std::vector<Snapshot> out = {{player.x, player.y, player.state}};
-        for (int slot = 0; slot < 2; ++slot) out.push_back({enemy(slot).x, enemy(slot).y, enemy(slot).state});
+        std::vector<Snapshot> out = {{player.x, player.y, static_cast<int>(player.state)}};
+        for (int slot = 0; slot < 2; ++slot)
+            out.push_back({enemy(slot).x, enemy(slot).y, static_cast<int>(enemy(slot).state)});
         return out;
     };
     const auto at_start = snapshot();
@@ -72,7 +73,8 @@ TEST_F(ReadySequenceTest, Lasts92FramesInWhichNothingMovesAndThePlayerStaysOffSc
         const auto mark = marks.find(f);
         if (mark != marks.end()) {
             const ReadySequence& s = ready_sequence;
-            EXPECT_EQ((std::array<int, 4>{s.phase, s.wipe_left_x, s.wipe_right_x, s.ready_y}), mark->second)
+            EXPECT_EQ((std::array<int, 4>{static_cast<int>(s.phase), s.wipe_left_x, s.wipe_right_x, s.ready_y}),
+                      mark->second)
                 << "frame " << f;
         }
     }
@@ -117,7 +119,9 @@ TEST_F(ClearSequenceTest, Lasts105FramesThenTheStageAdvances) {
         const auto mark = marks.find(frames);
         if (mark != marks.end()) {
             const ClearSequence& s = clear_sequence;
-            EXPECT_EQ((std::array<int, 5>{s.phase, s.wipe_left_x, s.wipe_right_x, s.clear_y, s.alpha}), mark->second)
+            EXPECT_EQ(
+                (std::array<int, 5>{static_cast<int>(s.phase), s.wipe_left_x, s.wipe_right_x, s.clear_y, s.alpha}),
+                mark->second)
                 << "frame " << frames;
         }
         if (game_mode == mode_stage) {
@@ -195,7 +199,7 @@ protected:
 TEST_F(GameOver, TheFirstVisitPlacesTheCursorThenLeftAndRightMoveItWithinTheTwoItems) {
     load_stage_sounds();
     frame({scan_left});
-    EXPECT_EQ(result_screen.phase, 1);
+    EXPECT_EQ(static_cast<int>(result_screen.phase), 1);
     EXPECT_EQ(result_screen.selection, 0) << "the first frame only sets the screen up";
     EXPECT_EQ(result_screen.cursor_x, 544);
     EXPECT_EQ(result_screen.cursor_y, 10);

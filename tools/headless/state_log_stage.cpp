@@ -22,7 +22,7 @@ void json_double_field(std::string& out, const char* name, double value) {
 void append_stage_state(std::string& out) {
     json_key(out, "player");
     out += "{";
-    json_int_field(out, "state", player.state);
+    json_int_field(out, "state", static_cast<int32_t>(player.state));
     json_int_field(out, "x", player.x);
     json_int_field(out, "y", player.y);
     json_int_field(out, "facing", player.facing);
@@ -39,7 +39,7 @@ void append_stage_state(std::string& out) {
         out += "{";
         json_int_field(out, "slot", slot);
         json_int_field(out, "kind", e->kind == kind_em02 ? 2 : 1);
-        json_int_field(out, "state", e->state);
+        json_int_field(out, "state", static_cast<int32_t>(e->state));
         json_int_field(out, "x", e->x);
         json_int_field(out, "y", e->y);
         json_int_field(out, "dir", e->direction);
@@ -50,7 +50,7 @@ void append_stage_state(std::string& out) {
     json_key(out, "roulette");
     if (roulette) {
         out += "{";
-        json_int_field(out, "phase", roulette->phase);
+        json_int_field(out, "phase", static_cast<int32_t>(roulette->phase));
         json_int_field(out, "slot", roulette->slot);
         out += "}";
     } else {

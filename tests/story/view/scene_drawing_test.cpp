@@ -171,7 +171,7 @@ TEST_F(StorySceneDrawing, ANewSceneReleasesThePicturesOfTheLastButKeepsTheFreePi
         EXPECT_EQ(character_slots[5].next_picture, 0);
         EXPECT_EQ(story_background.bg_picture, 0);
         if (scene > 0) {
-            EXPECT_EQ(foreground_pictures[2].state, 3);  // still drawn: kept
+            EXPECT_EQ(static_cast<int>(foreground_pictures[2].state), 3);  // still drawn: kept
             EXPECT_GT(foreground_pictures[2].picture, 0);
         }
         ticks(6);  // the cross-fade of slot 0 is under way
