@@ -9,10 +9,6 @@
 
 namespace {
 
-constexpr int slot_panel = 221;   // gra\opt_base.png
-constexpr int slot_cursor = 222;  // gra\opt_s01.png
-constexpr int slot_mark = 223;    // gra\opt_s02.png
-
 constexpr int32_t panel_y = 440;
 
 void carry_out(int32_t item) {
@@ -70,10 +66,12 @@ void update_options(OptionsState& state) {
 }
 
 void draw_options(const OptionsState& state) {
-    DrawImage(480, panel_y, image_table[slot_panel], Transparency::opaque);
-    DrawImage(options_item_x(state.selected_item), panel_y, image_table[slot_cursor], Transparency::keyed);
-    DrawImage(options_item_x(options_enemy_voices), options_mark_y(enemy_sounds_muted), image_table[slot_mark],
+    DrawImage(480, panel_y, image_table[slot_options_panel], Transparency::opaque);
+    DrawImage(options_item_x(state.selected_item), panel_y, image_table[slot_options_cursor], Transparency::keyed);
+    DrawImage(options_item_x(options_enemy_voices), options_mark_y(enemy_sounds_muted), image_table[slot_options_mark],
               Transparency::keyed);
-    DrawImage(options_item_x(options_effects), options_mark_y(se_muted), image_table[slot_mark], Transparency::keyed);
-    DrawImage(options_item_x(options_music), options_mark_y(bgm_muted), image_table[slot_mark], Transparency::keyed);
+    DrawImage(options_item_x(options_effects), options_mark_y(se_muted), image_table[slot_options_mark],
+              Transparency::keyed);
+    DrawImage(options_item_x(options_music), options_mark_y(bgm_muted), image_table[slot_options_mark],
+              Transparency::keyed);
 }

@@ -6,10 +6,6 @@
 
 namespace {
 
-constexpr int slot_wipe_left = 207;   // gra\wipe01.png
-constexpr int slot_wipe_right = 208;  // gra\wipe02.png
-constexpr int slot_clear = 217;       // gra\clear.png
-
 constexpr int32_t wipe_speed = 20;
 constexpr int32_t drop_speed = 60;
 constexpr int32_t clear_wait = 60;

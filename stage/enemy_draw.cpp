@@ -11,17 +11,16 @@ namespace {
 
 // Slots of the first kind; every picture of the second kind sits 300 slots higher.
 constexpr int32_t second_kind_offset = 300;
-constexpr int32_t slot_held_first = 38;               // er_at01_01..06, er_at02_01..06
-constexpr int32_t slot_held_stunned_first = 56;       // er_cat01_01..06, er_cat02_01..06
-constexpr int32_t slot_idle_first = 98;               // em01_n0D_0F, 6 frames
-constexpr int32_t slot_walking_first = 110;           // em01_w0D_0F, 8 frames
-constexpr int32_t slot_capture_first = 126;           // em01_at0S_0F, 8 sets of 4 frames
-constexpr int32_t slot_finished_first = 158;          // em01_f0D_0F, 6 frames
-constexpr int32_t slot_wind_up = 170;                 // em01_at
-constexpr int32_t slot_stunned_facing_back = 173;     // er_cat01_00
-constexpr int32_t slot_stunned_facing_forward = 174;  // er_cat02_00
-constexpr int32_t slot_gauge_frame = 198;
-constexpr int32_t slot_gauge_bar = 199;
+static_assert(slot_em02_held_first == slot_held_first + second_kind_offset);
+static_assert(slot_em02_held_stunned_first == slot_held_stunned_first + second_kind_offset);
+static_assert(slot_em02_idle_first == slot_enemy_idle_first + second_kind_offset);
+static_assert(slot_em02_walking_first == slot_enemy_walking_first + second_kind_offset);
+static_assert(slot_em02_capture_first == slot_enemy_capture_first + second_kind_offset);
+static_assert(slot_em02_finished_first == slot_enemy_finished_first + second_kind_offset);
+static_assert(slot_em02_wind_up == slot_enemy_wind_up + second_kind_offset);
+static_assert(slot_em02_held_still_first == slot_held_still_first + second_kind_offset);
+static_assert(slot_em02_stunned_facing_back == slot_stunned_facing_back + second_kind_offset);
+static_assert(slot_em02_stunned_facing_forward == slot_stunned_facing_forward + second_kind_offset);
 
 // The frame within a set of `count` pictures.
 int32_t frame_in(const Enemy& enemy, int32_t count) {
@@ -74,18 +73,18 @@ int32_t enemy_image_slot(const Enemy& enemy) {
     int32_t slot = -1;
     switch (enemy.state) {
         case EnemyState::idle:
-            slot = slot_idle_first + set * 6 + frame_in(enemy, 6);
+            slot = slot_enemy_idle_first + set * 6 + frame_in(enemy, 6);
             break;
         case EnemyState::walking:
-            slot = slot_walking_first + set * 8 + frame_in(enemy, 8);
+            slot = slot_enemy_walking_first + set * 8 + frame_in(enemy, 8);
             break;
         case EnemyState::capturing: {
             const int32_t capture_set = enemy.capture_set >= 1 && enemy.capture_set <= 8 ? enemy.capture_set : 1;
-            slot = slot_capture_first + (capture_set - 1) * 4 + frame_in(enemy, 4);
+            slot = slot_enemy_capture_first + (capture_set - 1) * 4 + frame_in(enemy, 4);
             break;
         }
         case EnemyState::wind_up:
-            slot = slot_wind_up;
+            slot = slot_enemy_wind_up;
             break;
         case EnemyState::stunned:
             slot = set == 0 ? slot_stunned_facing_forward : slot_stunned_facing_back;
@@ -98,7 +97,7 @@ int32_t enemy_image_slot(const Enemy& enemy) {
             slot = slot_held_stunned_first + (1 - set) * 6 + frame_in(enemy, 6);
             break;
         case EnemyState::finished:
-            slot = slot_finished_first + set * 6 + frame_in(enemy, 6);
+            slot = slot_enemy_finished_first + set * 6 + frame_in(enemy, 6);
             break;
         case EnemyState::gone:
             return -1;

@@ -7,11 +7,6 @@
 
 namespace {
 
-constexpr int32_t slot_walk_first = 30;      // er_w0D_0F, D 1..2, F 1..4
-constexpr int32_t slot_swing_first = 50;     // er_nat0D_0F, D 1..2, F 1..3
-constexpr int32_t slot_wading_first = 68;    // er_s01, er_s02
-constexpr int32_t slot_defeated_first = 70;  // er_d0D_FF, D 1..2, F 1..14
-constexpr int32_t slot_smoke_first = 175;    // tk01 .. tk18
 constexpr int32_t smoke_frames = 18;
 
 constexpr int32_t walk_sequence[4] = {1, 3, 1, 4};
@@ -37,17 +32,17 @@ int32_t player_image_slot() {
     const int32_t frame = non_negative(player.anim_frame);
     switch (player.state) {
         case PlayerState::idle:
-            return slot_walk_first + set * 4 + frame % 2;
+            return slot_player_walk_first + set * 4 + frame % 2;
         case PlayerState::walked:
-            return slot_walk_first + set * 4 + walk_sequence[frame % 4] - 1;
+            return slot_player_walk_first + set * 4 + walk_sequence[frame % 4] - 1;
         case PlayerState::missed:
-            return slot_swing_first + set * 3 + frame % 3;
+            return slot_player_swing_first + set * 3 + frame % 3;
         case PlayerState::wading:
-            return slot_wading_first + set;
+            return slot_player_wading_first + set;
         case PlayerState::defeated:
-            return slot_defeated_first + set * 14 + (frame > 13 ? 13 : frame);
+            return slot_player_defeated_first + set * 14 + (frame > 13 ? 13 : frame);
         case PlayerState::smoke:
-            return player.smoke.frame >= 10 ? slot_walk_first + set * 4 : -1;
+            return player.smoke.frame >= 10 ? slot_player_walk_first + set * 4 : -1;
         case PlayerState::done:
         case PlayerState::holding:
         case PlayerState::holding_stunned:

@@ -6,11 +6,6 @@
 
 namespace {
 
-constexpr int slot_wipe_left = 207;   // gra\wipe01.png
-constexpr int slot_wipe_right = 208;  // gra\wipe02.png
-constexpr int slot_ready = 215;       // gra\ready.png
-constexpr int slot_go = 216;          // gra\go.png
-
 constexpr int32_t wipe_speed = 20;
 constexpr int32_t drop_speed = 60;
 constexpr int32_t ready_wait = 30;

@@ -12,10 +12,6 @@ std::optional<Roulette> roulette;
 
 namespace {
 
-constexpr int slot_board = 193;       // gra\ru_b.png
-constexpr int slot_highlight = 194;   // gra\ru_w.png
-constexpr int slot_mark_first = 195;  // gra\ru01.png (escape) .. ru03.png (defeat)
-
 // Slot positions relative to the board's top-left corner, slots 0 to 5.
 constexpr int32_t slot_offset_x[roulette_slot_count] = {35, 67, 67, 35, 3, 3};
 constexpr int32_t slot_offset_y[roulette_slot_count] = {3, 19, 51, 67, 51, 19};
@@ -113,7 +109,7 @@ int32_t roulette_board_y(int32_t anchor_y) {
 
 int32_t roulette_slot_image(int32_t slot) {
     if (slot < 0 || slot >= roulette_slot_count) return -1;
-    return slot_mark_first + slot % 3;
+    return slot_roulette_mark_first + slot % 3;
 }
 
 void draw_roulette() {
@@ -121,13 +117,13 @@ void draw_roulette() {
     const Roulette& r = *roulette;
     const int32_t left = r.x - 51;
     const int32_t top = roulette_board_y(r.y);
-    DrawImage(left, top, image_table[slot_board], Transparency::keyed);
+    DrawImage(left, top, image_table[slot_roulette_board], Transparency::keyed);
     for (int32_t slot = 0; slot < roulette_slot_count; ++slot) {
         DrawImage(left + slot_offset_x[slot], top + slot_offset_y[slot], image_table[roulette_slot_image(slot)],
                   Transparency::keyed);
     }
     if (r.visible && r.slot >= 0 && r.slot < roulette_slot_count) {
-        DrawImage(left + slot_offset_x[r.slot], top + slot_offset_y[r.slot], image_table[slot_highlight],
+        DrawImage(left + slot_offset_x[r.slot], top + slot_offset_y[r.slot], image_table[slot_roulette_highlight],
                   Transparency::keyed);
     }
 }

@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr int slot_game_over = 219;         // gra\gameover.jpg
-constexpr int slot_game_over_cursor = 220;  // gra\gameover01.png
-
 constexpr int32_t cursor_retry_x = 544;
 constexpr int32_t cursor_title_x = 480;
 constexpr int32_t closing_scene = 10;
