@@ -100,7 +100,7 @@ void BM_StoryFrameDrawList(benchmark::State& state) {
         image(window, 20, 480, false, 1);
         for (int k = 0; k < frame % 70; ++k)
             DrawBox(40 + (k % 35) * 20, 500 + (k / 35) * 24, 56 + (k % 35) * 20, 516 + (k / 35) * 24,
-                    MakeColour(255, 255, 255), 1);
+                    MakeColour(255, 255, 255), BoxFill::filled);
         finish_drawing();
         ++frame;
     }

@@ -3,26 +3,11 @@
 
 #include <cstdint>
 
-constexpr int image_table_size = 475;
-constexpr int screen_capture_slot = 246;
+#include "data/image_slots.h"
 
-// Picture slots named by other parts of the game.
-enum ImageSlot : int {
-    slot_floor_first = 1,  // gnd01..gnd03
-    slot_tree = 4,
-    slot_digit_first = 20,  // 0.png .. 9.png
-    slot_title = 209,
-    slot_title_menu = 210,
-    slot_title_start = 211,
-    slot_title_gallery = 212,
-    slot_title_ranking = 213,
-    slot_title_quit = 214,
-    slot_stage_select = 224,       // stsl.jpg
-    slot_stage_cursor = 225,       // stsl01.png
-    slot_stage_cover_first = 226,  // stsl_c02 (stage 1) .. stsl_c10 (stage 9)
-    slot_goal_first = 235,         // tama01..tama10
-    slot_gallery_locked = 248,
-};
+constexpr int image_table_size = 475;
+// Created at start, not loaded: the slot of no file.
+constexpr int screen_capture_slot = 246;
 
 // The 30 sounds, in load order.
 enum SoundId : int {

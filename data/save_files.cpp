@@ -30,13 +30,14 @@ void put_int32(uint8_t* bytes, int32_t value) {
 void write_score_file() {
     uint8_t bytes[40];
     for (int k = 0; k < 10; ++k) put_int32(bytes + 4 * k, game.hi_scores[k]);
-    WritePlainFile(hiscore_path, bytes, sizeof bytes);
+    // A failed write keeps the old file; the platform logs it and the game goes on.
+    (void)WritePlainFile(hiscore_path, bytes, sizeof bytes);
 }
 
 void write_progress_file(int32_t value) {
     uint8_t bytes[4];
     put_int32(bytes, value);
-    WritePlainFile(progress_path, bytes, sizeof bytes);
+    (void)WritePlainFile(progress_path, bytes, sizeof bytes);  // failure: as for HiScore.dat
 }
 
 }  // namespace
@@ -63,7 +64,7 @@ void read_settings_file() {
 
 void write_settings_file() {
     const uint8_t bytes[4] = {game.enemy_sounds_muted, game.se_muted, game.bgm_muted, game.settings_reserved};
-    WritePlainFile(settings_path, bytes, sizeof bytes);
+    (void)WritePlainFile(settings_path, bytes, sizeof bytes);  // failure: as for HiScore.dat
 }
 
 void read_save_file() {

@@ -76,7 +76,7 @@ void reset_story_engine() {
     }
     story_state.screen_effects = ScreenEffects{};
     StopMusic();
-    PlaySoundFile("", 0);
+    PlaySoundFile("", PlayMode::wait);
     seed_random(1);
 }
 

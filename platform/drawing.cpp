@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,11 +105,13 @@ int SetDrawBrightness(int r, int g, int b) {
     return 0;
 }
 
-int SetBlendMode(int mode, int parameter) {
+int SetBlendMode(BlendMode mode, int parameter) {
     DrawParams& d = platform_state().draw;
-    d.blend_mode = (mode >= 0 && mode <= 3) ? mode : 0;
+    // A number that names no mode draws as none.
+    const std::optional<BlendMode> known = blend_mode_from(static_cast<int>(mode));
+    d.blend_mode = static_cast<int>(known.value_or(BlendMode::none));
     d.blend_param = std::clamp(parameter, 0, 255);
-    return 0;
+    return known ? 0 : -1;
 }
 
 int LoadImageFile(const char* path, int) {
@@ -172,45 +175,45 @@ static int draw_picture(DrawOp op, int handle) {
     return 0;
 }
 
-int DrawImage(int x, int y, int handle, int transparent) {
+int DrawImage(int x, int y, int handle, Transparency transparency) {
     DrawOp op;
     op.kind = DrawOpKind::image;
     op.x1 = x;
     op.y1 = y;
-    op.transparent = transparent != 0;
+    op.transparent = transparency != Transparency::opaque;
     return draw_picture(std::move(op), handle);
 }
 
-int DrawImageMirrored(int x, int y, int handle, int transparent) {
+int DrawImageMirrored(int x, int y, int handle, Transparency transparency) {
     DrawOp op;
     op.kind = DrawOpKind::image;
     op.x1 = x;
     op.y1 = y;
-    op.transparent = transparent != 0;
+    op.transparent = transparency != Transparency::opaque;
     op.flag = true;
     return draw_picture(std::move(op), handle);
 }
 
-int DrawImageStretched(int x1, int y1, int x2, int y2, int handle, int transparent) {
+int DrawImageStretched(int x1, int y1, int x2, int y2, int handle, Transparency transparency) {
     DrawOp op;
     op.kind = DrawOpKind::stretched;
     op.x1 = x1;
     op.y1 = y1;
     op.x2 = x2;
     op.y2 = y2;
-    op.transparent = transparent != 0;
+    op.transparent = transparency != Transparency::opaque;
     return draw_picture(std::move(op), handle);
 }
 
-int DrawImageRotated(int cx, int cy, double scale, double angle, int handle, int transparent, int mirror) {
+int DrawImageRotated(int cx, int cy, double scale, double angle, int handle, Transparency transparency, Mirror mirror) {
     DrawOp op;
     op.kind = DrawOpKind::rotated;
     op.x1 = cx;
     op.y1 = cy;
     op.scale = scale;
     op.angle = angle;
-    op.transparent = transparent != 0;
-    op.flag = mirror != 0;
+    op.transparent = transparency != Transparency::opaque;
+    op.flag = mirror != Mirror::none;
     return draw_picture(std::move(op), handle);
 }
 
@@ -229,7 +232,7 @@ int DrawLine(int x1, int y1, int x2, int y2, Colour colour, int thickness) {
     return 0;
 }
 
-int DrawBox(int x1, int y1, int x2, int y2, Colour colour, int fill) {
+int DrawBox(int x1, int y1, int x2, int y2, Colour colour, BoxFill fill) {
     if (!draw_target()) return -1;
     DrawOp op;
     op.kind = DrawOpKind::box;
@@ -238,7 +241,7 @@ int DrawBox(int x1, int y1, int x2, int y2, Colour colour, int fill) {
     op.x2 = x2;
     op.y2 = y2;
     op.colour = colour;
-    op.flag = fill != 0;
+    op.flag = fill != BoxFill::outline;
     op.params = platform_state().draw;
     submit_draw(std::move(op));
     return 0;

@@ -59,13 +59,13 @@ void release_music() {
     release_midi_synth();
 }
 
-int PlayMusicFile(const char* path, int mode) {
+int PlayMusicFile(const char* path, PlayMode mode) {
     StopMusic();
     const auto bytes = read_sound_file(path);
     if (!bytes) return -1;
     auto track = std::make_unique<MusicTrack>();
     track->path = path;
-    track->looping = (mode == 3);
+    track->looping = (mode == PlayMode::loop);
     if (sniff_sound_format(bytes->data(), bytes->size()) == SoundFormat::midi) {
         track->midi = midi_open(bytes->data(), bytes->size(), track->looping);
     }
@@ -79,7 +79,7 @@ int PlayMusicFile(const char* path, int mode) {
         current = std::move(track);
         access.mixer.stream = PulledStream{pull_music, current.get(), true, 255};
     }
-    if (mode == 0) {
+    if (mode == PlayMode::wait) {
         wait_for_sound_end(
             [](const Mixer& mixer) -> int64_t { return attached(mixer) && mixer.stream.playing ? kMixRate / 100 : 0; });
     }
@@ -88,7 +88,8 @@ int PlayMusicFile(const char* path, int mode) {
 
 int SetMusicVolume(int volume) {
     MixerAccess access = access_mixer();
-    if (attached(access.mixer)) access.mixer.stream.volume = std::clamp(volume, 0, 255);
+    if (!attached(access.mixer)) return -1;
+    access.mixer.stream.volume = std::clamp(volume, 0, 255);
     return 0;
 }
 

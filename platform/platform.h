@@ -1,9 +1,64 @@
 // The platform operations: the only way game code reaches the window, drawing,
 // fonts, sound, input, the clock and data files. Everything outside platform/
 // and tools/ includes this header and nothing of SDL or any system library.
+//
+// What the operations return:
+// - Loaders and creators give a handle: LoadImageFile, CreateRenderTarget,
+//   CreateFontToHandle and LoadSoundFile a number from 1 up, -1 on failure;
+//   OpenDataFile a number from 1 up, 0 on failure. A failed handle is kept
+//   like any other: drawing, playing, measuring or freeing it does nothing and
+//   returns -1.
+// - Readers give a count: ReadDataFile and ReadPlainFile the bytes read,
+//   ReadDataLine the bytes stored, ReadDataChar the byte; -1 when nothing could
+//   be read (a bad handle or file, or the end of the data).
+// - Questions give their answer: IsKeyDown, IsSoundPlaying, IsMusicPlaying and
+//   DataFileAtEnd 1 or 0, PumpMessages nonzero once the window is closed,
+//   GetTickMs, RandomUpTo, PollPadState, GetMouseButtons and MakeColour their value.
+// - Every other operation returns 0 when it did its work and -1 when it could
+//   not (a bad handle or argument, nothing to draw into, a file that does not
+//   load or play).
 #pragma once
 
 #include <cstdint>
+#include <optional>
+
+// ---- typed arguments -------------------------------------------------------
+// Each stands for the number the operation takes: the values are fixed.
+
+// How PlaySound, PlaySoundFile and PlayMusicFile play: wait returns when the
+// sound has ended, once plays it in the background, loop repeats it until it
+// is stopped.
+enum class PlayMode : int { wait = 0, once = 1, loop = 3 };
+
+// How following draws mix with what is already drawn (SetBlendMode).
+enum class BlendMode : int { none = 0, alpha = 1, additive = 2, subtractive = 3 };
+
+// Whether a drawn picture honours its colour key and alpha channel (keyed)
+// or covers its whole rectangle (opaque).
+enum class Transparency : int { opaque = 0, keyed = 1 };
+
+// DrawImageRotated: the picture as it is, or mirrored left to right.
+enum class Mirror : int { none = 0, left_right = 1 };
+
+// DrawBox: the outline of the rectangle, or the rectangle filled.
+enum class BoxFill : int { outline = 0, filled = 1 };
+
+// CreateFontToHandle: plain or anti-aliased glyphs (bit 1 of the number).
+enum class FontType : int { plain = 0, anti_aliased = 2 };
+
+// The blend mode a stored number (0..3) names; none for any other number.
+inline std::optional<BlendMode> blend_mode_from(int32_t number) {
+    if (number < 0 || number > 3) return std::nullopt;
+    return static_cast<BlendMode>(number);
+}
+
+// The play mode a stored number names: 0 waits, 3 loops, every other number
+// plays once.
+inline PlayMode play_mode_from(int32_t number) {
+    if (number == 0) return PlayMode::wait;
+    if (number == 3) return PlayMode::loop;
+    return PlayMode::once;
+}
 
 // ---- configuration and lifetime -------------------------------------------
 int SetScreenMode(int width, int height, int colour_depth, int refresh);
@@ -39,48 +94,48 @@ int SetDrawTarget(int target);  // -2: the back buffer
 int ClearScreen();
 int PresentFrame();
 int SetDrawBrightness(int r, int g, int b);
-int SetBlendMode(int mode, int parameter);  // 0 none, 1 alpha, 2 additive, 3 subtractive
+int SetBlendMode(BlendMode mode, int parameter);  // parameter: the opacity 0..255 of alpha
 
-int LoadImageFile(const char* path, int flags);  // -1 on failure
+[[nodiscard]] int LoadImageFile(const char* path, int flags);  // -1 on failure
 int FreeImage(int handle, int flags);
-int CreateRenderTarget(int width, int height, int flags);
+[[nodiscard]] int CreateRenderTarget(int width, int height, int flags);  // -1 on failure
 int GetDrawScreenGraph(int x1, int y1, int x2, int y2, int handle, int flag);
 int GetImageSize(int handle, int* width, int* height);
 
-int DrawImage(int x, int y, int handle, int transparent);
-int DrawImageMirrored(int x, int y, int handle, int transparent);
-int DrawImageStretched(int x1, int y1, int x2, int y2, int handle, int transparent);
-int DrawImageRotated(int cx, int cy, double scale, double angle, int handle, int transparent, int mirror);
+int DrawImage(int x, int y, int handle, Transparency transparency);
+int DrawImageMirrored(int x, int y, int handle, Transparency transparency);
+int DrawImageStretched(int x1, int y1, int x2, int y2, int handle, Transparency transparency);
+int DrawImageRotated(int cx, int cy, double scale, double angle, int handle, Transparency transparency, Mirror mirror);
 int DrawLine(int x1, int y1, int x2, int y2, Colour colour, int thickness);
-int DrawBox(int x1, int y1, int x2, int y2, Colour colour, int fill);
+int DrawBox(int x1, int y1, int x2, int y2, Colour colour, BoxFill fill);
 
 // ---- text ------------------------------------------------------------------
 int DrawText(int x, int y, const char* text, Colour colour, Colour edge_colour);
 int DrawFormattedText(int x, int y, Colour colour, const char* format, ...);
-int CreateFontToHandle(const char* name, int size, int thickness, int type);
+[[nodiscard]] int CreateFontToHandle(const char* name, int size, int thickness, FontType type);  // -1 on failure
 int DeleteFontHandle(int handle);
 int DrawTextWithFont(int x, int y, const char* text, Colour colour, int font, Colour edge_colour);
 
 // ---- movie, sound and music ------------------------------------------------
 int PlayMovie(const char* path, int scale, int cancel_mode);
-int LoadSoundFile(const char* path, int buffers, int unused);  // -1 on failure
-int PlaySound(int handle, int mode, int from_start);           // 0 wait, 1 once, 3 loop
+[[nodiscard]] int LoadSoundFile(const char* path, int buffers, int unused);  // -1 on failure
+int PlaySound(int handle, PlayMode mode, int from_start);                    // always from the start
 int StopSound(int handle);
 int IsSoundPlaying(int handle);
 int SetSoundVolume(int volume, int handle);
-int PlaySoundFile(const char* path, int mode);
-int PlayMusicFile(const char* path, int mode);
-int SetMusicVolume(int volume);
+int PlaySoundFile(const char* path, PlayMode mode);
+int PlayMusicFile(const char* path, PlayMode mode);
+int SetMusicVolume(int volume);  // -1 when no track is in the slot
 int StopMusic();
 int IsMusicPlaying();
 
 // ---- data files (archive aware) ---------------------------------------------
-int32_t OpenDataFile(const char* path, int flags);  // 0 on failure
+[[nodiscard]] int32_t OpenDataFile(const char* path, int flags);  // 0 on failure
 int CloseDataFile(int32_t handle);
-int ReadDataFile(void* buffer, int size, int32_t handle);  // bytes read, -1 on a bad handle
-int ReadDataChar(int32_t handle);                          // one byte, -1 at end
-int ReadDataLine(char* buffer, int size, int32_t handle);  // -1 at end
-int DataFileAtEnd(int32_t handle);                         // 1 at end
+[[nodiscard]] int ReadDataFile(void* buffer, int size, int32_t handle);  // bytes read, -1 on a bad handle
+[[nodiscard]] int ReadDataChar(int32_t handle);                          // one byte, -1 at end
+[[nodiscard]] int ReadDataLine(char* buffer, int size, int32_t handle);  // bytes stored, -1 at end
+int DataFileAtEnd(int32_t handle);                                       // 1 at end
 
 // ---- diagnostics log -------------------------------------------------------
 // Off unless the program was started with --log; the game never shows these.
@@ -91,10 +146,10 @@ void LogMessage(LogCategory category, const char* format, ...) __attribute__((fo
 
 // ---- plain files (the save folder) -----------------------------------------
 // Reads up to size bytes; returns the count read, or -1 when the file does not open.
-int ReadPlainFile(const char* path, void* buffer, int size);
+[[nodiscard]] int ReadPlainFile(const char* path, void* buffer, int size);
 // Replaces the file as a whole (a crash never leaves it half written), creating
 // its folder when missing. 0 on success, -1 when the write failed.
-int WritePlainFile(const char* path, const void* data, int size);
+[[nodiscard]] int WritePlainFile(const char* path, const void* data, int size);
 
 // ---- the windowed game's start and end ----------------------------------------
 // What the command line asks the game itself to do (the rest of it is the

@@ -55,21 +55,21 @@ std::shared_ptr<const Pcm> load_pcm(const char* path) {
 
 uint64_t pcm_bytes(const Pcm& pcm) { return pcm.samples.size() * sizeof(int16_t); }
 
-// Starts the sound's next buffer; mode 3 loops, 0 waits for the end.
-void play_next_voice(LoadedSound& sound, int mode) {
+// Starts the sound's next buffer; loop repeats it, wait returns at its end.
+void play_next_voice(LoadedSound& sound, PlayMode mode) {
     if (sound.voices.empty()) return;
     const int voice = sound.voices[sound.next_voice];
     sound.next_voice = (sound.next_voice + 1) % sound.voices.size();
     {
         MixerAccess access = access_mixer();
         if (sound.encoded) {
-            mixer_start_encoded_voice(access.mixer, voice, sound.encoded, sound.encoded_frames, mode == 3);
+            mixer_start_encoded_voice(access.mixer, voice, sound.encoded, sound.encoded_frames, mode == PlayMode::loop);
         } else {
-            mixer_start_voice(access.mixer, voice, sound.pcm, mode == 3);
+            mixer_start_voice(access.mixer, voice, sound.pcm, mode == PlayMode::loop);
         }
         access.mixer.voices[voice].volume = sound.volume;
     }
-    if (mode == 0) {
+    if (mode == PlayMode::wait) {
         wait_for_sound_end([voice](const Mixer& mixer) {
             const int64_t left = mixer_voice_remaining(mixer, voice);
             return left < 0 ? 0 : left;
@@ -137,10 +137,10 @@ int LoadSoundFile(const char* path, int buffers, int) {
     return static_cast<int>(sounds.size());
 }
 
-int PlaySound(int handle, int mode, int) {
+int PlaySound(int handle, PlayMode mode, int) {
     LoadedSound* sound = sound_of(handle);
     if (!sound) return -1;
-    events.push_back({sound->path, mode == 3 ? "loop" : "play", 0});
+    events.push_back({sound->path, mode == PlayMode::loop ? "loop" : "play", 0});
     play_next_voice(*sound, mode);
     return 0;
 }
@@ -174,7 +174,7 @@ int SetSoundVolume(int volume, int handle) {
     return 0;
 }
 
-int PlaySoundFile(const char* path, int mode) {
+int PlaySoundFile(const char* path, PlayMode mode) {
     if (!file_sound.path.empty()) {
         events.push_back({file_sound.path, "stop", 0});
         MixerAccess access = access_mixer();
@@ -189,7 +189,7 @@ int PlaySoundFile(const char* path, int mode) {
         MixerAccess access = access_mixer();
         file_sound.voices.push_back(mixer_claim_voice(access.mixer));
     }
-    events.push_back({file_sound.path, mode == 3 ? "loop" : "play", 0});
+    events.push_back({file_sound.path, mode == PlayMode::loop ? "loop" : "play", 0});
     play_next_voice(file_sound, mode);
     return 0;
 }

@@ -174,12 +174,12 @@ int DrawFormattedText(int x, int y, Colour colour, const char* format, ...) {
 
 // name: null or empty for the default face; size: line height in pixels (-1 or
 // 0: 16); thickness 0..9 (-1: 5); type bit 1 (value 2): anti-aliased.
-int CreateFontToHandle(const char* name, int size, int thickness, int type) {
+int CreateFontToHandle(const char* name, int size, int thickness, FontType type) {
     FontSpec spec;
     spec.name = name ? name : "";
     spec.size = size <= 0 ? default_font_spec.size : size;
     spec.thickness = thickness < 0 ? default_font_spec.thickness : thickness;
-    spec.anti_aliased = (type & 2) != 0;
+    spec.anti_aliased = (static_cast<int>(type) & static_cast<int>(FontType::anti_aliased)) != 0;
     std::shared_ptr<Font> font;
     for (auto it = closed_fonts.rbegin(); it != closed_fonts.rend(); ++it) {
         if (same_spec(it->spec, spec)) {

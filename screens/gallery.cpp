@@ -62,7 +62,7 @@ void choose_element(GalleryState& state, int32_t element) {
     } else if (element == element_back) {
         show_page(state, 1);
         StopSound(sound_handle(sound_gallery_bgm));
-        PlaySound(sound_handle(sound_title_bgm), 3, 1);
+        PlaySound(sound_handle(sound_title_bgm), PlayMode::loop, 1);
         game.game_mode = mode_title;
     } else if (element >= gallery_first_entry && element <= gallery_last_element) {
         const int32_t page = (state.page == 1 || state.page == 2) ? state.page : 3;
@@ -105,9 +105,9 @@ void update_gallery(GalleryState& state) {
 }
 
 void draw_gallery(const GalleryState& state) {
-    DrawImage(0, 0, state.page_picture, 0);
+    DrawImage(0, 0, state.page_picture, Transparency::opaque);
     const int32_t k = state.hover_item;
     if (k < 1 || k > gallery_last_element) return;
     const int32_t picture = k < gallery_first_entry ? state.button_pictures[k - 1] : state.entry_frame;
-    DrawImage(elements[k].draw_x, elements[k].draw_y, picture, 1);
+    DrawImage(elements[k].draw_x, elements[k].draw_y, picture, Transparency::keyed);
 }

@@ -9,10 +9,6 @@
 
 namespace {
 
-constexpr int slot_panel = 221;   // gra\opt_base.png
-constexpr int slot_cursor = 222;  // gra\opt_s01.png
-constexpr int slot_mark = 223;    // gra\opt_s02.png
-
 constexpr int32_t panel_y = 440;
 
 void carry_out(int32_t item) {
@@ -42,7 +38,7 @@ void carry_out(int32_t item) {
             stop_stage_sound(sound_stage_bgm);
             if (game.bgm_muted == 1) {
                 game.bgm_muted = 0;
-                PlaySound(sound_handle(sound_stage_bgm), 3, 1);
+                PlaySound(sound_handle(sound_stage_bgm), PlayMode::loop, 1);
             } else {
                 game.bgm_muted = 1;
             }
@@ -70,10 +66,13 @@ void update_options(OptionsState& state) {
 }
 
 void draw_options(const OptionsState& state) {
-    DrawImage(480, panel_y, assets.image_table[slot_panel], 0);
-    DrawImage(options_item_x(state.selected_item), panel_y, assets.image_table[slot_cursor], 1);
+    DrawImage(480, panel_y, assets.image_table[slot_options_panel], Transparency::opaque);
+    DrawImage(options_item_x(state.selected_item), panel_y, assets.image_table[slot_options_cursor],
+              Transparency::keyed);
     DrawImage(options_item_x(options_enemy_voices), options_mark_y(game.enemy_sounds_muted),
-              assets.image_table[slot_mark], 1);
-    DrawImage(options_item_x(options_effects), options_mark_y(game.se_muted), assets.image_table[slot_mark], 1);
-    DrawImage(options_item_x(options_music), options_mark_y(game.bgm_muted), assets.image_table[slot_mark], 1);
+              assets.image_table[slot_options_mark], Transparency::keyed);
+    DrawImage(options_item_x(options_effects), options_mark_y(game.se_muted), assets.image_table[slot_options_mark],
+              Transparency::keyed);
+    DrawImage(options_item_x(options_music), options_mark_y(game.bgm_muted), assets.image_table[slot_options_mark],
+              Transparency::keyed);
 }

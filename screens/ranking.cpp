@@ -28,20 +28,20 @@ void update_ranking(RankingState&) {
     if (IsKeyDown(scan_x) == 0 && (GetMouseButtons() & 2) == 0) return;
     game.game_mode = mode_title;
     StopSound(sound_handle(sound_ranking_bgm));
-    PlaySound(sound_handle(sound_title_bgm), 3, 1);
+    PlaySound(sound_handle(sound_title_bgm), PlayMode::loop, 1);
 }
 
 // Ten columns of eight digits, best score on the right; leading zeros shown,
 // only the last eight digits of a larger score.
 void draw_ranking(const RankingState& state) {
-    DrawImage(0, 0, state.rank_background, 0);
+    DrawImage(0, 0, state.rank_background, Transparency::opaque);
     for (int place = 1; place <= 10; ++place) {
         const int x = 608 - 62 * (place - 1);
         int64_t value = state.ranking_scores[place - 1];
         for (int k = 7; k >= 0; --k) {
             int digit = static_cast<int>(value % 10);
             if (digit < 0) digit = -digit;
-            DrawImage(x, 330 + 32 * k, state.rank_digits[digit], 0);
+            DrawImage(x, 330 + 32 * k, state.rank_digits[digit], Transparency::opaque);
             value /= 10;
         }
     }

@@ -48,10 +48,11 @@ void update_stage_select(StageSelectState& state) {
 }
 
 void draw_stage_select(const StageSelectState& state) {
-    DrawImage(0, 0, assets.image_table[slot_stage_select], 0);
+    DrawImage(0, 0, assets.image_table[slot_stage_select], Transparency::opaque);
     const int first_covered = game.saved_progress < 1 ? 1 : game.saved_progress;
     for (int stage = first_covered; stage < stage_count; ++stage) {
-        DrawImage(stage_x(stage), stage_y(stage), assets.image_table[slot_stage_cover_first + stage - 1], 0);
+        DrawImage(stage_x(stage), stage_y(stage), assets.image_table[slot_stage_cover_first + stage - 1],
+                  Transparency::opaque);
     }
-    DrawImage(state.cursor_x, state.cursor_y, assets.image_table[slot_stage_cursor], 1);
+    DrawImage(state.cursor_x, state.cursor_y, assets.image_table[slot_stage_cursor], Transparency::keyed);
 }

@@ -29,7 +29,7 @@ constexpr int strip_x1 = 54, strip_x2 = 278;
 bool in_strip_rows(int y) { return y >= box_y1 && y <= box_y2; }
 
 void play_decision_sound() {
-    if (!game.se_muted) PlaySound(sound_handle(sound_ok), 1, 1);
+    if (!game.se_muted) PlaySound(sound_handle(sound_ok), PlayMode::once, 1);
 }
 
 void carry_out_item(int32_t item) {
@@ -45,13 +45,13 @@ void carry_out_item(int32_t item) {
             play_decision_sound();
             StopSound(sound_handle(sound_title_bgm));
             game.game_mode = mode_gallery;
-            PlaySound(sound_handle(sound_gallery_bgm), 3, 1);
+            PlaySound(sound_handle(sound_gallery_bgm), PlayMode::loop, 1);
             break;
         case item_ranking:
             game.game_mode = mode_ranking;
             play_decision_sound();
             StopSound(sound_handle(sound_title_bgm));
-            PlaySound(sound_handle(sound_ranking_bgm), 3, 1);
+            PlaySound(sound_handle(sound_ranking_bgm), PlayMode::loop, 1);
             break;
         case item_quit:
             game.game_mode = mode_quit;
@@ -104,11 +104,11 @@ void update_title_menu(TitleMenuState& state) {
 }
 
 void draw_title_menu(const TitleMenuState& state) {
-    DrawImage(0, 0, assets.image_table[slot_title], 0);
-    DrawImage(53, 350, assets.image_table[slot_title_menu], 0);
-    if (!game.gallery_unlocked) DrawImage(167, 350, assets.image_table[slot_gallery_locked], 1);
+    DrawImage(0, 0, assets.image_table[slot_title], Transparency::opaque);
+    DrawImage(53, 350, assets.image_table[slot_title_menu], Transparency::opaque);
+    if (!game.gallery_unlocked) DrawImage(167, 350, assets.image_table[slot_gallery_locked], Transparency::keyed);
     const int32_t item = state.selected_item;
     if (item < item_start || item > item_quit) return;
     if (item == item_gallery && !game.gallery_unlocked) return;
-    DrawImage(item_places[item].draw_x, 350, assets.image_table[item_places[item].slot], 1);
+    DrawImage(item_places[item].draw_x, 350, assets.image_table[item_places[item].slot], Transparency::keyed);
 }

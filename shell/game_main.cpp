@@ -75,7 +75,7 @@ int run_game(const LaunchOptions& launch) {
     if (preview) {
         start_preview(launch);
     } else {
-        PlaySound(sound_handle(sound_title_bgm), 3, 1);
+        PlaySound(sound_handle(sound_title_bgm), PlayMode::loop, 1);
     }
     if (PumpMessages() != 0) return quit_path();
     while (run_game_frame() && PumpMessages() == 0) {

@@ -15,7 +15,7 @@ namespace {
 
 void back_to_title() {
     StopSound(sound_handle(sound_stage_bgm));
-    PlaySound(sound_handle(sound_title_bgm), 3, 1);
+    PlaySound(sound_handle(sound_title_bgm), PlayMode::loop, 1);
     game.game_mode = mode_title;
     game.stage_number = 0;
 }

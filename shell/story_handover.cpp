@@ -28,7 +28,7 @@ void leave_story(int result) {
             break;
         case 2:
             game.game_mode = mode_gallery;
-            PlaySound(sound_handle(sound_gallery_bgm), 3, 1);
+            PlaySound(sound_handle(sound_gallery_bgm), PlayMode::loop, 1);
             break;
         case 3:
             game.game_mode = mode_game_over;
@@ -36,7 +36,7 @@ void leave_story(int result) {
             break;
         case 4:
             StopSound(sound_handle(sound_stage_bgm));
-            PlaySound(sound_handle(sound_title_bgm), 3, 1);
+            PlaySound(sound_handle(sound_title_bgm), PlayMode::loop, 1);
             game.game_mode = mode_title;
             game.stage_number = 0;
             end_game_with_score();
@@ -47,12 +47,12 @@ void leave_story(int result) {
 }  // namespace
 
 void start_stage_play() {
-    stage_state.ready_sequence.phase = 0;
-    stage_state.clear_sequence.phase = 0;
+    stage_state.ready_sequence.phase = ReadyPhase::start;
+    stage_state.clear_sequence.phase = ClearPhase::start;
     reset_player();
     setup_stage();
     game.game_mode = mode_stage;
-    if (game.bgm_muted != 1) PlaySound(sound_handle(sound_stage_bgm), 3, 1);
+    if (game.bgm_muted != 1) PlaySound(sound_handle(sound_stage_bgm), PlayMode::loop, 1);
     // The story's last picture becomes the backdrop of the ready wipe.
     GetDrawScreenGraph(0, 0, 800, 600, screen_capture_image(), 1);
     game.ready_active = 1;

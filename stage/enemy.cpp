@@ -11,7 +11,7 @@ Enemy make_enemy(int32_t kind, int32_t column, int32_t row) {
     e.kind = kind;
     e.x = e.home_x = cell_centre(column);
     e.y = e.home_y = cell_centre(row);
-    e.state = enemy_idle;
+    e.state = EnemyState::idle;
     e.direction = 1;
     e.think_delay = 50;
     e.gauge = 0.0;

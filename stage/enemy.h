@@ -9,22 +9,23 @@
 
 enum EnemyKind : int32_t { kind_em01 = 0, kind_em02 = 1 };
 
-enum EnemyState : int32_t {
-    enemy_gone = -1,
-    enemy_idle = 0,
-    enemy_walking = 1,
-    enemy_capturing = 2,
-    enemy_wind_up = 6,
-    enemy_stunned = 8,
-    enemy_held = 10,
-    enemy_held_stunned = 11,
-    enemy_finished = 13,
+// The numbers are fixed: the headless runner's state log prints them.
+enum class EnemyState : int32_t {
+    gone = -1,
+    idle = 0,
+    walking = 1,
+    capturing = 2,
+    wind_up = 6,
+    stunned = 8,
+    held = 10,
+    held_stunned = 11,
+    finished = 13,
 };
 
 constexpr int enemy_slot_count = 20;
 
 struct Enemy {
-    int32_t state = enemy_idle;
+    EnemyState state = EnemyState::idle;
     int32_t x = 0, y = 0;
     int32_t screen_x = 0, screen_y = 0;
     int32_t kind = kind_em01;

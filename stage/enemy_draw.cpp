@@ -11,17 +11,16 @@ namespace {
 
 // Slots of the first kind; every picture of the second kind sits 300 slots higher.
 constexpr int32_t second_kind_offset = 300;
-constexpr int32_t slot_held_first = 38;               // er_at01_01..06, er_at02_01..06
-constexpr int32_t slot_held_stunned_first = 56;       // er_cat01_01..06, er_cat02_01..06
-constexpr int32_t slot_idle_first = 98;               // em01_n0D_0F, 6 frames
-constexpr int32_t slot_walking_first = 110;           // em01_w0D_0F, 8 frames
-constexpr int32_t slot_capture_first = 126;           // em01_at0S_0F, 8 sets of 4 frames
-constexpr int32_t slot_finished_first = 158;          // em01_f0D_0F, 6 frames
-constexpr int32_t slot_wind_up = 170;                 // em01_at
-constexpr int32_t slot_stunned_facing_back = 173;     // er_cat01_00
-constexpr int32_t slot_stunned_facing_forward = 174;  // er_cat02_00
-constexpr int32_t slot_gauge_frame = 198;
-constexpr int32_t slot_gauge_bar = 199;
+static_assert(slot_em02_held_first == slot_held_first + second_kind_offset);
+static_assert(slot_em02_held_stunned_first == slot_held_stunned_first + second_kind_offset);
+static_assert(slot_em02_idle_first == slot_enemy_idle_first + second_kind_offset);
+static_assert(slot_em02_walking_first == slot_enemy_walking_first + second_kind_offset);
+static_assert(slot_em02_capture_first == slot_enemy_capture_first + second_kind_offset);
+static_assert(slot_em02_finished_first == slot_enemy_finished_first + second_kind_offset);
+static_assert(slot_em02_wind_up == slot_enemy_wind_up + second_kind_offset);
+static_assert(slot_em02_held_still_first == slot_held_still_first + second_kind_offset);
+static_assert(slot_em02_stunned_facing_back == slot_stunned_facing_back + second_kind_offset);
+static_assert(slot_em02_stunned_facing_forward == slot_stunned_facing_forward + second_kind_offset);
 
 // The frame within a set of `count` pictures.
 int32_t frame_in(const Enemy& enemy, int32_t count) {
@@ -29,15 +28,22 @@ int32_t frame_in(const Enemy& enemy, int32_t count) {
     return frame % count;
 }
 
-int32_t animation_limit(int32_t state) {
+int32_t animation_limit(EnemyState state) {
     switch (state) {
-        case enemy_walking:
+        case EnemyState::walking:
             return 7;
-        case enemy_capturing:
+        case EnemyState::capturing:
             return 3;
-        default:
-            return 5;
+        case EnemyState::gone:
+        case EnemyState::idle:
+        case EnemyState::wind_up:
+        case EnemyState::stunned:
+        case EnemyState::held:
+        case EnemyState::held_stunned:
+        case EnemyState::finished:
+            break;
     }
+    return 5;
 }
 
 void advance_animation(Enemy& enemy) {
@@ -52,9 +58,9 @@ void advance_animation(Enemy& enemy) {
 void draw_at(int x, int y, int32_t slot, bool mirrored) {
     if (slot < 0 || slot >= image_table_size) return;
     if (mirrored) {
-        DrawImageMirrored(x, y, assets.image_table[slot], 1);
+        DrawImageMirrored(x, y, assets.image_table[slot], Transparency::keyed);
     } else {
-        DrawImage(x, y, assets.image_table[slot], 1);
+        DrawImage(x, y, assets.image_table[slot], Transparency::keyed);
     }
 }
 
@@ -66,41 +72,41 @@ int32_t enemy_image_slot(const Enemy& enemy) {
     const int32_t set = (enemy.direction == 0 || enemy.direction == 1) ? 0 : 1;
     int32_t slot = -1;
     switch (enemy.state) {
-        case enemy_idle:
-            slot = slot_idle_first + set * 6 + frame_in(enemy, 6);
+        case EnemyState::idle:
+            slot = slot_enemy_idle_first + set * 6 + frame_in(enemy, 6);
             break;
-        case enemy_walking:
-            slot = slot_walking_first + set * 8 + frame_in(enemy, 8);
+        case EnemyState::walking:
+            slot = slot_enemy_walking_first + set * 8 + frame_in(enemy, 8);
             break;
-        case enemy_capturing: {
+        case EnemyState::capturing: {
             const int32_t capture_set = enemy.capture_set >= 1 && enemy.capture_set <= 8 ? enemy.capture_set : 1;
-            slot = slot_capture_first + (capture_set - 1) * 4 + frame_in(enemy, 4);
+            slot = slot_enemy_capture_first + (capture_set - 1) * 4 + frame_in(enemy, 4);
             break;
         }
-        case enemy_wind_up:
-            slot = slot_wind_up;
+        case EnemyState::wind_up:
+            slot = slot_enemy_wind_up;
             break;
-        case enemy_stunned:
+        case EnemyState::stunned:
             slot = set == 0 ? slot_stunned_facing_forward : slot_stunned_facing_back;
             break;
-        case enemy_held:
+        case EnemyState::held:
             slot = slot_held_first + set * 6 + frame_in(enemy, 6);
             break;
-        case enemy_held_stunned:
+        case EnemyState::held_stunned:
             // Facing 0 or 1 shows the second set (er_cat02), 2 or 3 the first.
             slot = slot_held_stunned_first + (1 - set) * 6 + frame_in(enemy, 6);
             break;
-        case enemy_finished:
-            slot = slot_finished_first + set * 6 + frame_in(enemy, 6);
+        case EnemyState::finished:
+            slot = slot_enemy_finished_first + set * 6 + frame_in(enemy, 6);
             break;
-        default:
+        case EnemyState::gone:
             return -1;
     }
     return enemy.kind == kind_em02 ? slot + second_kind_offset : slot;
 }
 
 void draw_enemy(Enemy& enemy) {
-    if (stage_state.player.state == player_walked) {
+    if (stage_state.player.state == PlayerState::walked) {
         // Walking away from a held enemy silences it.
         const int held_loops[4] = {sound_held_loop_1, sound_held_loop_2, sound_held_stunned_loop_1,
                                    sound_held_stunned_loop_2};
@@ -113,19 +119,19 @@ void draw_enemy(Enemy& enemy) {
 
     const int32_t slot = enemy_image_slot(enemy);
     if (slot < 0) return;
-    if (enemy.state == enemy_wind_up) {
+    if (enemy.state == EnemyState::wind_up) {
         draw_at(enemy.screen_x - 102, enemy.screen_y - 175, slot, false);
-    } else if (enemy.state == enemy_capturing) {
+    } else if (enemy.state == EnemyState::capturing) {
         draw_at(stage_state.player.screen_x - 51, stage_state.player.screen_y - 175, slot,
                 !(stage_state.player.facing == 1 || stage_state.player.facing == 3));
     } else {
         draw_at(enemy.screen_x - 51, enemy.screen_y - 175, slot, !(enemy.direction == 1 || enemy.direction == 3));
     }
 
-    if (enemy.state == enemy_held || enemy.state == enemy_held_stunned) {
-        DrawImage(enemy.screen_x + 32, enemy.screen_y - 166, assets.image_table[slot_gauge_frame], 1);
+    if (enemy.state == EnemyState::held || enemy.state == EnemyState::held_stunned) {
+        DrawImage(enemy.screen_x + 32, enemy.screen_y - 166, assets.image_table[slot_gauge_frame], Transparency::keyed);
         const int32_t h = gauge_bar_height(enemy.gauge);
         DrawImageStretched(enemy.screen_x + 33, enemy.screen_y - 115 - h, enemy.screen_x + 41, enemy.screen_y - 115,
-                           assets.image_table[slot_gauge_bar], 1);
+                           assets.image_table[slot_gauge_bar], Transparency::keyed);
     }
 }

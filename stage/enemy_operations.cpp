@@ -14,7 +14,7 @@ int kind_sound(const Enemy& enemy, int em01_sound, int em02_sound) {
 }  // namespace
 
 bool add_to_gauge(Enemy& enemy, double amount) {
-    if (enemy.state != enemy_held && enemy.state != enemy_held_stunned) return false;
+    if (enemy.state != EnemyState::held && enemy.state != EnemyState::held_stunned) return false;
     enemy.gauge += amount;
     if (enemy.gauge >= 100.0) {
         enemy.gauge = 100.0;
@@ -22,7 +22,7 @@ bool add_to_gauge(Enemy& enemy, double amount) {
     }
     if (enemy.gauge < 0.0) {
         enemy.gauge = 0.0;
-        enemy.state = enemy_gone;
+        enemy.state = EnemyState::gone;
         restart_enemy_animation(enemy);
         if (game.score_chain > 0)
             game.score_chain -= 1;
@@ -33,7 +33,7 @@ bool add_to_gauge(Enemy& enemy, double amount) {
 }
 
 void hold_enemy(Enemy& enemy, int32_t x, int32_t y, bool stunned) {
-    enemy.state = stunned ? enemy_held_stunned : enemy_held;
+    enemy.state = stunned ? EnemyState::held_stunned : EnemyState::held;
     if (!stage_sound_playing(sound_held_loop_1) && !stage_sound_playing(sound_held_loop_2)) {
         play_voice_loop(stunned ? kind_sound(enemy, sound_held_stunned_loop_1, sound_held_stunned_loop_2)
                                 : kind_sound(enemy, sound_held_loop_1, sound_held_loop_2));
@@ -50,7 +50,7 @@ void finish_enemy(Enemy& enemy, int32_t x, int32_t y, int32_t direction) {
     play_voice_loop(kind_sound(enemy, sound_finished_loop_1, sound_finished_loop_2));
     stage_state.enemies_finished += 1;
     stage_state.finished_this_frame += 1;
-    enemy.state = enemy_finished;
+    enemy.state = EnemyState::finished;
     enemy.x = x;
     enemy.y = y;
     enemy.direction = direction;
@@ -59,7 +59,7 @@ void finish_enemy(Enemy& enemy, int32_t x, int32_t y, int32_t direction) {
 }
 
 void knock_back_enemy(Enemy& enemy) {
-    enemy.state = enemy_stunned;
+    enemy.state = EnemyState::stunned;
     const int32_t back = opposite_direction(enemy.direction);
     const int32_t column = cell_of(enemy.x) + direction_step_x(back);
     const int32_t row = cell_of(enemy.y) + direction_step_y(back);
@@ -78,13 +78,13 @@ void knock_back_enemy(Enemy& enemy) {
 }
 
 void release_enemy(Enemy& enemy) {
-    enemy.state = enemy_walking;
+    enemy.state = EnemyState::walking;
     enemy.direction = opposite_direction(enemy.direction);
     enemy.x = enemy.home_x;
     enemy.y = enemy.home_y;
     update_enemy_anchor(enemy);
     if (at_cell_centre(enemy.home_x, enemy.home_y)) {
-        enemy.state = enemy_idle;
+        enemy.state = EnemyState::idle;
         enemy.think_delay = 50;
     }
     restart_enemy_animation(enemy);

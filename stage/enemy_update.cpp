@@ -65,7 +65,7 @@ void begin_capture(Enemy& enemy, int32_t slot) {
     enemy.home_y = enemy.y;
     enemy.x = stage_state.player.x;
     enemy.y = stage_state.player.y;
-    enemy.state = enemy_capturing;
+    enemy.state = EnemyState::capturing;
     restart_enemy_animation(enemy);
     enemy.timer = 0;
     enemy.capture_set = capture_set_number(stage_state.player.facing, enemy.direction);
@@ -75,12 +75,12 @@ void try_capture(Enemy& enemy) {
     if (stage_state.player.invulnerable != 0) return;
     if (!overlaps_player(square_ahead(enemy))) return;
     if (RandomUpTo(setting_integer(setting_capture_chance)) != 0) return;
-    if (stage_state.player.state != player_idle && stage_state.player.state != player_walked) return;
-    enemy.state = enemy_wind_up;
+    if (stage_state.player.state != PlayerState::idle && stage_state.player.state != PlayerState::walked) return;
+    enemy.state = EnemyState::wind_up;
     play_effect(sound_player_seized);
     enemy.timer = wind_up_frames;
     stage_state.fill_rate = setting_value(setting_fill_on_capture);
-    stage_state.player.state = player_captured;
+    stage_state.player.state = PlayerState::captured;
     enemy.think_delay = think_frames;
 }
 
@@ -97,10 +97,10 @@ bool try_start_walking(Enemy& enemy, int32_t slot) {
     if (enemy.think_delay >= 0) return false;
     if (RandomUpTo(setting_integer(setting_walk_chance)) != 0) return false;
     if (at_cell_centre(enemy.x, enemy.y)) enemy.direction = choose_direction(enemy, false);
-    enemy.state = enemy_walking;
+    enemy.state = EnemyState::walking;
     play_effect(sound_enemy_walk);
     if (other_enemy_in(slot, square_ahead(enemy)) || leads_off_the_grid(enemy)) {
-        enemy.state = enemy_idle;
+        enemy.state = EnemyState::idle;
         enemy.think_delay = think_frames;
         return false;
     }
@@ -111,7 +111,7 @@ void walk(Enemy& enemy, int32_t slot) {
     enemy.x += direction_step_x(enemy.direction);
     enemy.y += direction_step_y(enemy.direction);
     if (at_cell_centre(enemy.x, enemy.y)) {
-        enemy.state = enemy_idle;
+        enemy.state = EnemyState::idle;
         enemy.anim_frame = 0;
         enemy.think_delay = think_frames;
         if (cell_has_code(cell_of(enemy.x), cell_of(enemy.y), cell_goal)) lose_stage();
@@ -123,7 +123,7 @@ void walk(Enemy& enemy, int32_t slot) {
         enemy.direction = opposite_direction(enemy.direction);
     }
     if (overlaps_player(own)) {
-        enemy.state = enemy_idle;
+        enemy.state = EnemyState::idle;
         enemy.think_delay = think_frames;
     }
 }
@@ -146,24 +146,29 @@ void update_enemy(int32_t slot) {
     Enemy& enemy = *found;
 
     switch (enemy.state) {
-        case enemy_held:
-        case enemy_held_stunned:
+        case EnemyState::held:
+        case EnemyState::held_stunned:
             return;
-        case enemy_stunned:
+        case EnemyState::stunned:
             if (enemy.timer <= 0) {
                 release_enemy(enemy);
                 restart_enemy_animation(enemy);
             }
             count_down(enemy.timer);
             return;
-        default:
+        case EnemyState::gone:
+        case EnemyState::idle:
+        case EnemyState::walking:
+        case EnemyState::capturing:
+        case EnemyState::wind_up:
+        case EnemyState::finished:
             break;
     }
-    if (stage_state.player.state == player_roulette) return;
-    if (enemy.state == enemy_capturing || enemy.state == enemy_finished) return;
-    if (enemy.state == enemy_wind_up) {
+    if (stage_state.player.state == PlayerState::roulette) return;
+    if (enemy.state == EnemyState::capturing || enemy.state == EnemyState::finished) return;
+    if (enemy.state == EnemyState::wind_up) {
         count_down(enemy.timer);
-        if (enemy.timer < 0 && stage_state.player.state == player_captured) {
+        if (enemy.timer < 0 && stage_state.player.state == PlayerState::captured) {
             begin_capture(enemy, slot);
             return;
         }
@@ -171,8 +176,8 @@ void update_enemy(int32_t slot) {
 
     try_capture(enemy);
 
-    bool walking = enemy.state == enemy_walking;
-    if (enemy.state == enemy_idle) walking = try_start_walking(enemy, slot);
+    bool walking = enemy.state == EnemyState::walking;
+    if (enemy.state == EnemyState::idle) walking = try_start_walking(enemy, slot);
     if (walking) walk(enemy, slot);
 
     update_enemy_anchor(enemy);

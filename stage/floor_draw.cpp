@@ -28,7 +28,7 @@ void draw_floor() {
         for (int32_t column = 0; column < grid_size; ++column) {
             const StageCell& cell = stage_state.stage_grid[column][row];
             const int slot = floor_tile_slot(cell.code);
-            if (slot >= 0) DrawImage(cell.tile_x, cell.tile_y, assets.image_table[slot], 1);
+            if (slot >= 0) DrawImage(cell.tile_x, cell.tile_y, assets.image_table[slot], Transparency::keyed);
         }
     }
 }

@@ -7,7 +7,7 @@
 void reset_player() {
     stage_state.player.x = 100;
     stage_state.player.y = 100;
-    stage_state.player.state = player_idle;
+    stage_state.player.state = PlayerState::idle;
     stage_state.player.facing = 1;
     stage_state.player.chosen_key = 0;
     stage_state.player.last_keys = 0;

@@ -3,25 +3,31 @@
 
 #include <cstdint>
 
-enum PlayerState : int32_t {
-    player_done = -1,
-    player_idle = 0,
-    player_walked = 1,
-    player_holding = 2,
-    player_missed = 3,
-    player_wading = 4,
-    player_holding_stunned = 5,
-    player_captured = 6,
-    player_roulette = 7,
-    player_defeated = 8,
-    player_smoke = 12,
-    player_finished = 13,
+// The numbers are fixed: the headless runner's state log prints them.
+enum class PlayerState : int32_t {
+    done = -1,
+    idle = 0,
+    walked = 1,
+    holding = 2,
+    missed = 3,
+    wading = 4,
+    holding_stunned = 5,
+    captured = 6,
+    roulette = 7,
+    defeated = 8,
+    smoke = 12,
+    finished = 13,
 };
 
-// The smoke puff of the smoke escape. Phases: 0 start, 1 opening, 2 holding, 3 closing.
+// The smoke puff of the smoke escape.
+enum class SmokePhase : int32_t { start = 0, opening = 1, holding = 2, closing = 3 };
+
+// The smoke escape: the puff, the flight up, the fall onto the landing cell.
+enum class EscapePhase : int32_t { start = 0, puff = 1, flying_up = 2, falling = 3, landed = 255 };
+
 struct SmokeEffect {
     bool active = false;
-    int32_t phase = 0;
+    SmokePhase phase = SmokePhase::start;
     int32_t x = 0, y = 0;  // screen position where it was started
     int32_t frame = 0;     // 0..17
     int32_t tick = 0;
@@ -31,7 +37,7 @@ struct SmokeEffect {
 enum DirectionKeyBit : int32_t { key_bit_right = 1, key_bit_down = 2, key_bit_left = 4, key_bit_up = 8 };
 
 struct Player {
-    int32_t state = player_idle;
+    PlayerState state = PlayerState::idle;
     int32_t x = 0, y = 0;
     int32_t screen_x = 0, screen_y = 0;
     int32_t facing = 0;
@@ -43,7 +49,7 @@ struct Player {
     int32_t anim_frame = 0, anim_tick = 0;
     int32_t enemy_slot = 0;
     int32_t timer = 0;
-    int32_t escape_phase = 0;
+    EscapePhase escape_phase = EscapePhase::start;
     int32_t landing_target_y = 0;
     SmokeEffect smoke;
 };

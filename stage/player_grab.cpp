@@ -12,11 +12,11 @@ namespace {
 constexpr int32_t grab_reach = 50;
 
 bool grabbable(const Enemy& enemy, int32_t probe_x, int32_t probe_y) {
-    if (enemy.state != enemy_idle && enemy.state != enemy_walking && enemy.state != enemy_stunned) {
+    if (enemy.state != EnemyState::idle && enemy.state != EnemyState::walking && enemy.state != EnemyState::stunned) {
         return false;
     }
     // A free enemy is grabbed from behind, a stunned one from the front.
-    const int32_t facing = enemy.state == enemy_stunned ? opposite_direction(enemy.direction) : enemy.direction;
+    const int32_t facing = enemy.state == EnemyState::stunned ? opposite_direction(enemy.direction) : enemy.direction;
     if (facing != stage_state.player.facing) return false;
     const int32_t off_x = enemy.x - probe_x;
     const int32_t off_y = enemy.y - probe_y;
@@ -37,8 +37,8 @@ bool try_grab() {
     }
     if (!enemy) return false;
 
-    const bool stunned = enemy->state == enemy_stunned;
-    stage_state.player.state = stunned ? player_holding_stunned : player_holding;
+    const bool stunned = enemy->state == EnemyState::stunned;
+    stage_state.player.state = stunned ? PlayerState::holding_stunned : PlayerState::holding;
     stage_state.player.enemy_slot = slot;
     // The pair stands at the centre of the enemy's cell, or of the player's own
     // cell when the enemy's cell is the goal.
@@ -54,7 +54,7 @@ bool try_grab() {
     stage_state.enemies_remaining -= 1;
     if (stage_state.enemies_remaining <= 0) {
         // The stage's last enemy: finished at once, the stage is won 30 frames later.
-        stage_state.player.state = player_finished;
+        stage_state.player.state = PlayerState::finished;
         finish_enemy(*enemy, grab_x, grab_y, stage_state.player.facing);
         add_last_grab_score();
         stage_state.player.timer = 30;

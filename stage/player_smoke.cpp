@@ -79,44 +79,41 @@ void find_random_landing(int32_t& column, int32_t& row) {
 void step_smoke_effect(SmokeEffect& smoke) {
     if (!smoke.active) return;
     switch (smoke.phase) {
-        case 0:
+        case SmokePhase::start:
             smoke.frame = 0;
-            smoke.phase = 1;
+            smoke.phase = SmokePhase::opening;
             break;
-        case 1:
+        case SmokePhase::opening:
             advance_smoke_frame(smoke);
             if (smoke.frame >= 12) {
                 smoke.frame = 11;
-                smoke.phase = 2;
+                smoke.phase = SmokePhase::holding;
             }
             break;
-        case 2:
+        case SmokePhase::holding:
             break;
-        case 3:
+        case SmokePhase::closing:
             advance_smoke_frame(smoke);
             if (smoke.frame >= 18) smoke.active = false;
-            break;
-        default:
-            smoke.active = false;
             break;
     }
 }
 
 void step_smoke_escape() {
     switch (stage_state.player.escape_phase) {
-        case 0:
+        case EscapePhase::start:
             play_effect(sound_smoke);
-            stage_state.player.escape_phase = 1;
+            stage_state.player.escape_phase = EscapePhase::puff;
             break;
-        case 1:
+        case EscapePhase::puff:
             if (stage_state.player.smoke.frame >= 10 || !stage_state.player.smoke.active) {
                 if (Enemy* captor = enemy_in_slot(stage_state.player.enemy_slot)) knock_back_enemy(*captor);
                 restart_player_animation();
                 play_effect(sound_fenri_k);
-                stage_state.player.escape_phase = 2;
+                stage_state.player.escape_phase = EscapePhase::flying_up;
             }
             break;
-        case 2:
+        case EscapePhase::flying_up:
             stage_state.player.screen_y -= flight_speed;
             if (stage_state.player.screen_y < flight_top) {
                 int32_t column = 0, row = 0;
@@ -125,20 +122,20 @@ void step_smoke_escape() {
                 stage_state.player.y = cell_centre(row);
                 stage_state.player.screen_x = anchor_x(stage_state.player.x, stage_state.player.y);
                 stage_state.player.landing_target_y = anchor_y(stage_state.player.x, stage_state.player.y);
-                stage_state.player.escape_phase = 3;
+                stage_state.player.escape_phase = EscapePhase::falling;
             }
             break;
-        case 3:
+        case EscapePhase::falling:
             stage_state.player.screen_y += flight_speed;
             if (stage_state.player.screen_y >= stage_state.player.landing_target_y) {
                 stage_state.player.screen_y = stage_state.player.landing_target_y;
                 play_effect(sound_player_land);
-                stage_state.player.escape_phase = 255;
+                stage_state.player.escape_phase = EscapePhase::landed;
             }
             break;
-        default:  // 255: landed
-            stage_state.player.state = player_idle;
-            if (stage_state.player.smoke.active) stage_state.player.smoke.phase = 3;
+        case EscapePhase::landed:
+            stage_state.player.state = PlayerState::idle;
+            if (stage_state.player.smoke.active) stage_state.player.smoke.phase = SmokePhase::closing;
             break;
     }
 }

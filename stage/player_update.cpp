@@ -21,7 +21,7 @@ constexpr int32_t invulnerable_after_defeat = 90;
 void count_down_to_win() {
     stage_state.player.timer -= 1;
     if (stage_state.player.timer > 0) return;
-    stage_state.player.state = player_done;
+    stage_state.player.state = PlayerState::done;
     game.clear_active = 1;
     stop_stage_sound(sound_stage_bgm);
     play_effect(sound_clear);
@@ -32,7 +32,7 @@ void count_down_to_win() {
 void hold_still() {
     Enemy* held = enemy_in_slot(stage_state.player.enemy_slot);
     if (held && add_to_gauge(*held, 1.0)) {
-        stage_state.player.state = player_finished;
+        stage_state.player.state = PlayerState::finished;
         finish_enemy(*held, stage_state.player.x, stage_state.player.y, stage_state.player.facing);
     }
 }
@@ -48,7 +48,7 @@ void wade() {
             stage_state.player.wading_counter = 0;
         }
         stage_state.player.wading_counter += 1;
-        stage_state.player.state = player_wading;
+        stage_state.player.state = PlayerState::wading;
         if (stage_state.player.wading_counter >= 3) stage_state.player.wading_counter = 0;
     } else if ((code == cell_ground || code == cell_ground_2) && stage_state.player.in_water) {
         stage_state.player.in_water = false;
@@ -58,21 +58,22 @@ void wade() {
 
 // The free player: walking, holding, wading and grabbing.
 void update_free_player() {
-    if (stage_state.player.state == player_walked) stage_state.player.state = player_idle;
+    if (stage_state.player.state == PlayerState::walked) stage_state.player.state = PlayerState::idle;
 
     const int32_t direction = take_direction(held_direction_keys());
     if (direction >= 0) {
-        stage_state.player.state = player_walked;
+        stage_state.player.state = PlayerState::walked;
         move_player(direction);
     }
 
-    if (stage_state.player.state == player_holding || stage_state.player.state == player_holding_stunned) hold_still();
+    if (stage_state.player.state == PlayerState::holding || stage_state.player.state == PlayerState::holding_stunned)
+        hold_still();
 
     wade();
 
-    if (key_pressed(scan_z) && stage_state.player.state == player_idle) {
+    if (key_pressed(scan_z) && stage_state.player.state == PlayerState::idle) {
         if (!try_grab()) {
-            stage_state.player.state = player_missed;
+            stage_state.player.state = PlayerState::missed;
             stage_state.player.timer = 0;
             restart_player_animation();
         }
@@ -81,7 +82,7 @@ void update_free_player() {
 
     run_stage_clear_shortcut();
 
-    if (stage_state.player.state == player_idle || stage_state.player.state == player_walked) {
+    if (stage_state.player.state == PlayerState::idle || stage_state.player.state == PlayerState::walked) {
         stage_state.fill_rate = setting_value(setting_fill_while_free);
     }
     update_player_anchor();
@@ -97,40 +98,44 @@ void update_player() {
     if (stage_state.player.invulnerable > 0) stage_state.player.invulnerable -= 1;
 
     switch (stage_state.player.state) {
-        case player_roulette: {
+        case PlayerState::roulette: {
             const int32_t outcome = step_roulette();
             if (outcome != roulette_running) apply_roulette_outcome(outcome);
             return;
         }
-        case player_captured:
+        case PlayerState::captured:
             return;
-        case player_smoke:
+        case PlayerState::smoke:
             step_smoke_escape();
             return;
-        case player_defeated:
+        case PlayerState::defeated:
             stage_state.player.timer += 1;
             if (stage_state.player.timer > defeated_frames) {
-                stage_state.player.state = player_idle;
+                stage_state.player.state = PlayerState::idle;
                 restart_player_animation();
                 stage_state.player.invulnerable = invulnerable_after_defeat;
             }
             return;
-        case player_missed:
+        case PlayerState::missed:
             stage_state.player.timer += 1;
             if (stage_state.player.timer > missed_frames) {
-                stage_state.player.state = player_idle;
+                stage_state.player.state = PlayerState::idle;
                 restart_player_animation();
             }
             return;
-        case player_finished:
+        case PlayerState::finished:
             if (stage_state.enemies_remaining <= 0) {
                 count_down_to_win();
                 return;
             }
             break;
-        case player_done:
+        case PlayerState::done:
             return;
-        default:
+        case PlayerState::idle:
+        case PlayerState::walked:
+        case PlayerState::holding:
+        case PlayerState::wading:
+        case PlayerState::holding_stunned:
             break;
     }
     update_free_player();

@@ -6,11 +6,6 @@
 
 namespace {
 
-constexpr int slot_wipe_left = 207;   // gra\wipe01.png
-constexpr int slot_wipe_right = 208;  // gra\wipe02.png
-constexpr int slot_ready = 215;       // gra\ready.png
-constexpr int slot_go = 216;          // gra\go.png
-
 constexpr int32_t wipe_speed = 20;
 constexpr int32_t drop_speed = 60;
 constexpr int32_t ready_wait = 30;
@@ -19,40 +14,39 @@ constexpr int32_t ready_wait = 30;
 
 void step_ready_sequence(ReadySequence& s) {
     switch (s.phase) {
-        case 0:
+        case ReadyPhase::start:
             s.wipe_left_x = -400;
             s.wipe_right_x = 800;
             s.ready_y = -600;
             play_effect(sound_ready);
-            s.phase = 1;
+            s.phase = ReadyPhase::wipes_close;
             break;
-        case 1:  // the wipes close over the story's last picture (20 frames)
+        case ReadyPhase::wipes_close:  // the wipes close over the story's last picture (20 frames)
             s.wipe_left_x += wipe_speed;
             s.wipe_right_x -= wipe_speed;
-            if (s.wipe_left_x >= 0) s.phase = 2;
+            if (s.wipe_left_x >= 0) s.phase = ReadyPhase::ready_drops_in;
             break;
-        case 2:  // "ready" drops in (10 frames)
+        case ReadyPhase::ready_drops_in:  // "ready" drops in (10 frames)
             s.ready_y += drop_speed;
             if (s.ready_y >= 0) {
-                s.phase = 3;
+                s.phase = ReadyPhase::ready_waits;
                 s.wait = ready_wait;
             }
             break;
-        case 3:  // and stays (30 frames)
+        case ReadyPhase::ready_waits:  // and stays (30 frames)
             s.wait -= 1;
-            if (s.wait <= 0) s.phase = 4;
+            if (s.wait <= 0) s.phase = ReadyPhase::ready_drops_out;
             break;
-        case 4:  // and drops out (10 frames)
+        case ReadyPhase::ready_drops_out:  // and drops out (10 frames)
             s.ready_y += drop_speed;
-            if (s.ready_y >= 600) s.phase = 5;
+            if (s.ready_y >= 600) s.phase = ReadyPhase::wipes_open;
             break;
-        case 5:  // the wipes open over "go" (20 frames)
+        case ReadyPhase::wipes_open:  // the wipes open over "go" (20 frames)
             s.wipe_left_x -= wipe_speed;
             s.wipe_right_x += wipe_speed;
-            if (s.wipe_left_x <= -400) s.phase = 255;
+            if (s.wipe_left_x <= -400) s.phase = ReadyPhase::done;
             break;
-        default:  // 255: the stage starts moving in the next frame
-            s.phase = 255;
+        case ReadyPhase::done:  // the stage starts moving in the next frame
             game.ready_active = 0;
             play_effect(sound_start);
             break;
@@ -60,9 +54,9 @@ void step_ready_sequence(ReadySequence& s) {
 }
 
 void draw_ready_sequence(const ReadySequence& s) {
-    if (s.phase == 1) DrawImage(0, 0, screen_capture_image(), 0);
-    if (s.phase == 5) DrawImage(272, 0, assets.image_table[slot_go], 1);
-    DrawImage(s.wipe_left_x, 0, assets.image_table[slot_wipe_left], 0);
-    DrawImage(s.wipe_right_x, 0, assets.image_table[slot_wipe_right], 0);
-    DrawImage(272, s.ready_y, assets.image_table[slot_ready], 1);
+    if (s.phase == ReadyPhase::wipes_close) DrawImage(0, 0, screen_capture_image(), Transparency::opaque);
+    if (s.phase == ReadyPhase::wipes_open) DrawImage(272, 0, assets.image_table[slot_go], Transparency::keyed);
+    DrawImage(s.wipe_left_x, 0, assets.image_table[slot_wipe_left], Transparency::opaque);
+    DrawImage(s.wipe_right_x, 0, assets.image_table[slot_wipe_right], Transparency::opaque);
+    DrawImage(272, s.ready_y, assets.image_table[slot_ready], Transparency::keyed);
 }

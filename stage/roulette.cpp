@@ -11,10 +11,6 @@
 
 namespace {
 
-constexpr int slot_board = 193;       // gra\ru_b.png
-constexpr int slot_highlight = 194;   // gra\ru_w.png
-constexpr int slot_mark_first = 195;  // gra\ru01.png (escape) .. ru03.png (defeat)
-
 // Slot positions relative to the board's top-left corner, slots 0 to 5.
 constexpr int32_t slot_offset_x[roulette_slot_count] = {35, 67, 67, 35, 3, 3};
 constexpr int32_t slot_offset_y[roulette_slot_count] = {3, 19, 51, 67, 51, 19};
@@ -35,15 +31,15 @@ int32_t next_slot(int32_t slot) {
 
 bool start_roulette(int32_t captor_slot) {
     const Enemy* captor = enemy_in_slot(captor_slot);
-    if (stage_state.player.state != player_captured || !captor) return false;
+    if (stage_state.player.state != PlayerState::captured || !captor) return false;
     stage_state.player.x = cell_centre(cell_of(stage_state.player.x));
     stage_state.player.y = cell_centre(cell_of(stage_state.player.y));
     update_player_anchor();
     stage_state.player.enemy_slot = captor_slot;
-    stage_state.player.state = player_roulette;
+    stage_state.player.state = PlayerState::roulette;
     if (!stage_state.roulette) stage_state.roulette.emplace();
     stage_state.roulette->kind = captor->kind;
-    stage_state.roulette->phase = 0;
+    stage_state.roulette->phase = RoulettePhase::start;
     stage_state.roulette->tick = 0;
     stage_state.roulette->slot = 0;
     stage_state.roulette->x = stage_state.player.screen_x;
@@ -57,11 +53,11 @@ int32_t step_roulette() {
     if (!stage_state.roulette) return outcome_escape;
     Roulette& r = *stage_state.roulette;
     switch (r.phase) {
-        case 0:
+        case RoulettePhase::start:
             r.visible = true;
-            r.phase = 1;
+            r.phase = RoulettePhase::spinning;
             return roulette_running;
-        case 1:  // spinning until the action key is pressed
+        case RoulettePhase::spinning:  // spinning until the action key is pressed
             if (!stage_sound_playing(sound_roulette_a01) && !stage_sound_playing(sound_roulette_a02)) {
                 play_effect(kind_sound(r.kind, sound_roulette_a01, sound_roulette_a02));
             }
@@ -71,35 +67,36 @@ int32_t step_roulette() {
                 r.tick = 0;
             }
             if (key_pressed(scan_z) || key_pressed(scan_space)) {
-                r.phase = 2;
+                r.phase = RoulettePhase::slowing;
                 r.interval = first_interval;
             }
             return roulette_running;
-        case 2:  // slowing: four more steps, each two frames longer
+        case RoulettePhase::slowing:  // slowing: four more steps, each two frames longer
             r.tick += 1;
             if (r.tick > r.interval) {
                 r.slot = next_slot(r.slot);
                 r.interval += 2;
                 r.tick = 0;
-                if (r.interval > last_interval) r.phase = 3;
+                if (r.interval > last_interval) r.phase = RoulettePhase::showing_result;
             }
             return roulette_running;
-        case 3:  // the result blinks
+        case RoulettePhase::showing_result:  // the result blinks
             if (r.tick == 1) play_effect(sound_roulette_up);
             r.tick += 1;
             r.visible = r.tick % 4 != 0;
-            if (r.tick > result_frames) r.phase = 255;
+            if (r.tick > result_frames) r.phase = RoulettePhase::done;
             return roulette_running;
-        default: {  // 255: the outcome
-            const int32_t outcome = r.slot % 3 < 0 ? outcome_escape : r.slot % 3;
-            if (outcome == outcome_escape) {
-                play_voice_once(kind_sound(r.kind, sound_roulette_voice_1, sound_roulette_voice_2));
-            } else if (outcome == outcome_defeat) {
-                play_effect(sound_player_s);
-            }
-            return outcome;
-        }
+        case RoulettePhase::done:
+            break;
     }
+    // Done: the outcome.
+    const int32_t outcome = r.slot % 3 < 0 ? outcome_escape : r.slot % 3;
+    if (outcome == outcome_escape) {
+        play_voice_once(kind_sound(r.kind, sound_roulette_voice_1, sound_roulette_voice_2));
+    } else if (outcome == outcome_defeat) {
+        play_effect(sound_player_s);
+    }
+    return outcome;
 }
 
 void discard_roulette() { stage_state.roulette.reset(); }
@@ -111,7 +108,7 @@ int32_t roulette_board_y(int32_t anchor_y) {
 
 int32_t roulette_slot_image(int32_t slot) {
     if (slot < 0 || slot >= roulette_slot_count) return -1;
-    return slot_mark_first + slot % 3;
+    return slot_roulette_mark_first + slot % 3;
 }
 
 void draw_roulette() {
@@ -119,12 +116,13 @@ void draw_roulette() {
     const Roulette& r = *stage_state.roulette;
     const int32_t left = r.x - 51;
     const int32_t top = roulette_board_y(r.y);
-    DrawImage(left, top, assets.image_table[slot_board], 1);
+    DrawImage(left, top, assets.image_table[slot_roulette_board], Transparency::keyed);
     for (int32_t slot = 0; slot < roulette_slot_count; ++slot) {
         DrawImage(left + slot_offset_x[slot], top + slot_offset_y[slot], assets.image_table[roulette_slot_image(slot)],
-                  1);
+                  Transparency::keyed);
     }
     if (r.visible && r.slot >= 0 && r.slot < roulette_slot_count) {
-        DrawImage(left + slot_offset_x[r.slot], top + slot_offset_y[r.slot], assets.image_table[slot_highlight], 1);
+        DrawImage(left + slot_offset_x[r.slot], top + slot_offset_y[r.slot],
+                  assets.image_table[slot_roulette_highlight], Transparency::keyed);
     }
 }

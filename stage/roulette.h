@@ -14,9 +14,12 @@ enum RouletteOutcome : int32_t {
 
 constexpr int32_t roulette_slot_count = 6;
 
+// The numbers are fixed: the headless runner's state log prints them.
+enum class RoulettePhase : int32_t { start = 0, spinning = 1, slowing = 2, showing_result = 3, done = 255 };
+
 struct Roulette {
-    int32_t kind = 0;      // kind of the captor; chooses the voices
-    int32_t phase = 0;     // 0 start, 1 spinning, 2 slowing, 3 showing the result, 255 done
+    int32_t kind = 0;  // kind of the captor; chooses the voices
+    RoulettePhase phase = RoulettePhase::start;
     int32_t x = 0, y = 0;  // the player's screen anchor when it started
     int32_t slot = 0;      // highlighted slot 0..5
     int32_t tick = 0;

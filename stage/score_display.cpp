@@ -16,6 +16,6 @@ std::array<int32_t, 8> score_digits(int32_t value) {
 void draw_score(int32_t value) {
     const std::array<int32_t, 8> digits = score_digits(value);
     for (int i = 0; i < 8; ++i) {
-        DrawImage(758, 10 + 32 * i, assets.image_table[slot_digit_first + digits[i]], 0);
+        DrawImage(758, 10 + 32 * i, assets.image_table[slot_digit_first + digits[i]], Transparency::opaque);
     }
 }

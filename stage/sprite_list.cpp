@@ -60,11 +60,11 @@ void draw_sprite_list() {
     for (const DrawEntry& entry : stage_state.sprite_list) {
         switch (entry.kind) {
             case draw_tree:
-                DrawImage(entry.x, entry.y - cell_sprite_rise, assets.image_table[slot_tree], 1);
+                DrawImage(entry.x, entry.y - cell_sprite_rise, assets.image_table[slot_tree], Transparency::keyed);
                 break;
             case draw_goal:
                 DrawImage(entry.x, entry.y - cell_sprite_rise, assets.image_table[goal_image_slot(game.stage_number)],
-                          1);
+                          Transparency::keyed);
                 break;
             case draw_enemy_sprite:
                 if (Enemy* e = enemy_in_slot(entry.index)) draw_enemy(*e);

@@ -27,12 +27,12 @@ void update_stage() {
             if (!enemy) continue;
             if (add_to_gauge(*enemy, stage_state.fill_rate)) {
                 // A stunned enemy held from the front ends up facing the player.
-                if (enemy->state == enemy_held_stunned) {
+                if (enemy->state == EnemyState::held_stunned) {
                     enemy->direction = opposite_direction(enemy->direction);
                 }
                 finish_enemy(*enemy, enemy->x, enemy->y, enemy->direction);
             }
-            if (enemy->state == enemy_gone) stage_state.enemy_slots[slot].reset();
+            if (enemy->state == EnemyState::gone) stage_state.enemy_slots[slot].reset();
         }
     }
     if (stage_state.finished_this_frame > 0) add_finish_bonus(stage_state.finished_this_frame);
@@ -44,7 +44,7 @@ void draw_stage() {
     sort_sprite_list();
     draw_sprite_list();
     // In the smoke state the player and the puff are drawn over everything.
-    if (stage_state.player.state == player_smoke) draw_player();
+    if (stage_state.player.state == PlayerState::smoke) draw_player();
     clear_sprite_list();
     if (stage_state.roulette) draw_roulette();
     draw_score(game.score);

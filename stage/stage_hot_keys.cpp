@@ -19,7 +19,7 @@ void leave_stage_for_title() {
     stop_stage_loops();
     game.options_open = 0;
     stop_stage_sound(sound_stage_bgm);
-    PlaySound(sound_handle(sound_title_bgm), 3, 1);
+    PlaySound(sound_handle(sound_title_bgm), PlayMode::loop, 1);
     game.game_mode = mode_title;
 }
 
@@ -38,7 +38,7 @@ bool run_stage_hot_keys() {
     if (key_pressed(scan_b)) {
         if (game.bgm_muted != 0) {
             game.bgm_muted = 0;
-            PlaySound(sound_handle(sound_stage_bgm), 3, 1);
+            PlaySound(sound_handle(sound_stage_bgm), PlayMode::loop, 1);
         } else {
             game.bgm_muted = 1;
             stop_stage_sound(sound_stage_bgm);

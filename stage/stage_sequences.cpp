@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr int slot_game_over = 219;         // gra\gameover.jpg
-constexpr int slot_game_over_cursor = 220;  // gra\gameover01.png
-
 constexpr int32_t cursor_retry_x = 544;
 constexpr int32_t cursor_title_x = 480;
 constexpr int32_t closing_scene = 10;
@@ -35,14 +32,14 @@ int32_t ring_index(int32_t frame) {
 
 void update_game_over() {
     ResultScreen& r = stage_state.result_screen;
-    if (r.phase == 0) {
+    if (r.phase == ResultPhase::never_shown) {
         // Only on the first visit of the run; later visits keep the last selection.
         stop_stage_loops();
         r.cursor_x = cursor_retry_x;
         r.cursor_y = 10;
         r.alpha = 255;
         r.selection = result_retry;
-        r.phase = 1;
+        r.phase = ResultPhase::shown;
         return;
     }
     if (key_pressed(scan_left)) {
@@ -60,7 +57,7 @@ void update_game_over() {
         } else {
             game.options_open = 0;
             stop_stage_sound(sound_stage_bgm);
-            PlaySound(sound_handle(sound_title_bgm), 3, 1);
+            PlaySound(sound_handle(sound_title_bgm), PlayMode::loop, 1);
             game.game_mode = mode_title;
         }
     }
@@ -68,10 +65,10 @@ void update_game_over() {
 
 void draw_game_over() {
     const ResultScreen& r = stage_state.result_screen;
-    SetBlendMode(1, r.alpha);
-    DrawImage(0, 0, assets.image_table[slot_game_over], 0);
-    DrawImage(r.cursor_x, r.cursor_y, assets.image_table[slot_game_over_cursor], 1);
-    SetBlendMode(0, 0);
+    SetBlendMode(BlendMode::alpha, r.alpha);
+    DrawImage(0, 0, assets.image_table[slot_game_over], Transparency::opaque);
+    DrawImage(r.cursor_x, r.cursor_y, assets.image_table[slot_game_over_cursor], Transparency::keyed);
+    SetBlendMode(BlendMode::none, 0);
 }
 
 void advance_stage() {

@@ -5,21 +5,39 @@
 
 #include <cstdint>
 
-// The ready/go wipe over the story's last picture.
-// Phases: 0 start, 1 wipes close, 2 "ready" drops in, 3 it waits,
-// 4 it drops out, 5 wipes open over "go", 255 done.
+// The ready/go wipe over the story's last picture: the wipes close, "ready"
+// drops in, waits and drops out, the wipes open over "go".
+enum class ReadyPhase : int32_t {
+    start = 0,
+    wipes_close = 1,
+    ready_drops_in = 2,
+    ready_waits = 3,
+    ready_drops_out = 4,
+    wipes_open = 5,
+    done = 255,
+};
+
 struct ReadySequence {
-    int32_t phase = 0;
+    ReadyPhase phase = ReadyPhase::start;
     int32_t wipe_left_x = 0;
     int32_t wipe_right_x = 0;
     int32_t ready_y = 0;
     int32_t wait = 0;
 };
 
-// The stage-clear sequence. Phases: 0 start, 1 "clear" drops in, 2 it waits,
-// 3 wipes close, 4 the closed wipes fade to black, 255 done.
+// The stage-clear sequence: "clear" drops in and waits, the wipes close, the
+// closed wipes fade to black.
+enum class ClearPhase : int32_t {
+    start = 0,
+    clear_drops_in = 1,
+    clear_waits = 2,
+    wipes_close = 3,
+    wipes_fade = 4,
+    done = 255,
+};
+
 struct ClearSequence {
-    int32_t phase = 0;
+    ClearPhase phase = ClearPhase::start;
     int32_t wipe_left_x = 0;
     int32_t wipe_right_x = 0;
     int32_t clear_y = 0;
@@ -29,9 +47,12 @@ struct ClearSequence {
 
 enum ResultSelection : int32_t { result_retry = 0, result_title = 1 };
 
+// The game-over screen's set-up is done on its first visit of the run only.
+enum class ResultPhase : int32_t { never_shown = 0, shown = 1 };
+
 // Shared by the game-over screen (mode 3) and the stage advance (mode 4).
 struct ResultScreen {
-    int32_t phase = 0;      // 0 until the game-over screen was first shown, then 1
+    ResultPhase phase = ResultPhase::never_shown;
     int32_t selection = 0;  // 0 retry, 1 title
     int32_t scene = 0;      // the story scene to enter next
     int32_t cursor_x = 0, cursor_y = 0;

@@ -4,12 +4,12 @@
 #include "shell/shared/game_state.h"
 
 void play_effect(int sound_id) {
-    if (game.se_muted == 0) PlaySound(sound_handle(sound_id), 1, 1);
+    if (game.se_muted == 0) PlaySound(sound_handle(sound_id), PlayMode::once, 1);
 }
 
-void play_voice_loop(int sound_id) { PlaySound(sound_handle(sound_id), 3, 1); }
+void play_voice_loop(int sound_id) { PlaySound(sound_handle(sound_id), PlayMode::loop, 1); }
 
-void play_voice_once(int sound_id) { PlaySound(sound_handle(sound_id), 1, 1); }
+void play_voice_once(int sound_id) { PlaySound(sound_handle(sound_id), PlayMode::once, 1); }
 
 void stop_stage_sound(int sound_id) { StopSound(sound_handle(sound_id)); }
 

@@ -47,17 +47,17 @@ void show_choices(ScriptStep& step, int32_t) {
     for (int32_t i = 0; i < count; ++i) {
         const int y = 160 + 16 * i;
         if (choice_hovered(i, story_state.story_input.story_mouse_x, story_state.story_input.story_mouse_y)) {
-            SetBlendMode(1, 96);
+            SetBlendMode(BlendMode::alpha, 96);
             if (story_state.story_input.left_click && !taken) {
                 taken = true;
                 story_state.script_state.script_pos = choices[i].label_pos;
                 goto_label(step);
             }
         } else {
-            SetBlendMode(1, 128);
+            SetBlendMode(BlendMode::alpha, 128);
         }
-        DrawImage(160, y, story_state.story_presentation.choice_plate, 1);
-        SetBlendMode(0, 0);
+        DrawImage(160, y, story_state.story_presentation.choice_plate, Transparency::keyed);
+        SetBlendMode(BlendMode::none, 0);
         const Colour colour = MakeColour(story_state.text_page.text_red, story_state.text_page.text_green,
                                          story_state.text_page.text_blue);
         for (int32_t k = 0; 2 * k < choices[i].text_length; ++k) {

@@ -15,7 +15,7 @@ void set_brightness(int32_t v) { SetDrawBrightness(v, v, v); }
 // 38 black bars of the given height, 16 pixels apart, over the whole screen.
 void draw_blinds(int32_t height) {
     const Colour black = MakeColour(0, 0, 0);
-    for (int32_t i = 0; i < 38; ++i) DrawBox(0, 16 * i, 800, 16 * i + height, black, 1);
+    for (int32_t i = 0; i < 38; ++i) DrawBox(0, 16 * i, 800, 16 * i + height, black, BoxFill::filled);
 }
 
 // The shake's background offsets by step, from the second step on.
@@ -75,7 +75,7 @@ bool effect_step(int32_t n, bool first) {
         case 6:  // white flash: four white steps, then one that draws nothing
             if (first) e.effect_value = 0;
             if (e.effect_value < 4) {
-                DrawBox(0, 0, 800, 600, MakeColour(255, 255, 255), 1);
+                DrawBox(0, 0, 800, 600, MakeColour(255, 255, 255), BoxFill::filled);
                 e.effect_value += 1;
                 return false;
             }

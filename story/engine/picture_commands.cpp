@@ -94,7 +94,7 @@ void load_foreground(ScriptStep& step, int32_t) {
     release_story_picture(picture.picture);
     make_asset_path(name.text, picture.picture_path);
     picture.picture = load_story_picture(picture.picture_path);
-    picture.state = 1;
+    picture.state = PictureState::loaded;
 }
 
 void set_foreground(ScriptStep& step, int32_t) {
@@ -103,7 +103,7 @@ void set_foreground(ScriptStep& step, int32_t) {
     const int32_t index = read_number();
     const bool known = free_picture_index(index);
     // An index that holds no picture reads nothing more: its arguments are text.
-    if (known && story_state.foreground_pictures[index].state < 1) return;
+    if (known && story_state.foreground_pictures[index].state == PictureState::empty) return;
     int32_t values[6];
     for (int32_t& value : values) value = read_picture_value();
     const int32_t plain = read_number();
@@ -116,9 +116,9 @@ void set_foreground(ScriptStep& step, int32_t) {
     picture.angle = values[3];
     picture.flip = values[4];
     picture.blend_param = values[5];
-    picture.state = plain != 0 ? 3 : 2;
+    picture.state = plain != 0 ? PictureState::plain : PictureState::rotated;
     picture.blend_mode = blend_mode;
-    if (picture.state == 2) {
+    if (picture.state == PictureState::rotated) {
         // Drawn about its centre: the given x, y stay the top-left corner of
         // the unturned picture at its own size.
         int width = 0;

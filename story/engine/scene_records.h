@@ -53,8 +53,12 @@ struct StoryBackground {
 };
 
 // One of the ten free pictures: 0..4 behind the character slots, 5..9 in front.
+// A free picture: none, loaded but not drawn, drawn scaled and rotated about
+// its centre, or drawn plainly at its top-left corner.
+enum class PictureState : int32_t { empty = 0, loaded = 1, rotated = 2, plain = 3 };
+
 struct ForegroundPicture {
-    int32_t state = 0;  // 0 empty, 1 loaded, 2 drawn scaled and rotated, 3 drawn plainly
+    PictureState state = PictureState::empty;
     int32_t x = 0;
     int32_t y = 0;
     int32_t scale = 0;  // percent

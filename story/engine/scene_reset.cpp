@@ -15,7 +15,7 @@ void reload_picture(int32_t& handle, const char* path) {
 
 void recreate_font(int32_t& font, int size) {
     if (font > 0) DeleteFontHandle(font);
-    font = CreateFontToHandle(nullptr, size, 5, 2);
+    font = CreateFontToHandle(nullptr, size, 5, FontType::anti_aliased);
 }
 
 }  // namespace

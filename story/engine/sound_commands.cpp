@@ -16,7 +16,7 @@ void start_bgm(ScriptStep& step, int32_t) {
     if (IsMusicPlaying() != 0) return;
     char path[path_capacity];
     make_asset_path(name.text, path);
-    PlayMusicFile(path, 3);
+    PlayMusicFile(path, PlayMode::loop);
 }
 
 void stop_bgm(ScriptStep& step, int32_t) {
@@ -39,5 +39,5 @@ void play_sound(ScriptStep& step, int32_t mode) {
     const AssetName name = read_name();
     char path[path_capacity];
     make_asset_path(name.text, path);
-    PlaySoundFile(path, mode);
+    PlaySoundFile(path, play_mode_from(mode));
 }

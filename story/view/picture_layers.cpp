@@ -1,5 +1,7 @@
 #include "story/view/picture_layers.h"
 
+#include <optional>
+
 #include "platform/platform.h"
 #include "story/engine/scene_records.h"
 #include "story/engine/story_state.h"
@@ -7,18 +9,20 @@
 void draw_background() {
     const StoryBackground& bg = story_state.story_background;
     if (bg.bg_path[0] == 0) return;
-    DrawImage(bg.bg_offset_x, bg.bg_offset_y, bg.bg_picture, 0);
+    DrawImage(bg.bg_offset_x, bg.bg_offset_y, bg.bg_picture, Transparency::opaque);
 }
 
 void draw_free_pictures(int32_t first, int32_t last) {
     for (int32_t i = first; i <= last && i < foreground_picture_count; ++i) {
         if (i < 0) continue;
         const ForegroundPicture& p = story_state.foreground_pictures[i];
-        if (p.blend_mode >= 0 && p.blend_mode <= 3) SetBlendMode(p.blend_mode, p.blend_param);
-        if (p.state == 2) {
-            DrawImageRotated(p.x, p.y, p.scale * 0.01, p.angle * 0.01745329238, p.picture, 1, p.flip != 0 ? 1 : 0);
-        } else if (p.state == 3) {
-            DrawImage(p.x, p.y, p.picture, 1);
+        // A stored mode outside 0..3 leaves the mode in force.
+        if (const std::optional<BlendMode> mode = blend_mode_from(p.blend_mode)) SetBlendMode(*mode, p.blend_param);
+        if (p.state == PictureState::rotated) {
+            DrawImageRotated(p.x, p.y, p.scale * 0.01, p.angle * 0.01745329238, p.picture, Transparency::keyed,
+                             p.flip != 0 ? Mirror::left_right : Mirror::none);
+        } else if (p.state == PictureState::plain) {
+            DrawImage(p.x, p.y, p.picture, Transparency::keyed);
         }
     }
 }
@@ -33,14 +37,14 @@ int32_t slot_pixel(float v) {
 void draw_character_slots() {
     for (const CharacterSlot& slot : story_state.character_slots) {
         if (slot.alpha == 0) continue;
-        SetBlendMode(1, slot.alpha);
+        SetBlendMode(BlendMode::alpha, slot.alpha);
         if (slot.picture_path[0] == 0) continue;
         const int32_t x = slot_pixel(slot.x);
         const int32_t y = slot_pixel(slot.y);
-        DrawImage(x, y, slot.picture, 1);
+        DrawImage(x, y, slot.picture, Transparency::keyed);
         if (slot.cross_fading) {
-            SetBlendMode(1, 255 - slot.alpha);
-            DrawImage(x, y, slot.next_picture, 1);
+            SetBlendMode(BlendMode::alpha, 255 - slot.alpha);
+            DrawImage(x, y, slot.next_picture, Transparency::keyed);
         }
     }
 }

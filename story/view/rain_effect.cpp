@@ -3,12 +3,12 @@
 #include "platform/platform.h"
 
 void draw_rain() {
-    SetBlendMode(1, 128);
+    SetBlendMode(BlendMode::alpha, 128);
     const Colour black = MakeColour(0, 0, 0);
     for (int i = 0; i < 30; ++i) {
         const int x = RandomUpTo(800);
         const int y = RandomUpTo(600) - 100;
         DrawLine(x, y, x + 10, y + 200, black, 1);
     }
-    SetBlendMode(0, 0);
+    SetBlendMode(BlendMode::none, 0);
 }

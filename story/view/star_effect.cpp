@@ -45,9 +45,9 @@ void flash(Star& star) {
     const TrailPoint& head = star.trail[0];
     for (const FlashPhase& phase : flash_phases) {
         if (star.life >= phase.low && star.life <= phase.high) {
-            SetBlendMode(2, 255);
-            DrawImage(head.x, head.y, story_state.star_effect.*phase.picture, 1);
-            SetBlendMode(0, 0);
+            SetBlendMode(BlendMode::additive, 255);
+            DrawImage(head.x, head.y, story_state.star_effect.*phase.picture, Transparency::keyed);
+            SetBlendMode(BlendMode::none, 0);
             star.life -= 1;
         }
     }
@@ -74,12 +74,12 @@ void fade(Star& star) {
 // Trail points are drawn only inside -32 < x < 608, -32 <= y < 448.
 void draw_trail(const Star& star) {
     for (const TrailPoint& point : star.trail) {
-        SetBlendMode(2, point.alpha);
+        SetBlendMode(BlendMode::additive, point.alpha);
         if (point.alpha > 0 && point.x > -32 && point.x < 608 && point.y >= -32 && point.y < 448) {
-            DrawImage(point.x, point.y, story_state.star_effect.star_trail, 1);
+            DrawImage(point.x, point.y, story_state.star_effect.star_trail, Transparency::keyed);
         }
     }
-    SetBlendMode(0, 0);
+    SetBlendMode(BlendMode::none, 0);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ void draw_story_scene() {
     int32_t& tick = story_state.story_presentation.story_tick;
     tick = tick < std::numeric_limits<int32_t>::max() ? tick + 1 : 0;
     handle_story_keys();
-    SetBlendMode(0, 0);
+    SetBlendMode(BlendMode::none, 0);
 
     // The layers, back to front.
     draw_background();
@@ -36,5 +36,5 @@ void draw_story_scene() {
     step_cross_fades();
 
     draw_text_window();
-    SetBlendMode(0, 0);
+    SetBlendMode(BlendMode::none, 0);
 }

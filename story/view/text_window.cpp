@@ -22,15 +22,15 @@ bool text_place_visible(int32_t n, int32_t size) {
 void draw_text_window() {
     if (story_state.bar_mode != 0) return;
     DrawImage(story_state.story_background.bg_offset_x, story_state.story_background.bg_offset_y + 540,
-              story_state.story_background.window_picture, 1);
+              story_state.story_background.window_picture, Transparency::keyed);
     if (story_state.click_wait) {
         // One blink is 30 ticks: 14 of the first picture, 16 of the second.
-        SetBlendMode(1, 255);
+        SetBlendMode(BlendMode::alpha, 255);
         const int32_t icon = story_state.story_presentation.story_tick % 30 < 14
                                  ? story_state.story_presentation.wait_icon_a
                                  : story_state.story_presentation.wait_icon_b;
-        DrawImage(758, 558, icon, 1);
-        SetBlendMode(0, 0);
+        DrawImage(758, 558, icon, Transparency::keyed);
+        SetBlendMode(BlendMode::none, 0);
     }
 }
 

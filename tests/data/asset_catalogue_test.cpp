@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -42,6 +43,91 @@ TEST(AssetCatalogue, SlotsHoldTheirFiles) {
         {474, "gra\\em02\\er_cat04_00.png"},
     };
     for (const Case& c : cases) EXPECT_STREQ(image_file_of_slot(c.slot), c.file) << c.slot;
+}
+
+TEST(AssetCatalogue, EveryNamedSlotLoadsTheFileItsNameSays) {
+    struct Case {
+        int slot;
+        const char* file;  // of the slot; a run's first file
+    } cases[] = {
+        {slot_floor_first, "gra\\gnd01.png"},
+        {slot_tree, "gra\\tree01.png"},
+        {slot_spare_goal, "gra\\tama01.png"},
+        {slot_spare_e01, "gra\\e01_01.bmp"},
+        {slot_spare_roulette, "gra\\Roulette.png"},
+        {slot_spare_arrow, "gra\\yajirushi.bmp"},
+        {slot_digit_first, "gra\\0.png"},
+        {slot_player_walk_first, "gra\\er_w01_01.png"},
+        {slot_held_first, "gra\\er_at01_01.png"},
+        {slot_player_swing_first, "gra\\er_nat01_01.png"},
+        {slot_held_stunned_first, "gra\\er_cat01_01.png"},
+        {slot_player_wading_first, "gra\\er_s01.png"},
+        {slot_player_defeated_first, "gra\\er_d01_01.png"},
+        {slot_enemy_idle_first, "gra\\em01_n01_01.png"},
+        {slot_enemy_walking_first, "gra\\em01_w01_01.png"},
+        {slot_enemy_capture_first, "gra\\em01_at01_01.png"},
+        {slot_enemy_finished_first, "gra\\em01_f01_01.png"},
+        {slot_enemy_wind_up, "gra\\em01_at.png"},
+        {slot_held_still_first, "gra\\er_at01_00.png"},
+        {slot_stunned_facing_back, "gra\\er_cat01_00.png"},
+        {slot_stunned_facing_forward, "gra\\er_cat02_00.png"},
+        {slot_smoke_first, "gra\\tk01.png"},
+        {slot_roulette_board, "gra\\ru_b.png"},
+        {slot_roulette_highlight, "gra\\ru_w.png"},
+        {slot_roulette_mark_first, "gra\\ru01.png"},
+        {slot_gauge_frame, "gra\\g01.png"},
+        {slot_gauge_bar, "gra\\g02.png"},
+        {slot_wipe_left, "gra\\wipe01.png"},
+        {slot_wipe_right, "gra\\wipe02.png"},
+        {slot_title, "gra\\title.png"},
+        {slot_title_menu, "gra\\title_menu.png"},
+        {slot_title_start, "gra\\start.png"},
+        {slot_title_gallery, "gra\\gly.png"},
+        {slot_title_ranking, "gra\\clg.png"},
+        {slot_title_quit, "gra\\quit.png"},
+        {slot_ready, "gra\\ready.png"},
+        {slot_go, "gra\\go.png"},
+        {slot_clear, "gra\\clear.png"},
+        {slot_spare_go_r, "gra\\go_r.png"},
+        {slot_game_over, "gra\\gameover.jpg"},
+        {slot_game_over_cursor, "gra\\gameover01.png"},
+        {slot_options_panel, "gra\\opt_base.png"},
+        {slot_options_cursor, "gra\\opt_s01.png"},
+        {slot_options_mark, "gra\\opt_s02.png"},
+        {slot_stage_select, "gra\\stsl.jpg"},
+        {slot_stage_cursor, "gra\\stsl01.png"},
+        {slot_stage_cover_first, "gra\\stsl_c02.png"},
+        {slot_goal_first, "gra\\tama01.png"},
+        {slot_spare_cover, "adv\\bar\\cover01.png"},
+        {slot_gallery_locked, "gra\\gly_no.png"},
+        {slot_em02_held_first, "gra\\em02\\er_at03_01.png"},
+        {slot_em02_held_stunned_first, "gra\\em02\\er_cat03_01.png"},
+        {slot_em02_idle_first, "gra\\em02\\em02_n01_01.png"},
+        {slot_em02_walking_first, "gra\\em02\\em02_w01_01.png"},
+        {slot_em02_capture_first, "gra\\em02\\em02_at01_01.png"},
+        {slot_em02_finished_first, "gra\\em02\\em02_f01_01.png"},
+        {slot_em02_wind_up, "gra\\em02\\em02_at.png"},
+        {slot_em02_held_still_first, "gra\\em02\\er_at03_00.png"},
+        {slot_em02_stunned_facing_back, "gra\\em02\\er_cat03_00.png"},
+        {slot_em02_stunned_facing_forward, "gra\\em02\\er_cat04_00.png"},
+    };
+    for (const Case& c : cases) EXPECT_STREQ(image_file_of_slot(c.slot), c.file) << c.slot;
+    // Every line of the slot list has its name above, and nothing else is loaded.
+    ASSERT_EQ(std::size(cases), std::size(image_slot_runs));
+    std::set<int> named;
+    for (const Case& c : cases) named.insert(c.slot);
+    int covered = 0;
+    for (const ImageSlotRun& run : image_slot_runs) {
+        EXPECT_TRUE(named.count(run.slot)) << run.name;
+        covered += image_run_length(run);
+    }
+    EXPECT_EQ(covered, 329);
+    // The last file of a few runs.
+    EXPECT_STREQ(image_file_of_slot(slot_digit_first + 9), "gra\\9.png");
+    EXPECT_STREQ(image_file_of_slot(slot_player_defeated_first + 27), "gra\\er_d02_14.png");
+    EXPECT_STREQ(image_file_of_slot(slot_enemy_capture_first + 31), "gra\\em01_at08_04.png");
+    EXPECT_STREQ(image_file_of_slot(slot_stage_cover_first + 8), "gra\\stsl_c10.png");
+    EXPECT_STREQ(image_file_of_slot(slot_em02_held_still_first + 1), "gra\\em02\\er_at04_00.png");
 }
 
 TEST(AssetCatalogue, EmptySlotsAndCount) {

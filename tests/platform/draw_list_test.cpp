@@ -34,9 +34,10 @@ protected:
     // A 40 x 30 picture of stripes, made by drawing boxes and copying the screen.
     int striped_picture() {
         ClearScreen();
-        SetBlendMode(0, 0);
+        SetBlendMode(BlendMode::none, 0);
         SetDrawBrightness(255, 255, 255);
-        for (int i = 0; i < 8; ++i) DrawBox(i * 5, 0, i * 5 + 5, 30, MakeColour(i * 30, 255 - i * 20, i * 7), 1);
+        for (int i = 0; i < 8; ++i)
+            DrawBox(i * 5, 0, i * 5 + 5, 30, MakeColour(i * 30, 255 - i * 20, i * 7), BoxFill::filled);
         const int handle = CreateRenderTarget(40, 30, 0);
         EXPECT_EQ(GetDrawScreenGraph(0, 0, 40, 30, handle, 1), 0);
         handles_.push_back(handle);
@@ -67,32 +68,33 @@ TEST_F(DrawList, DeferredDrawsGiveTheSamePixelsAsImmediateOnes) {
          [](int pic) {
              ClearScreen();
              SetDrawBrightness(200, 180, 255);
-             DrawImage(10, 10, pic, 0);
-             SetBlendMode(1, 128);
-             DrawImageMirrored(30, 20, pic, 1);
-             SetBlendMode(2, 200);
-             DrawImageStretched(100, 10, 60, 90, pic, 1);
-             SetBlendMode(3, 90);
-             DrawImageRotated(120, 80, 1.5, 0.7, pic, 1, 1);
-             SetBlendMode(1, 128);
+             DrawImage(10, 10, pic, Transparency::opaque);
+             SetBlendMode(BlendMode::alpha, 128);
+             DrawImageMirrored(30, 20, pic, Transparency::keyed);
+             SetBlendMode(BlendMode::additive, 200);
+             DrawImageStretched(100, 10, 60, 90, pic, Transparency::keyed);
+             SetBlendMode(BlendMode::subtractive, 90);
+             DrawImageRotated(120, 80, 1.5, 0.7, pic, Transparency::keyed, Mirror::left_right);
+             SetBlendMode(BlendMode::alpha, 128);
              DrawLine(0, 0, 199, 149, MakeColour(255, 0, 0), 3);
-             DrawBox(5, 100, 60, 140, MakeColour(0, 0, 255), 0);
-             SetBlendMode(0, 0);
-             DrawBox(150, 100, 190, 140, MakeColour(0, 255, 0), 1);
+             DrawBox(5, 100, 60, 140, MakeColour(0, 0, 255), BoxFill::outline);
+             SetBlendMode(BlendMode::none, 0);
+             DrawBox(150, 100, 190, 140, MakeColour(0, 255, 0), BoxFill::filled);
          }},
         {"draws before a clear are dropped, those after it kept",
          [](int pic) {
-             DrawImage(0, 0, pic, 0);
+             DrawImage(0, 0, pic, Transparency::opaque);
              ClearScreen();
-             DrawImage(50, 50, pic, 0);
+             DrawImage(50, 50, pic, Transparency::opaque);
          }},
         {"a picture freed after it was drawn",
          [](int pic) {
              ClearScreen();
-             DrawImage(20, 20, pic, 0);
+             DrawImage(20, 20, pic, Transparency::opaque);
              FreeImage(pic, 0);
          }},
-        {"no clear: drawn over what was there", [](int pic) { DrawImageRotated(100, 75, 2.0, 0.3, pic, 0, 0); }},
+        {"no clear: drawn over what was there",
+         [](int pic) { DrawImageRotated(100, 75, 2.0, 0.3, pic, Transparency::opaque, Mirror::none); }},
     };
     for (const auto& [name, draws] : cases) {
         const std::vector<uint16_t> at_once = screen_after(false, draws);
@@ -105,13 +107,13 @@ TEST_F(DrawList, AScreenCopySeesEverythingDrawnBeforeIt) {
     const int picture = striped_picture();
     set_drawing_deferred(true);
     ClearScreen();
-    DrawImage(0, 0, picture, 0);
+    DrawImage(0, 0, picture, Transparency::opaque);
     const int copy = CreateRenderTarget(40, 30, 0);
     handles_.push_back(copy);
     ASSERT_EQ(GetDrawScreenGraph(0, 0, 40, 30, copy, 1), 0);
     // Drawing the copy where the picture was changes nothing.
     const std::vector<uint16_t> before = (finish_drawing(), platform_state().back_buffer.pixels);
-    DrawImage(0, 0, copy, 0);
+    DrawImage(0, 0, copy, Transparency::opaque);
     finish_drawing();
     EXPECT_EQ(platform_state().back_buffer.pixels, before);
     EXPECT_NE(before[5], 0);  // the picture is there
@@ -121,7 +123,7 @@ TEST_F(DrawList, NothingIsRasterisedUntilThePixelsAreWanted) {
     const int picture = striped_picture();
     set_drawing_deferred(true);
     ClearScreen();
-    DrawImage(0, 0, picture, 0);
+    DrawImage(0, 0, picture, Transparency::opaque);
     // Still the copy's source screen: the stripes were drawn at once before.
     const uint16_t untouched = platform_state().back_buffer.pixels[120];
     ClearScreen();

@@ -48,7 +48,7 @@ TEST_F(MusicSlot, AStreamedTrackSoundsLikeTheWholeFileDecoded) {
     int ms = 0;
     for (const std::string& name : files) {
         starts.push_back(ms);
-        EXPECT_EQ(PlayMusicFile(name.c_str(), 1), 0) << name;
+        EXPECT_EQ(PlayMusicFile(name.c_str(), PlayMode::once), 0) << name;
         EXPECT_EQ(IsMusicPlaying(), 1) << name;
         EXPECT_EQ(current_music_path(), name);
         SleepMs(500);
@@ -70,7 +70,7 @@ TEST_F(MusicSlot, Mode3LoopsWithoutAGap) {
     put_file("loop.wav", noise_wave(2000, 32000));
     const int64_t length = pcm_frames(decoded(read_file("loop.wav")));
     ASSERT_EQ(length, 2757);  // ceil(2000 * 44100 / 32000)
-    EXPECT_EQ(PlayMusicFile("loop.wav", 3), 0);
+    EXPECT_EQ(PlayMusicFile("loop.wav", PlayMode::loop), 0);
     SleepMs(1000);
     EXPECT_EQ(IsMusicPlaying(), 1);
     EXPECT_EQ(current_music_path(), "loop.wav");
@@ -81,17 +81,26 @@ TEST_F(MusicSlot, Mode3LoopsWithoutAGap) {
     }
 }
 
+TEST_F(MusicSlot, SettingTheVolumeFailsWhileTheSlotIsEmpty) {
+    put_file("a.wav", constant_wave(4410, 1000));
+    EXPECT_EQ(SetMusicVolume(100), -1);
+    ASSERT_EQ(PlayMusicFile("a.wav", PlayMode::loop), 0);
+    EXPECT_EQ(SetMusicVolume(100), 0);
+    StopMusic();
+    EXPECT_EQ(SetMusicVolume(100), -1);
+}
+
 TEST_F(MusicSlot, VolumeFadesAndANewTrackStartsAtFullVolume) {
     put_file("a.wav", constant_wave(4410, 1000));
     put_file("b.wav", constant_wave(4410, 2000));
-    PlayMusicFile("a.wav", 3);
+    PlayMusicFile("a.wav", PlayMode::loop);
     SleepMs(100);
     SetMusicVolume(231);  // -6 dB
     SleepMs(100);
     SetMusicVolume(0);
     SleepMs(100);
     EXPECT_EQ(IsMusicPlaying(), 1);
-    PlayMusicFile("b.wav", 3);
+    PlayMusicFile("b.wav", PlayMode::loop);
     SleepMs(100);
     StopMusic();
     EXPECT_EQ(IsMusicPlaying(), 0);
@@ -110,8 +119,8 @@ TEST_F(MusicSlot, AFileThatCannotPlayStopsTheOldTrackAndFails) {
     put_file("bad.ogg", "OggS but nothing more");
     put_file("bad.mid", std::string("MThd\0\0\0\6\0\0\0\1\0\x60MTrk\0\0\0\x04\0\x90\x3c", 25));
     for (const char* name : {"bad.ogg", "missing.ogg", "bad.mid"}) {
-        EXPECT_EQ(PlayMusicFile("a.wav", 3), 0);
-        const int result = PlayMusicFile(name, 3);
+        EXPECT_EQ(PlayMusicFile("a.wav", PlayMode::loop), 0);
+        const int result = PlayMusicFile(name, PlayMode::loop);
         SleepMs(200);
         if (result == 0) {
             // A MIDI file is only read as it plays: a broken one plays nothing.
@@ -121,7 +130,7 @@ TEST_F(MusicSlot, AFileThatCannotPlayStopsTheOldTrackAndFails) {
             EXPECT_EQ(IsMusicPlaying(), 0) << name;
         }
     }
-    EXPECT_EQ(PlayMusicFile(nullptr, 3), -1);
+    EXPECT_EQ(PlayMusicFile(nullptr, PlayMode::loop), -1);
     const std::vector<int16_t> mix = mixed();
     EXPECT_TRUE(all_equal(mix, 0, 600, 0));
 }
@@ -187,20 +196,20 @@ TEST_F(MusicSlot, AMidiFileRendersSound) {
     if (find_general_midi_soundfont().empty()) GTEST_SKIP() << "no General MIDI SoundFont installed";
     put_file("note.mid", one_note_midi());
     put_file("empty.mid", midi_file(end_of_track));
-    ASSERT_EQ(PlayMusicFile("note.mid", 1), 0);
+    ASSERT_EQ(PlayMusicFile("note.mid", PlayMode::once), 0);
     EXPECT_EQ(IsMusicPlaying(), 1);
     SleepMs(400);
     restart_platform();  // as a second run would: the same track renders the same samples
-    ASSERT_EQ(PlayMusicFile("note.mid", 1), 0);
+    ASSERT_EQ(PlayMusicFile("note.mid", PlayMode::once), 0);
     SleepMs(400);
     EXPECT_EQ(IsMusicPlaying(), 1);
     SleepMs(4600);
     EXPECT_EQ(IsMusicPlaying(), 0);  // played once, its last note died away
-    ASSERT_EQ(PlayMusicFile("note.mid", 3), 0);
+    ASSERT_EQ(PlayMusicFile("note.mid", PlayMode::loop), 0);
     SleepMs(2000);
     EXPECT_EQ(IsMusicPlaying(), 1);  // loops
     // A track of no length asked to loop plays once instead of looping on the spot.
-    ASSERT_EQ(PlayMusicFile("empty.mid", 3), 0);
+    ASSERT_EQ(PlayMusicFile("empty.mid", PlayMode::loop), 0);
     SleepMs(5000);
     EXPECT_EQ(IsMusicPlaying(), 0);
     const std::vector<int16_t> mix = mixed();

@@ -174,9 +174,9 @@ TEST_F(PartialRedraw, AStoryScene_GlidingPictureAndTextRevealedACharacterAFrame)
         submit_draw(image(2, 20 + (i * 7) % 120, 60, true, plain));
         submit_draw(image(1, 150, 90, true, plain, true));
         SetDrawBrightness(255, 255, 255);
-        SetBlendMode(1, 160);
-        DrawBox(4, 110, 196, 146, MakeColour(0, 0, 64), 1);
-        SetBlendMode(0, 0);
+        SetBlendMode(BlendMode::alpha, 160);
+        DrawBox(4, 110, 196, 146, MakeColour(0, 0, 64), BoxFill::filled);
+        SetBlendMode(BlendMode::none, 0);
         const std::string line = "The quick brown fox jumps over the lazy dog";
         DrawText(8, 114, line.substr(0, static_cast<size_t>(i % 44)).c_str(), MakeColour(255, 255, 255),
                  MakeColour(0, 0, 1));
@@ -209,12 +209,12 @@ TEST_F(PartialRedraw, BlendModesRotationLinesAndBrightnessChangingFrameByFrame) 
         still.angle = 0.5;
         still.scale = 1.0;
         submit_draw(still);
-        SetBlendMode(i % 4, 128);
+        SetBlendMode(static_cast<BlendMode>(i % 4), 128);
         SetDrawBrightness(255, 255 - i, 200);
         DrawLine(i * 3, 10, 40 - i, 60 + i % 7, MakeColour(255, 128, 0), 1 + i % 5);
-        DrawBox(150, 5 + i, 190, 40 + i, MakeColour(0, 200, 255), i % 3 == 0);
+        DrawBox(150, 5 + i, 190, 40 + i, MakeColour(0, 200, 255), i % 3 == 0 ? BoxFill::filled : BoxFill::outline);
         SetDrawBrightness(255, 255, 255);
-        SetBlendMode(0, 0);
+        SetBlendMode(BlendMode::none, 0);
     });
 }
 
@@ -258,7 +258,7 @@ TEST_F(PartialRedraw, RandomChangesToTheListCopiesAndFramesWithoutAClear) {
             submit_draw(list[k]);
             if (take_copy && k == list.size() / 2) GetDrawScreenGraph(20, 30, 70, 70, copy, 0);
         }
-        if (i % 29 > 11) DrawImage(100 + i % 13, 60, copy, 0);
+        if (i % 29 > 11) DrawImage(100 + i % 13, 60, copy, Transparency::opaque);
     });
     FreeImage(copy, 0);
 }

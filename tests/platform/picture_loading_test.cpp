@@ -99,8 +99,8 @@ TEST_F(PictureLoading, DataThatFailsLaterIsRefusedEverywhereAndLoggedOnce) {
 
     int w = 5, h = 5;
     EXPECT_EQ(GetImageSize(handle, &w, &h), -1);
-    EXPECT_EQ(DrawImage(0, 0, handle, 1), -1);
-    EXPECT_EQ(DrawImageStretched(0, 0, 4, 4, handle, 1), -1);
+    EXPECT_EQ(DrawImage(0, 0, handle, Transparency::keyed), -1);
+    EXPECT_EQ(DrawImageStretched(0, 0, 4, 4, handle, Transparency::keyed), -1);
     EXPECT_EQ(GetDrawScreenGraph(0, 0, 2, 1, handle, 0), -1);
     const std::string log = log_text();
     EXPECT_EQ(count(log, "gra\\body.png: cannot decode: a damaged or unsupported PNG picture"), 1) << log;
@@ -121,11 +121,11 @@ TEST_F(PictureLoading, TheColourKeyIsTheOneInForceAtLoad) {
     EXPECT_EQ(w, 2);
     EXPECT_EQ(h, 1);
 
-    SetBlendMode(0, 0);
+    SetBlendMode(BlendMode::none, 0);
     SetDrawBrightness(255, 255, 255);
     ClearScreen();
-    ASSERT_EQ(DrawImage(0, 0, keyed, 1), 0);
-    ASSERT_EQ(DrawImage(0, 1, unkeyed, 1), 0);
+    ASSERT_EQ(DrawImage(0, 0, keyed, Transparency::keyed), 0);
+    ASSERT_EQ(DrawImage(0, 1, unkeyed, Transparency::keyed), 0);
     const int copy = CreateRenderTarget(2, 2, 0);
     ASSERT_GT(copy, 0);
     handles_.push_back(copy);

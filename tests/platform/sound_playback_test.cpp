@@ -25,7 +25,7 @@ TEST_F(SoundPlayback, ThreeBuffersAreUsedInTurn) {
     const int h = load("one.wav", constant_wave(44100, 1000));  // one second
     ASSERT_GT(h, 0);
     for (int k = 0; k < 4; ++k) {
-        EXPECT_EQ(PlaySound(h, 1, 1), 0);
+        EXPECT_EQ(PlaySound(h, PlayMode::once, 1), 0);
         SleepMs(100);
     }
     SleepMs(1100);
@@ -51,13 +51,13 @@ TEST_F(SoundPlayback, EventsAFrameEndLeavesAreNotKept) {
     ASSERT_GT(h, 0);
     take_sound_events();
     for (int frame = 0; frame < 3; ++frame) {
-        PlaySound(h, 1, 1);
+        PlaySound(h, PlayMode::once, 1);
         StopSound(h);
         PresentFrame();
         EXPECT_EQ(PumpMessages(), 0);
         EXPECT_TRUE(take_sound_events().empty()) << frame;
     }
-    PlaySound(h, 1, 1);
+    PlaySound(h, PlayMode::once, 1);
     EXPECT_EQ(take_sound_events().size(), 1u);
 }
 
@@ -69,13 +69,13 @@ TEST_F(SoundPlayback, ALoopPlaysUntilStoppedAndAPlayRestartsFromTheStart) {
     }
     const int h = load("loop.wav", make_wave(ramp, 44100, 2, 16));  // 100 ms
     ASSERT_GT(h, 0);
-    PlaySound(h, 3, 1);
+    PlaySound(h, PlayMode::loop, 1);
     SleepMs(1050);
     EXPECT_EQ(IsSoundPlaying(h), 1);
     StopSound(h);
     EXPECT_EQ(IsSoundPlaying(h), 0);
     SleepMs(100);
-    PlaySound(h, 1, 1);
+    PlaySound(h, PlayMode::once, 1);
     SleepMs(50);
     const std::vector<int16_t> mix = mixed();
     const std::vector<int16_t> played = left(mix, 0, 1050);
@@ -97,7 +97,7 @@ TEST_F(SoundPlayback, IsSoundPlayingTurnsZeroExactlyWhenTheLengthHasPassed) {
         restart_platform();
         const int h = load("s.wav", constant_wave(c.frames, 100));
         ASSERT_GT(h, 0);
-        PlaySound(h, 1, 1);
+        PlaySound(h, PlayMode::once, 1);
         EXPECT_EQ(IsSoundPlaying(h), 1) << c.frames;
         SleepMs(c.ms - 1);
         EXPECT_EQ(IsSoundPlaying(h), 1) << c.frames;
@@ -109,7 +109,7 @@ TEST_F(SoundPlayback, IsSoundPlayingTurnsZeroExactlyWhenTheLengthHasPassed) {
 TEST_F(SoundPlayback, PlayAndWaitMovesTheVirtualClockByTheLength) {
     const int h = load("w.wav", constant_wave(1000, 100));
     const int32_t before = GetTickMs();
-    EXPECT_EQ(PlaySound(h, 0, 1), 0);
+    EXPECT_EQ(PlaySound(h, PlayMode::wait, 1), 0);
     EXPECT_EQ(GetTickMs() - before, 23);
     EXPECT_EQ(IsSoundPlaying(h), 0);
     EXPECT_EQ(events(), std::vector<std::string>{"w.wav play"});
@@ -117,7 +117,7 @@ TEST_F(SoundPlayback, PlayAndWaitMovesTheVirtualClockByTheLength) {
 
 TEST_F(SoundPlayback, VolumeStepsAreDecibelsAndApplyWhilePlaying) {
     const int h = load("v.wav", constant_wave(4410, 1000));
-    PlaySound(h, 3, 1);
+    PlaySound(h, PlayMode::loop, 1);
     SleepMs(100);
     SetSoundVolume(231, h);  // 24 steps of 0.25 dB: -6 dB, half the amplitude
     SleepMs(100);
@@ -145,8 +145,8 @@ TEST_F(SoundPlayback, FailedLoadsGiveMinusOneAndBadHandlesDoNothing) {
     }
     EXPECT_EQ(LoadSoundFile(nullptr, 3, -1), -1);
     for (int handle : {-1, 0, 1, 9999}) {
-        EXPECT_EQ(PlaySound(handle, 1, 1), -1) << handle;
-        EXPECT_EQ(PlaySound(handle, 0, 1), -1) << handle;
+        EXPECT_EQ(PlaySound(handle, PlayMode::once, 1), -1) << handle;
+        EXPECT_EQ(PlaySound(handle, PlayMode::wait, 1), -1) << handle;
         EXPECT_EQ(StopSound(handle), -1) << handle;
         EXPECT_EQ(IsSoundPlaying(handle), 0) << handle;
         EXPECT_EQ(SetSoundVolume(0, handle), -1) << handle;
@@ -158,12 +158,12 @@ TEST_F(SoundPlayback, TheOneSlotPlayerStopsAndReplacesItsSound) {
     put_file("a.wav", constant_wave(4410, 1000));
     put_file("b.wav", constant_wave(2205, 3000));
     const int kept = load("k.wav", constant_wave(44100, 10));
-    PlaySound(kept, 3, 1);
-    EXPECT_EQ(PlaySoundFile("a.wav", 3), 0);
+    PlaySound(kept, PlayMode::loop, 1);
+    EXPECT_EQ(PlaySoundFile("a.wav", PlayMode::loop), 0);
     SleepMs(150);
-    EXPECT_EQ(PlaySoundFile("b.wav", 1), 0);  // stops "a.wav"
+    EXPECT_EQ(PlaySoundFile("b.wav", PlayMode::once), 0);  // stops "a.wav"
     SleepMs(100);
-    EXPECT_EQ(PlaySoundFile("missing.wav", 1), -1);  // stops "b.wav", plays nothing
+    EXPECT_EQ(PlaySoundFile("missing.wav", PlayMode::once), -1);  // stops "b.wav", plays nothing
     SleepMs(10);
     const std::vector<int16_t> mix = mixed();
     EXPECT_TRUE(all_equal(mix, 0, 150, 1010));  // "a.wav" loops past its 100 ms

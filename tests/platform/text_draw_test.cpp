@@ -30,7 +30,7 @@ protected:
         use_headless_platform(HeadlessConfig{});
         ASSERT_EQ(InitPlatform(), 0);
         SetDrawBrightness(255, 255, 255);
-        SetBlendMode(0, 0);
+        SetBlendMode(BlendMode::none, 0);
         ClearScreen();
     }
     void TearDown() override {
@@ -38,7 +38,7 @@ protected:
         ShutdownPlatform();
     }
 
-    int font(int size, int thickness, int type) {
+    int font(int size, int thickness, FontType type) {
         const int handle = CreateFontToHandle(nullptr, size, thickness, type);
         EXPECT_GT(handle, 0);
         handles.push_back(handle);
@@ -83,7 +83,7 @@ TEST_F(TextDraw, JapaneseTextLandsInItsLineBox) {
 
     // The 18-pixel story font: one character in its 18 x 18 cell.
     ClearScreen();
-    ASSERT_EQ(DrawTextWithFont(300, 200, "\x8e\x9a", kWhite, font(18, 5, 2), 0), 0);
+    ASSERT_EQ(DrawTextWithFont(300, 200, "\x8e\x9a", kWhite, font(18, 5, FontType::anti_aliased), 0), 0);
     EXPECT_GE(lit_in(300, 200, 318, 218), 30);
     EXPECT_EQ(lit_in(300, 200, 318, 218), lit_total());
 
@@ -98,7 +98,7 @@ TEST_F(TextDraw, JapaneseTextLandsInItsLineBox) {
 }
 
 TEST_F(TextDraw, AntiAliasedAndMonochromeFontsDiffer) {
-    const int smooth = font(18, 5, 2), mono = font(18, 5, 0);
+    const int smooth = font(18, 5, FontType::anti_aliased), mono = font(18, 5, FontType::plain);
     const auto a = drawn([&] { DrawTextWithFont(10, 10, kKanjiTest, kWhite, smooth, 0); });
     const auto m = drawn([&] { DrawTextWithFont(10, 10, kKanjiTest, kWhite, mono, 0); });
     EXPECT_NE(a, m);
@@ -146,7 +146,7 @@ TEST_F(TextDraw, FormattedTextIsTheTextItFormats) {
 TEST_F(TextDraw, EdgeColourOutlinesTheCharactersBehindThem) {
     // With a monochrome font every pixel is text, edge or untouched: the text
     // stays white, and exactly the untouched pixels next to it turn red.
-    const int mono = font(18, 5, 0);
+    const int mono = font(18, 5, FontType::plain);
     const Colour red = 0xFF0000;
     const auto plain = drawn([&] { DrawTextWithFont(50, 50, kZahyou, kWhite, mono, 0); });
     const auto edged = drawn([&] { DrawTextWithFont(50, 50, kZahyou, kWhite, mono, red); });
@@ -187,26 +187,26 @@ TEST_F(TextDraw, GoesThroughTheDrawState) {
     EXPECT_GT(lit, 100);
     SetDrawBrightness(255, 255, 255);
     ClearScreen();
-    SetBlendMode(1, 0);  // fully transparent
+    SetBlendMode(BlendMode::alpha, 0);  // fully transparent
     DrawText(0, 0, kKanjiTest, kWhite, 0xFF0000);
     EXPECT_EQ(lit_total(), 0);
 }
 
 TEST_F(TextDraw, BadHandlesAndBadTextDrawNothing) {
-    const int deleted = font(16, 5, 2);
+    const int deleted = font(16, 5, FontType::anti_aliased);
     ASSERT_EQ(DeleteFontHandle(deleted), 0);
     handles.clear();
     EXPECT_EQ(DeleteFontHandle(deleted), -1);
     for (int handle : {0, -1, deleted, 9999, INT_MIN, INT_MAX})
         EXPECT_EQ(DrawTextWithFont(10, 10, kAi, kWhite, handle, 0xFF0000), -1) << handle;
     EXPECT_EQ(DrawText(10, 10, nullptr, kWhite, 0), -1);
-    EXPECT_EQ(DrawTextWithFont(10, 10, nullptr, kWhite, font(16, 5, 2), 0), -1);
+    EXPECT_EQ(DrawTextWithFont(10, 10, nullptr, kWhite, font(16, 5, FontType::anti_aliased), 0), -1);
     EXPECT_EQ(DrawFormattedText(10, 10, kWhite, nullptr), -1);
     EXPECT_EQ(lit_total(), 0);
-    EXPECT_EQ(CreateFontToHandle(nullptr, 100000, 5, 2), -1);
+    EXPECT_EQ(CreateFontToHandle(nullptr, 100000, 5, FontType::anti_aliased), -1);
 
     // A freed handle's number may come back for a new font, which then works.
-    const int again = font(16, 5, 2);
+    const int again = font(16, 5, FontType::anti_aliased);
     EXPECT_EQ(DrawTextWithFont(10, 10, kAi, kWhite, again, 0), 0);
     EXPECT_GT(lit_total(), 0);
 
@@ -230,7 +230,7 @@ TEST_F(TextDraw, AnyBytesAnywhereDrawWithoutHarm) {
         int x, y;
     };
     const Place places[] = {{0, 0}, {-8, -8}, {790, 592}, {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MAX - 3, 10}};
-    const int big = font(40, 9, 0);
+    const int big = font(40, 9, FontType::plain);
     for (const std::string& text : texts)
         for (const Place& p : places) {
             EXPECT_EQ(DrawText(p.x, p.y, text.c_str(), kWhite, 0x00FF00), 0);

@@ -70,7 +70,7 @@ protected:
         use_headless_platform(HeadlessConfig{});
         ASSERT_EQ(InitPlatform(), 0);
         SetDrawBrightness(255, 255, 255);
-        SetBlendMode(0, 0);
+        SetBlendMode(BlendMode::none, 0);
         const char* pages[3] = {"adv/bg/gly01.jpg", "adv/bg/gly02.jpg", "adv/bg/gly03.jpg"};
         for (int k = 0; k < 3; ++k) put_picture(pages[k], 800, 600, page_colours[k]);
         const char* buttons[4] = {"adv/bar/mov.png", "adv/bar/adv.png", "adv/bar/pic.png", "adv/bar/back.png"};

@@ -65,7 +65,7 @@ TEST_F(EnemyRoutes, OccupiedNeighboursOutsideCellsAndClosedCellsCostTheMost) {
     EXPECT_EQ(route_cost(e, 2), route_blocked) << "outside the grid";
     EXPECT_EQ(route_cost(e, 3), route_blocked) << "outside the grid";
     Enemy& other = enemy(1);
-    other.state = enemy_finished;
+    other.state = EnemyState::finished;
     other.x = 25;
     other.y = 75;
     EXPECT_EQ(route_cost(e, 1), route_blocked) << "an enemy in the cell, whatever its state";
@@ -97,7 +97,7 @@ protected:
 TEST_F(EnemyWalking, TwoEnemiesWalkingTowardEachOtherBothTurn) {
     Enemy& a = enemy(0);
     Enemy& b = enemy(1);
-    a.state = b.state = enemy_walking;
+    a.state = b.state = EnemyState::walking;
     a.x = 125;
     a.direction = 0;
     b.x = 225;
@@ -124,7 +124,7 @@ TEST_F(EnemyWalking, TwoEnemiesWalkingTowardEachOtherBothTurn) {
 TEST_F(EnemyWalking, AnEnemyRunningIntoTheBackOfAnotherTurnsAlone) {
     Enemy& a = enemy(0);
     Enemy& b = enemy(1);
-    a.state = enemy_walking;
+    a.state = EnemyState::walking;
     a.direction = 0;
     b.x = 175;
     b.direction = 0;
@@ -134,7 +134,7 @@ TEST_F(EnemyWalking, AnEnemyRunningIntoTheBackOfAnotherTurnsAlone) {
     EXPECT_EQ(a.x, 76 + 50);
     EXPECT_EQ(a.direction, 2);
     EXPECT_EQ(b.direction, 0);
-    EXPECT_EQ(b.state, enemy_idle);
+    EXPECT_EQ(b.state, EnemyState::idle);
 }
 
 TEST_F(EnemyWalking, AnEnemyDoesNotStartWalkingIntoAnother) {
@@ -148,33 +148,33 @@ TEST_F(EnemyWalking, AnEnemyDoesNotStartWalkingIntoAnother) {
     b.x = 190;
     b.think_delay = 1000;
     update_enemy(0);
-    EXPECT_EQ(a.state, enemy_idle);
+    EXPECT_EQ(a.state, EnemyState::idle);
     EXPECT_EQ(a.think_delay, 50);
     EXPECT_EQ(a.x, 130);
 
     b.x = 205;  // now clear of the square ahead
     a.think_delay = 0;
     update_enemy(0);
-    EXPECT_EQ(a.state, enemy_walking);
+    EXPECT_EQ(a.state, EnemyState::walking);
     EXPECT_EQ(a.x, 131);
 }
 
 TEST_F(EnemyWalking, AnEnemyStoppedByThePlayerKeepsItsDirection) {
     Enemy& a = enemy(0);
     stage_state.enemy_slots[1].reset();
-    a.state = enemy_walking;
+    a.state = EnemyState::walking;
     a.direction = 0;  // toward (3, 3); from (2, 3) the goal lies down and left
     place_player(170, 175);
     int frames = 0;
-    while (a.state == enemy_walking && frames < 100) {
+    while (a.state == EnemyState::walking && frames < 100) {
         update_enemy(0);
         ++frames;
     }
-    EXPECT_EQ(a.state, enemy_idle);
+    EXPECT_EQ(a.state, EnemyState::idle);
     EXPECT_EQ(a.x, 136) << "its square reaches the player's box";
     for (int f = 0; f < 51 * 3; ++f) update_enemy(0);
     EXPECT_EQ(a.x, 139) << "after each think delay it tries again, one pixel at a time";
-    EXPECT_EQ(a.state, enemy_idle);
+    EXPECT_EQ(a.state, EnemyState::idle);
     EXPECT_EQ(a.direction, 0);
     place_player(425, 275);
     frames = 0;
@@ -196,11 +196,11 @@ TEST_F(EnemyWalking, AnEnemyReachingTheGoalEndsTheStageAtOnceEvenWhileThePlayerH
     stage_state.player.invulnerable = 0;
     hold_keys({scan_z});
     update_player();
-    ASSERT_EQ(stage_state.player.state, player_holding);
-    ASSERT_EQ(held.state, enemy_held);
+    ASSERT_EQ(stage_state.player.state, PlayerState::holding);
+    ASSERT_EQ(held.state, EnemyState::held);
 
     Enemy& runner = enemy(0);
-    runner.state = enemy_walking;
+    runner.state = EnemyState::walking;
     runner.direction = 2;
     runner.x = 76;
     runner.y = 275;  // one pixel short of the goal's centre (75, 275)
@@ -209,7 +209,7 @@ TEST_F(EnemyWalking, AnEnemyReachingTheGoalEndsTheStageAtOnceEvenWhileThePlayerH
     update_stage();
     EXPECT_EQ(game.game_mode, mode_story);
     EXPECT_EQ(story_state.story_number, 100);
-    EXPECT_EQ(runner.state, enemy_idle);
+    EXPECT_EQ(runner.state, EnemyState::idle);
     const auto events = take_sound_events();
     EXPECT_EQ(count_sound(events, "sound\\g_bgm01.ogg", "stop"), 1);
     EXPECT_EQ(count_sound(events, "sound\\ero01.ogg", "stop"), 1);
@@ -238,16 +238,16 @@ TEST_F(EnemyCapture, AWindUpOf61FramesEndsInTheRouletteWithThePlayerAtItsCellCen
     place_player(168, 130);  // inside the square ahead of it
     stage_state.player.facing = 3;
     update_enemy(0);
-    EXPECT_EQ(e.state, enemy_wind_up);
-    EXPECT_EQ(stage_state.player.state, player_captured);
+    EXPECT_EQ(e.state, EnemyState::wind_up);
+    EXPECT_EQ(stage_state.player.state, PlayerState::captured);
     EXPECT_DOUBLE_EQ(stage_state.fill_rate, 6.0);
     for (int f = 1; f <= 60; ++f) {
         update_enemy(0);
-        ASSERT_EQ(e.state, enemy_wind_up) << "frame " << f;
+        ASSERT_EQ(e.state, EnemyState::wind_up) << "frame " << f;
     }
     update_enemy(0);
-    EXPECT_EQ(e.state, enemy_capturing);
-    EXPECT_EQ(stage_state.player.state, player_roulette);
+    EXPECT_EQ(e.state, EnemyState::capturing);
+    EXPECT_EQ(stage_state.player.state, PlayerState::roulette);
     EXPECT_TRUE(stage_state.roulette.has_value());
     EXPECT_EQ(stage_state.player.x, 175);
     EXPECT_EQ(stage_state.player.y, 125);
@@ -262,17 +262,19 @@ TEST_F(EnemyCapture, OnlyAFreeVulnerablePlayerInsideTheSquareAheadIsCaptured) {
     settings.values[setting_capture_chance] = 0;
     struct Case {
         const char* name;
-        int player_x, player_y, player_state, invulnerable;
+        int player_x, player_y;
+        PlayerState player_state;
+        int invulnerable;
         bool captured;
     } cases[] = {
-        {"edge of the square ahead", 184, 125, player_idle, 0, true},
-        {"just beyond it (half-open)", 185, 125, player_idle, 0, false},
-        {"beside the enemy's own square", 150, 159, player_walked, 0, true},
-        {"one pixel lower", 150, 160, player_walked, 0, false},
-        {"behind the enemy", 90, 125, player_idle, 0, false},
-        {"invulnerable", 160, 125, player_idle, 1, false},
-        {"wading", 160, 125, player_wading, 0, false},
-        {"holding", 160, 125, player_holding, 0, false},
+        {"edge of the square ahead", 184, 125, PlayerState::idle, 0, true},
+        {"just beyond it (half-open)", 185, 125, PlayerState::idle, 0, false},
+        {"beside the enemy's own square", 150, 159, PlayerState::walked, 0, true},
+        {"one pixel lower", 150, 160, PlayerState::walked, 0, false},
+        {"behind the enemy", 90, 125, PlayerState::idle, 0, false},
+        {"invulnerable", 160, 125, PlayerState::idle, 1, false},
+        {"wading", 160, 125, PlayerState::wading, 0, false},
+        {"holding", 160, 125, PlayerState::holding, 0, false},
     };
     for (const Case& c : cases) {
         set_up_stage({"4444444", "4111114", "4161114", "4111114", "4511114", "4444444"}, settings);
@@ -283,7 +285,7 @@ TEST_F(EnemyCapture, OnlyAFreeVulnerablePlayerInsideTheSquareAheadIsCaptured) {
         stage_state.player.state = c.player_state;
         stage_state.player.invulnerable = c.invulnerable;
         update_enemy(0);
-        EXPECT_EQ(e.state == enemy_wind_up, c.captured) << c.name;
+        EXPECT_EQ(e.state == EnemyState::wind_up, c.captured) << c.name;
     }
 }
 
@@ -308,7 +310,7 @@ TEST_F(EnemyOperations, AKnockedBackEnemyGoesOneCellBackOnlyOntoGround) {
         e.home_x = 180;
         e.home_y = 190;  // inside cell (3, 3)
         knock_back_enemy(e);
-        EXPECT_EQ(e.state, enemy_stunned);
+        EXPECT_EQ(e.state, EnemyState::stunned);
         EXPECT_EQ(e.x, c.x) << "code " << c.back_code << (c.outside ? " outside" : "");
         EXPECT_EQ(e.y, c.y) << "code " << c.back_code;
         EXPECT_EQ(e.home_x, e.x);
@@ -324,10 +326,10 @@ TEST_F(EnemyOperations, AStunnedEnemyIsReleasedAfter181FramesTurnedAround) {
     knock_back_enemy(e);
     for (int f = 1; f <= 180; ++f) {
         update_enemy(0);
-        ASSERT_EQ(e.state, enemy_stunned) << "frame " << f;
+        ASSERT_EQ(e.state, EnemyState::stunned) << "frame " << f;
     }
     update_enemy(0);
-    EXPECT_EQ(e.state, enemy_idle);
+    EXPECT_EQ(e.state, EnemyState::idle);
     EXPECT_EQ(e.direction, 2);
     EXPECT_EQ(e.think_delay, 50);
 }
@@ -348,10 +350,10 @@ TEST_F(EnemyOperations, GaugesFillOnlyWhileHeldAndAnEmptyGaugeLosesTheEnemyAndAC
     b.direction = 1;
     b.gauge = 99.0;
     stage_state.fill_rate = 0.0;
-    stage_state.player.state = player_idle;
+    stage_state.player.state = PlayerState::idle;
     stage_state.stage_settings.values[setting_fill_while_free] = 2.0;
     update_stage();
-    EXPECT_EQ(b.state, enemy_finished);
+    EXPECT_EQ(b.state, EnemyState::finished);
     EXPECT_EQ(b.direction, 3);
     EXPECT_EQ(stage_state.finished_this_frame, 2) << "the full one too";
 

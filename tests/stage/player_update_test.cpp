@@ -63,12 +63,12 @@ TEST_F(PlayerKeys, ArrowKeysWalkTwoPixelsAFrame) {
         update_player();
         EXPECT_EQ(stage_state.player.x - x, s.dx);
         EXPECT_EQ(stage_state.player.y - y, s.dy);
-        EXPECT_EQ(stage_state.player.state, player_walked);
+        EXPECT_EQ(stage_state.player.state, PlayerState::walked);
         EXPECT_EQ(stage_state.player.screen_x, stage_state.player.x - stage_state.player.y + 400);
     }
     hold_keys({});
     update_player();
-    EXPECT_EQ(stage_state.player.state, player_idle);
+    EXPECT_EQ(stage_state.player.state, PlayerState::idle);
 }
 
 class PlayerMovement : public stage_test::StageTest {};
@@ -145,7 +145,7 @@ TEST_F(PlayerMovement, ThePlayerWalksOutOfAnEnemyButNotIntoOne) {
     };
     for (const Case& c : cases) {
         place_player(c.x, c.y);
-        stage_state.player.state = player_idle;
+        stage_state.player.state = PlayerState::idle;
         stage_state.player.last_keys = stage_state.player.chosen_key = 0;
         for (int f = 0; f < c.frames; ++f) {
             hold_keys({c.key});
@@ -175,18 +175,19 @@ protected:
 
 TEST_F(PlayerGrab, TheGrabWindowLiesFiftyPixelsAheadFromMinus25ToPlus26) {
     struct Case {
-        int enemy_state, enemy_direction, player_facing;
+        EnemyState enemy_state;
+        int enemy_direction, player_facing;
         int off_x, off_y;  // enemy centre minus the point 50 pixels ahead of the player
         bool grabbed;
     } cases[] = {
-        {enemy_idle, 0, 0, 0, 0, true},      {enemy_idle, 0, 0, 26, 0, true},
-        {enemy_idle, 0, 0, 27, 0, false},    {enemy_idle, 0, 0, -25, 0, true},
-        {enemy_idle, 0, 0, -26, 0, false},   {enemy_idle, 0, 0, 0, 26, true},
-        {enemy_idle, 0, 0, 0, -26, false},   {enemy_walking, 3, 3, 10, -25, true},
-        {enemy_idle, 2, 0, 0, 0, false},    // facing the player: not from behind
-        {enemy_stunned, 2, 0, 0, 0, true},  // stunned: from the front
-        {enemy_stunned, 0, 0, 0, 0, false},  {enemy_wind_up, 0, 0, 0, 0, false},
-        {enemy_finished, 0, 0, 0, 0, false}, {enemy_held, 0, 0, 0, 0, false},
+        {EnemyState::idle, 0, 0, 0, 0, true},      {EnemyState::idle, 0, 0, 26, 0, true},
+        {EnemyState::idle, 0, 0, 27, 0, false},    {EnemyState::idle, 0, 0, -25, 0, true},
+        {EnemyState::idle, 0, 0, -26, 0, false},   {EnemyState::idle, 0, 0, 0, 26, true},
+        {EnemyState::idle, 0, 0, 0, -26, false},   {EnemyState::walking, 3, 3, 10, -25, true},
+        {EnemyState::idle, 2, 0, 0, 0, false},    // facing the player: not from behind
+        {EnemyState::stunned, 2, 0, 0, 0, true},  // stunned: from the front
+        {EnemyState::stunned, 0, 0, 0, 0, false},  {EnemyState::wind_up, 0, 0, 0, 0, false},
+        {EnemyState::finished, 0, 0, 0, 0, false}, {EnemyState::held, 0, 0, 0, 0, false},
     };
     for (const Case& c : cases) {
         set_up_stage({
@@ -205,11 +206,12 @@ TEST_F(PlayerGrab, TheGrabWindowLiesFiftyPixelsAheadFromMinus25ToPlus26) {
         place_player(e.x - c.off_x - 50 * direction_step_x(c.player_facing),
                      e.y - c.off_y - 50 * direction_step_y(c.player_facing));
         const int chain = game.score_chain;
-        EXPECT_EQ(try_grab(), c.grabbed) << "state " << c.enemy_state << " offset " << c.off_x << "," << c.off_y;
+        EXPECT_EQ(try_grab(), c.grabbed) << "state " << static_cast<int>(c.enemy_state) << " offset " << c.off_x << ","
+                                         << c.off_y;
         if (!c.grabbed) continue;
-        const bool stunned = c.enemy_state == enemy_stunned;
-        EXPECT_EQ(stage_state.player.state, stunned ? player_holding_stunned : player_holding);
-        EXPECT_EQ(e.state, stunned ? enemy_held_stunned : enemy_held);
+        const bool stunned = c.enemy_state == EnemyState::stunned;
+        EXPECT_EQ(stage_state.player.state, stunned ? PlayerState::holding_stunned : PlayerState::holding);
+        EXPECT_EQ(e.state, stunned ? EnemyState::held_stunned : EnemyState::held);
         EXPECT_EQ(stage_state.player.x, 275);
         EXPECT_EQ(stage_state.player.y, 175);
         EXPECT_EQ(e.x, 275);
@@ -226,7 +228,7 @@ TEST_F(PlayerGrab, AnEnemyInsideTheGoalCellIsHeldAtThePlayersOwnCell) {
     e.x = 65;
     e.y = 275;
     e.direction = 2;
-    e.state = enemy_walking;
+    e.state = EnemyState::walking;
     place_player(118, 275);
     stage_state.player.facing = 2;
     ASSERT_TRUE(try_grab());
@@ -242,24 +244,24 @@ TEST_F(PlayerGrab, AFailedGrabPlaysTheGrabSoundAndLocksThePlayerFor13Frames) {
     stage_state.player.facing = 1;
     hold_keys({scan_z, scan_right});
     update_player();
-    EXPECT_EQ(stage_state.player.state, player_walked) << "walking and the key in one frame: no grab";
+    EXPECT_EQ(stage_state.player.state, PlayerState::walked) << "walking and the key in one frame: no grab";
     hold_keys({});
     update_player();
     hold_keys({scan_z});
     update_player();
-    EXPECT_EQ(stage_state.player.state, player_missed);
+    EXPECT_EQ(stage_state.player.state, PlayerState::missed);
     auto events = take_sound_events();
     EXPECT_EQ(count_sound(events, "sound\\grelp_a.ogg", "play"), 1);
     const int x = stage_state.player.x;
     for (int f = 1; f <= 12; ++f) {
         hold_keys({scan_z, scan_right});  // neither walks nor grabs again
         update_player();
-        EXPECT_EQ(stage_state.player.state, player_missed) << "frame " << f;
+        EXPECT_EQ(stage_state.player.state, PlayerState::missed) << "frame " << f;
         EXPECT_EQ(stage_state.player.x, x);
     }
     hold_keys({scan_right});
     update_player();
-    EXPECT_EQ(stage_state.player.state, player_idle) << "the 14th frame is free again";
+    EXPECT_EQ(stage_state.player.state, PlayerState::idle) << "the 14th frame is free again";
     hold_keys({scan_right});
     update_player();
     EXPECT_EQ(stage_state.player.x, x + 2);
@@ -273,18 +275,18 @@ TEST_F(PlayerGrab, HoldingFillsTheGaugeByOneAFrameUntilTheEnemyIsFinished) {
     place_player(275, 125);
     hold_keys({scan_z});
     update_stage();
-    ASSERT_EQ(stage_state.player.state, player_holding);
+    ASSERT_EQ(stage_state.player.state, PlayerState::holding);
     EXPECT_DOUBLE_EQ(e.gauge, 5.0) << "the grab's fill rate in the frame of the grab";
     for (int f = 0; f < 94; ++f) {
         hold_keys({});
         update_stage();
     }
-    EXPECT_EQ(stage_state.player.state, player_holding);
+    EXPECT_EQ(stage_state.player.state, PlayerState::holding);
     EXPECT_DOUBLE_EQ(e.gauge, 99.0);
     hold_keys({});
     update_stage();
-    EXPECT_EQ(stage_state.player.state, player_finished);
-    EXPECT_EQ(e.state, enemy_finished);
+    EXPECT_EQ(stage_state.player.state, PlayerState::finished);
+    EXPECT_EQ(e.state, EnemyState::finished);
     EXPECT_EQ(e.direction, 1);
     EXPECT_EQ(stage_state.enemies_finished, 1);
 }
@@ -298,8 +300,8 @@ TEST_F(PlayerGrab, WalkingAwayLeavesTheEnemyHeldAndFedByTheFreeFillRate) {
     update_stage();
     hold_keys({scan_up});
     update_stage();
-    EXPECT_EQ(stage_state.player.state, player_walked);
-    EXPECT_EQ(e.state, enemy_held);
+    EXPECT_EQ(stage_state.player.state, PlayerState::walked);
+    EXPECT_EQ(e.state, EnemyState::held);
     EXPECT_DOUBLE_EQ(e.gauge, 5.5);
     hold_keys({});
     update_stage();
@@ -316,19 +318,19 @@ TEST_F(PlayerGrab, GrabbingTheLastEnemyWinsTheStageThirtyFramesLater) {
     place_player(225, 175);
     hold_keys({scan_z});
     update_stage();
-    EXPECT_EQ(stage_state.player.state, player_finished);
-    EXPECT_EQ(e.state, enemy_finished);
+    EXPECT_EQ(stage_state.player.state, PlayerState::finished);
+    EXPECT_EQ(e.state, EnemyState::finished);
     EXPECT_EQ(stage_state.enemies_remaining, 0);
     for (int f = 1; f < 30; ++f) {
         hold_keys({scan_right});
         update_stage();
-        EXPECT_EQ(stage_state.player.state, player_finished) << "frame " << f;
+        EXPECT_EQ(stage_state.player.state, PlayerState::finished) << "frame " << f;
         EXPECT_EQ(game.clear_active, 0);
     }
     take_sound_events();
     hold_keys({});
     update_stage();
-    EXPECT_EQ(stage_state.player.state, player_done);
+    EXPECT_EQ(stage_state.player.state, PlayerState::done);
     EXPECT_EQ(game.clear_active, 1);
     const auto events = take_sound_events();
     EXPECT_EQ(count_sound(events, "sound\\g_bgm01.ogg", "stop"), 1);
@@ -348,7 +350,7 @@ TEST_F(PlayerWading, InWaterEnemiesAndTheirAnimationsMoveOneFrameInThree) {
         "4444444444",
     });
     Enemy& e = enemy(0);
-    e.state = enemy_walking;
+    e.state = EnemyState::walking;
     e.direction = 3;
     e.x = 425;
     e.y = 220;  // between two centres, walking up
@@ -359,7 +361,7 @@ TEST_F(PlayerWading, InWaterEnemiesAndTheirAnimationsMoveOneFrameInThree) {
         const int y = e.y;
         const int tick = e.anim_tick;
         stage_frame();
-        EXPECT_EQ(stage_state.player.state, player_wading);
+        EXPECT_EQ(stage_state.player.state, PlayerState::wading);
         if (e.y != y) {
             moved.push_back(f);
             EXPECT_NE(e.anim_tick, tick) << "frame " << f;
@@ -372,7 +374,7 @@ TEST_F(PlayerWading, InWaterEnemiesAndTheirAnimationsMoveOneFrameInThree) {
 
     hold_keys({scan_z});
     update_player();
-    EXPECT_EQ(stage_state.player.state, player_wading) << "no grab from the water";
+    EXPECT_EQ(stage_state.player.state, PlayerState::wading) << "no grab from the water";
 
     // Back on ground the wading ends.
     place_player(225, 125);
@@ -401,33 +403,33 @@ TEST_F(PlayerSmoke, TheSmokeEscapeLandsBehindTheFarthestEnemy) {
     far.direction = 1;  // its back cell (6, 3) is ground
     captor.direction = 0;
     place_player(225, 125);
-    stage_state.player.state = player_captured;
-    captor.state = enemy_wind_up;
+    stage_state.player.state = PlayerState::captured;
+    captor.state = EnemyState::wind_up;
     captor.timer = 0;
     update_enemy(0);
-    ASSERT_EQ(stage_state.player.state, player_roulette);
-    ASSERT_EQ(captor.state, enemy_capturing);
+    ASSERT_EQ(stage_state.player.state, PlayerState::roulette);
+    ASSERT_EQ(captor.state, EnemyState::capturing);
     apply_roulette_outcome(outcome_smoke);
-    ASSERT_EQ(stage_state.player.state, player_smoke);
+    ASSERT_EQ(stage_state.player.state, PlayerState::smoke);
     EXPECT_TRUE(stage_state.player.smoke.active);
 
     int frames = 0;
     bool knocked_back_at_ten = false;
-    while (stage_state.player.state == player_smoke && frames < 400) {
+    while (stage_state.player.state == PlayerState::smoke && frames < 400) {
         const int smoke_frame_before = stage_state.player.smoke.frame;
-        const bool was_capturing = captor.state == enemy_capturing;
+        const bool was_capturing = captor.state == EnemyState::capturing;
         update_player();
         ++frames;
-        if (was_capturing && captor.state == enemy_stunned) knocked_back_at_ten = smoke_frame_before >= 9;
+        if (was_capturing && captor.state == EnemyState::stunned) knocked_back_at_ten = smoke_frame_before >= 9;
     }
-    EXPECT_EQ(stage_state.player.state, player_idle);
+    EXPECT_EQ(stage_state.player.state, PlayerState::idle);
     EXPECT_TRUE(knocked_back_at_ten);
     EXPECT_EQ(captor.x, 175) << "knocked back one cell";
-    EXPECT_EQ(captor.state, enemy_stunned);
+    EXPECT_EQ(captor.state, EnemyState::stunned);
     EXPECT_EQ(stage_state.player.x, 325);
     EXPECT_EQ(stage_state.player.y, 175);
     EXPECT_EQ(stage_state.player.screen_y, anchor_y(325, 175));
-    EXPECT_EQ(stage_state.player.smoke.phase, 3) << "the puff closes";
+    EXPECT_EQ(static_cast<int>(stage_state.player.smoke.phase), 3) << "the puff closes";
     const auto events = take_sound_events();
     EXPECT_EQ(count_sound(events, "sound\\smoke.ogg", "play"), 1);
     EXPECT_EQ(count_sound(events, "sound\\fenri_k.ogg", "play"), 1);
@@ -447,16 +449,16 @@ TEST_F(PlayerSmoke, WithNoGroundBehindAnyEnemyItLandsOnRandomGroundAndNeverHangs
     place_player(125, 125);
     stage_state.player.enemy_slot = 0;
     apply_roulette_outcome(outcome_smoke);
-    for (int f = 0; f < 200 && stage_state.player.state == player_smoke; ++f) update_player();
-    EXPECT_EQ(stage_state.player.state, player_idle);
+    for (int f = 0; f < 200 && stage_state.player.state == PlayerState::smoke; ++f) update_player();
+    EXPECT_EQ(stage_state.player.state, PlayerState::idle);
     EXPECT_EQ(stage_state.stage_grid[cell_of(stage_state.player.x)][cell_of(stage_state.player.y)].code, 1);
 
     // A field without a single ground cell keeps the player where it was.
     set_up_stage({"333", "353", "333"});
     place_player(125, 75);
     apply_roulette_outcome(outcome_smoke);
-    for (int f = 0; f < 200 && stage_state.player.state == player_smoke; ++f) update_player();
-    EXPECT_EQ(stage_state.player.state, player_idle);
+    for (int f = 0; f < 200 && stage_state.player.state == PlayerState::smoke; ++f) update_player();
+    EXPECT_EQ(stage_state.player.state, PlayerState::idle);
     EXPECT_EQ(stage_state.player.x, 125);
     EXPECT_EQ(stage_state.player.y, 75);
 }
@@ -465,13 +467,13 @@ TEST_F(PlayerSmoke, DefeatLocksThePlayerThenGives90FramesOfSafety) {
     set_up_stage(open_field);
     stage_state.player.enemy_slot = 5;  // an empty slot: no captor to release
     apply_roulette_outcome(outcome_defeat);
-    ASSERT_EQ(stage_state.player.state, player_defeated);
+    ASSERT_EQ(stage_state.player.state, PlayerState::defeated);
     for (int f = 1; f <= 116; ++f) {
         update_player();
-        ASSERT_EQ(stage_state.player.state, player_defeated) << "frame " << f;
+        ASSERT_EQ(stage_state.player.state, PlayerState::defeated) << "frame " << f;
     }
     update_player();
-    EXPECT_EQ(stage_state.player.state, player_idle);
+    EXPECT_EQ(stage_state.player.state, PlayerState::idle);
     EXPECT_EQ(stage_state.player.invulnerable, 90);
 }
 

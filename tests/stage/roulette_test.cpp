@@ -32,8 +32,8 @@ protected:
         hold_keys({});
         for (int f = 0; f < 100 && !stage_state.roulette; ++f) update_enemy(0);
         ASSERT_TRUE(stage_state.roulette.has_value());
-        ASSERT_EQ(stage_state.player.state, player_roulette);
-        ASSERT_EQ(captor.state, enemy_capturing);
+        ASSERT_EQ(stage_state.player.state, PlayerState::roulette);
+        ASSERT_EQ(captor.state, EnemyState::capturing);
     }
 
     static void set_keys(const std::vector<int>& keys) {
@@ -60,20 +60,20 @@ TEST_F(Roulette, PressesAtTheStartOrInTheFirstStepAreIgnored) {
     };
     for (const Case& c : cases) {
         capture_player();
-        ASSERT_EQ(stage_state.roulette->phase, 0);
+        ASSERT_EQ(static_cast<int>(stage_state.roulette->phase), 0);
         for (size_t f = 0; f < c.keys.size(); ++f) {
             set_keys(c.keys[f]);
             if (f > 0) {
                 EXPECT_EQ(step_roulette(), roulette_running);
             }
         }
-        EXPECT_EQ(stage_state.roulette->phase, 1) << c.name;
+        EXPECT_EQ(static_cast<int>(stage_state.roulette->phase), 1) << c.name;
         EXPECT_TRUE(stage_state.roulette->visible) << c.name;
         set_keys({scan_z});
         set_keys({});
         set_keys({scan_z});
         step_roulette();
-        EXPECT_EQ(stage_state.roulette->phase, 2) << c.name << ": a press while it spins";
+        EXPECT_EQ(static_cast<int>(stage_state.roulette->phase), 2) << c.name << ": a press while it spins";
     }
 }
 
@@ -94,7 +94,7 @@ TEST_F(Roulette, SpinsEveryFourFramesThenSlowsDownOverFourStepsAndBlinks) {
         if (stage_state.roulette->slot != slot) moves.push_back(s);
         slot = stage_state.roulette->slot;
         if (!stage_state.roulette->visible) hidden.push_back(s);
-        if (stage_state.roulette->phase == 3 && !phase3_from) phase3_from = s;
+        if (static_cast<int>(stage_state.roulette->phase) == 3 && !phase3_from) phase3_from = s;
         const int n = count_sound(take_sound_events(), "sound\\r_up.ogg", "play");
         if (n) {
             r_up += n;
@@ -123,7 +123,7 @@ TEST_F(Roulette, APressBetweenMovesShortensOnlyTheFirstSlowStep) {
     }
     // At step 11 the spin is two frames into its step; the slowing counts on from there.
     EXPECT_EQ(moves, (std::vector<int>{5, 9, 14, 21, 30}));
-    EXPECT_EQ(stage_state.roulette->phase, 2);
+    EXPECT_EQ(static_cast<int>(stage_state.roulette->phase), 2);
 }
 
 TEST_F(Roulette, OutcomesActOnThePlayerTheCaptorTheFillRateAndTheScore) {
@@ -131,19 +131,19 @@ TEST_F(Roulette, OutcomesActOnThePlayerTheCaptorTheFillRateAndTheScore) {
         int slot;
         int imp_code;
         uint8_t se_muted;
-        int player_state;
-        int captor_state;
+        PlayerState player_state;
+        EnemyState captor_state;
         double fill;
         int score;  // with chain 2: 2 x the outcome's setting
         const char* voice;
         const char* effect;
     } cases[] = {
-        {0, 6, 0, player_idle, enemy_stunned, 7, 40, "sound\\em_d01.ogg", nullptr},
-        {3, 7, 1, player_idle, enemy_stunned, 7, 40, "sound\\em_d02.ogg", nullptr},
-        {1, 6, 0, player_smoke, enemy_capturing, 9, 120, nullptr, nullptr},
-        {4, 7, 0, player_smoke, enemy_capturing, 9, 120, nullptr, nullptr},
-        {2, 6, 0, player_defeated, enemy_idle, 0, 100, nullptr, "sound\\grelp_s.ogg"},
-        {5, 7, 1, player_defeated, enemy_idle, 0, 100, nullptr, nullptr},
+        {0, 6, 0, PlayerState::idle, EnemyState::stunned, 7, 40, "sound\\em_d01.ogg", nullptr},
+        {3, 7, 1, PlayerState::idle, EnemyState::stunned, 7, 40, "sound\\em_d02.ogg", nullptr},
+        {1, 6, 0, PlayerState::smoke, EnemyState::capturing, 9, 120, nullptr, nullptr},
+        {4, 7, 0, PlayerState::smoke, EnemyState::capturing, 9, 120, nullptr, nullptr},
+        {2, 6, 0, PlayerState::defeated, EnemyState::idle, 0, 100, nullptr, "sound\\grelp_s.ogg"},
+        {5, 7, 1, PlayerState::defeated, EnemyState::idle, 0, 100, nullptr, nullptr},
     };
     for (const Case& c : cases) {
         capture_player(c.imp_code);
@@ -151,7 +151,7 @@ TEST_F(Roulette, OutcomesActOnThePlayerTheCaptorTheFillRateAndTheScore) {
         game.se_muted = c.se_muted;
         game.score = 1000;
         game.score_chain = 2;
-        stage_state.roulette->phase = 255;
+        stage_state.roulette->phase = RoulettePhase::done;
         stage_state.roulette->slot = c.slot;
         const int anchor_x = stage_state.player.screen_x, anchor_y = stage_state.player.screen_y;
         hold_keys({});
@@ -169,13 +169,13 @@ TEST_F(Roulette, OutcomesActOnThePlayerTheCaptorTheFillRateAndTheScore) {
             EXPECT_EQ(count_sound(events, voice, "play"), expected ? 1 : 0) << "slot " << c.slot;
         }
         EXPECT_EQ(count_sound(events, "sound\\grelp_s.ogg", "play"), c.effect ? 1 : 0) << "slot " << c.slot;
-        if (c.player_state == player_smoke) {
+        if (c.player_state == PlayerState::smoke) {
             EXPECT_TRUE(stage_state.player.smoke.active);
             EXPECT_EQ(stage_state.player.smoke.x, anchor_x);
             EXPECT_EQ(stage_state.player.smoke.y, anchor_y);
-            EXPECT_EQ(stage_state.player.escape_phase, 0);
+            EXPECT_EQ(static_cast<int>(stage_state.player.escape_phase), 0);
         }
-        if (c.player_state == player_defeated) {
+        if (c.player_state == PlayerState::defeated) {
             EXPECT_EQ(captor.x, 125) << "back home, a cell centre: idle";
             EXPECT_EQ(captor.direction, 2) << "turned around";
         }

@@ -98,8 +98,8 @@ TEST_F(Scoring, TheLastGrabEarnsTheFinishScoreTwiceWithTheChainBeforeAndAfterThe
         game.score_chain = c.chain_before;
         hold_keys({scan_z});
         update_stage();
-        EXPECT_EQ(stage_state.player.state, player_finished);
-        EXPECT_EQ(enemy(0).state, enemy_finished);
+        EXPECT_EQ(stage_state.player.state, PlayerState::finished);
+        EXPECT_EQ(enemy(0).state, EnemyState::finished);
         EXPECT_EQ(game.score - 500, c.added) << "chain " << c.chain_before;
         EXPECT_EQ(game.score_chain, c.chain_before + 1);
 
@@ -109,7 +109,7 @@ TEST_F(Scoring, TheLastGrabEarnsTheFinishScoreTwiceWithTheChainBeforeAndAfterThe
             hold_keys({});
             update_stage();
         }
-        EXPECT_EQ(stage_state.player.state, player_done);
+        EXPECT_EQ(stage_state.player.state, PlayerState::done);
         EXPECT_EQ(game.clear_active, 1);
         EXPECT_EQ(game.score - before_win, (c.chain_before + 1) * 70);
     }
@@ -124,7 +124,7 @@ TEST_F(Scoring, ImpsFinishedTogetherByTheFillRateShareOneBonus) {
         "4444444",
     });
     for (int slot = 0; slot < 3; ++slot) {
-        enemy(slot).state = enemy_held;
+        enemy(slot).state = EnemyState::held;
         enemy(slot).gauge = 99.8;  // let go by the player; the free player's fill rate fills it
     }
     place_player(275, 125);
@@ -132,7 +132,7 @@ TEST_F(Scoring, ImpsFinishedTogetherByTheFillRateShareOneBonus) {
     game.score_chain = 2;
     hold_keys({});
     update_stage();
-    for (int slot = 0; slot < 3; ++slot) EXPECT_EQ(enemy(slot).state, enemy_finished);
+    for (int slot = 0; slot < 3; ++slot) EXPECT_EQ(enemy(slot).state, EnemyState::finished);
     EXPECT_EQ(game.score, 2 * (4 * 3 * 40));
 }
 
@@ -145,12 +145,12 @@ TEST_F(Scoring, AGrabThatDoesNotFinishRaisesTheChainForTheNextOne) {
     game.score = 0;
     hold_keys({scan_z});
     update_stage();
-    EXPECT_EQ(stage_state.player.state, player_holding);
+    EXPECT_EQ(stage_state.player.state, PlayerState::holding);
     EXPECT_EQ(game.score, 10);
     EXPECT_EQ(game.score_chain, 1);
     // Holding still fills the gauge: the fill on grab, then 1 per frame.
     int frames = 0;
-    while (enemy(0).state == enemy_held && frames < 200) {
+    while (enemy(0).state == EnemyState::held && frames < 200) {
         hold_keys({});
         update_stage();
         ++frames;

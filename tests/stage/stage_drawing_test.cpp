@@ -108,39 +108,44 @@ TEST(StageFieldPictures, FloorTilesAndGoalPictures) {
 
 TEST(PlayerPicture, SlotsByStateFacingAndFrame) {
     struct Case {
-        int32_t state, facing, frame, smoke_frame, slot;
+        PlayerState state;
+        int32_t facing, frame, smoke_frame, slot;
     } cases[] = {
-        {player_idle, 1, 0, 0, 30},     {player_idle, 0, 3, 0, 31},      {player_idle, 2, 2, 0, 34},
-        {player_walked, 1, 1, 0, 32},   {player_walked, 3, 3, 0, 37},    {player_walked, 0, 4, 0, 30},
-        {player_missed, 1, 2, 0, 52},   {player_missed, 2, 4, 0, 54},    {player_wading, 0, 0, 0, 68},
-        {player_wading, 3, 0, 0, 69},   {player_defeated, 1, 13, 0, 83}, {player_defeated, 2, 0, 0, 84},
-        {player_smoke, 1, 0, 9, -1},    {player_smoke, 2, 0, 10, 34},    {player_holding, 1, 0, 0, -1},
-        {player_captured, 1, 0, 0, -1}, {player_finished, 1, 0, 0, -1},  {player_done, 1, 0, 0, -1},
+        {PlayerState::idle, 1, 0, 0, 30},      {PlayerState::idle, 0, 3, 0, 31},
+        {PlayerState::idle, 2, 2, 0, 34},      {PlayerState::walked, 1, 1, 0, 32},
+        {PlayerState::walked, 3, 3, 0, 37},    {PlayerState::walked, 0, 4, 0, 30},
+        {PlayerState::missed, 1, 2, 0, 52},    {PlayerState::missed, 2, 4, 0, 54},
+        {PlayerState::wading, 0, 0, 0, 68},    {PlayerState::wading, 3, 0, 0, 69},
+        {PlayerState::defeated, 1, 13, 0, 83}, {PlayerState::defeated, 2, 0, 0, 84},
+        {PlayerState::smoke, 1, 0, 9, -1},     {PlayerState::smoke, 2, 0, 10, 34},
+        {PlayerState::holding, 1, 0, 0, -1},   {PlayerState::captured, 1, 0, 0, -1},
+        {PlayerState::finished, 1, 0, 0, -1},  {PlayerState::done, 1, 0, 0, -1},
     };
     for (const Case& c : cases) {
         stage_state.player.state = c.state;
         stage_state.player.facing = c.facing;
         stage_state.player.anim_frame = c.frame;
         stage_state.player.smoke.frame = c.smoke_frame;
-        EXPECT_EQ(player_image_slot(), c.slot) << "state " << c.state << " facing " << c.facing;
+        EXPECT_EQ(player_image_slot(), c.slot) << "state " << static_cast<int>(c.state) << " facing " << c.facing;
     }
     stage_state.player = Player{};
 }
 
 TEST(EnemyPicture, SlotsByStateKindDirectionAndFrame) {
     struct Case {
-        int32_t state, kind, direction, frame, slot;
+        EnemyState state;
+        int32_t kind, direction, frame, slot;
     } cases[] = {
-        {enemy_idle, kind_em01, 1, 5, 103},        {enemy_idle, kind_em02, 2, 0, 404},
-        {enemy_idle, kind_em01, 0, 7, 99},  // a walk frame carried into idle stays in its set
-        {enemy_walking, kind_em01, 3, 7, 125},     {enemy_walking, kind_em02, 0, 2, 412},
-        {enemy_wind_up, kind_em01, 2, 0, 170},     {enemy_wind_up, kind_em02, 0, 0, 470},
-        {enemy_stunned, kind_em01, 0, 0, 174},     {enemy_stunned, kind_em01, 3, 0, 173},
-        {enemy_stunned, kind_em02, 1, 0, 474},     {enemy_held, kind_em01, 1, 2, 40},
-        {enemy_held, kind_em02, 2, 5, 349},        {enemy_held_stunned, kind_em01, 0, 0, 62},
-        {enemy_held_stunned, kind_em01, 2, 1, 57}, {enemy_held_stunned, kind_em02, 1, 0, 362},
-        {enemy_finished, kind_em01, 3, 4, 168},    {enemy_finished, kind_em02, 0, 0, 458},
-        {enemy_gone, kind_em01, 0, 0, -1},
+        {EnemyState::idle, kind_em01, 1, 5, 103},        {EnemyState::idle, kind_em02, 2, 0, 404},
+        {EnemyState::idle, kind_em01, 0, 7, 99},  // a walk frame carried into idle stays in its set
+        {EnemyState::walking, kind_em01, 3, 7, 125},     {EnemyState::walking, kind_em02, 0, 2, 412},
+        {EnemyState::wind_up, kind_em01, 2, 0, 170},     {EnemyState::wind_up, kind_em02, 0, 0, 470},
+        {EnemyState::stunned, kind_em01, 0, 0, 174},     {EnemyState::stunned, kind_em01, 3, 0, 173},
+        {EnemyState::stunned, kind_em02, 1, 0, 474},     {EnemyState::held, kind_em01, 1, 2, 40},
+        {EnemyState::held, kind_em02, 2, 5, 349},        {EnemyState::held_stunned, kind_em01, 0, 0, 62},
+        {EnemyState::held_stunned, kind_em01, 2, 1, 57}, {EnemyState::held_stunned, kind_em02, 1, 0, 362},
+        {EnemyState::finished, kind_em01, 3, 4, 168},    {EnemyState::finished, kind_em02, 0, 0, 458},
+        {EnemyState::gone, kind_em01, 0, 0, -1},
     };
     for (const Case& c : cases) {
         Enemy e;
@@ -149,7 +154,7 @@ TEST(EnemyPicture, SlotsByStateKindDirectionAndFrame) {
         e.direction = c.direction;
         e.anim_frame = c.frame;
         EXPECT_EQ(enemy_image_slot(e), c.slot)
-            << "state " << c.state << " kind " << c.kind << " direction " << c.direction;
+            << "state " << static_cast<int>(c.state) << " kind " << c.kind << " direction " << c.direction;
     }
 }
 
@@ -161,7 +166,7 @@ TEST(EnemyPicture, CaptureAnimationBySetAndGaugeBar) {
         }
     }
     Enemy e;
-    e.state = enemy_capturing;
+    e.state = EnemyState::capturing;
     e.capture_set = 8;
     e.anim_frame = 3;
     EXPECT_EQ(enemy_image_slot(e), 157);

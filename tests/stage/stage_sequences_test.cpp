@@ -37,8 +37,8 @@ protected:
     void enter_stage() {
         set_up_stage(busy_field);
         load_stage_sounds();
-        stage_state.ready_sequence.phase = 0;
-        stage_state.clear_sequence.phase = 0;
+        stage_state.ready_sequence.phase = ReadyPhase::start;
+        stage_state.clear_sequence.phase = ClearPhase::start;
         game.ready_active = 1;
         stage_state.player.screen_x = -500;
     }
@@ -51,8 +51,10 @@ TEST_F(ReadySequenceTest, Lasts92FramesInWhichNothingMovesAndThePlayerStaysOffSc
         bool operator==(const Snapshot&) const = default;
     };
     auto snapshot = [] {
-        std::vector<Snapshot> out = {{stage_state.player.x, stage_state.player.y, stage_state.player.state}};
-        for (int slot = 0; slot < 2; ++slot) out.push_back({enemy(slot).x, enemy(slot).y, enemy(slot).state});
+        std::vector<Snapshot> out = {
+            {stage_state.player.x, stage_state.player.y, static_cast<int>(stage_state.player.state)}};
+        for (int slot = 0; slot < 2; ++slot)
+            out.push_back({enemy(slot).x, enemy(slot).y, static_cast<int>(enemy(slot).state)});
         return out;
     };
     const auto at_start = snapshot();
@@ -75,7 +77,8 @@ TEST_F(ReadySequenceTest, Lasts92FramesInWhichNothingMovesAndThePlayerStaysOffSc
         const auto mark = marks.find(f);
         if (mark != marks.end()) {
             const ReadySequence& s = stage_state.ready_sequence;
-            EXPECT_EQ((std::array<int, 4>{s.phase, s.wipe_left_x, s.wipe_right_x, s.ready_y}), mark->second)
+            EXPECT_EQ((std::array<int, 4>{static_cast<int>(s.phase), s.wipe_left_x, s.wipe_right_x, s.ready_y}),
+                      mark->second)
                 << "frame " << f;
         }
     }
@@ -120,7 +123,9 @@ TEST_F(ClearSequenceTest, Lasts105FramesThenTheStageAdvances) {
         const auto mark = marks.find(frames);
         if (mark != marks.end()) {
             const ClearSequence& s = stage_state.clear_sequence;
-            EXPECT_EQ((std::array<int, 5>{s.phase, s.wipe_left_x, s.wipe_right_x, s.clear_y, s.alpha}), mark->second)
+            EXPECT_EQ(
+                (std::array<int, 5>{static_cast<int>(s.phase), s.wipe_left_x, s.wipe_right_x, s.clear_y, s.alpha}),
+                mark->second)
                 << "frame " << frames;
         }
         if (game.game_mode == mode_stage) {
@@ -198,7 +203,7 @@ protected:
 TEST_F(GameOver, TheFirstVisitPlacesTheCursorThenLeftAndRightMoveItWithinTheTwoItems) {
     load_stage_sounds();
     frame({scan_left});
-    EXPECT_EQ(stage_state.result_screen.phase, 1);
+    EXPECT_EQ(static_cast<int>(stage_state.result_screen.phase), 1);
     EXPECT_EQ(stage_state.result_screen.selection, 0) << "the first frame only sets the screen up";
     EXPECT_EQ(stage_state.result_screen.cursor_x, 544);
     EXPECT_EQ(stage_state.result_screen.cursor_y, 10);

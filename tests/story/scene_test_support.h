@@ -132,7 +132,7 @@ protected:
         story_state.story_presentation.story_tick = 0;
         SetTransparentColour(0, 0, 0);
         SetDrawBrightness(255, 255, 255);
-        SetBlendMode(0, 0);
+        SetBlendMode(BlendMode::none, 0);
         held_at_start_ = story_pictures_held();
     }
 

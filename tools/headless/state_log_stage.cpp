@@ -23,7 +23,7 @@ void json_double_field(std::string& out, const char* name, double value) {
 void append_stage_state(std::string& out) {
     json_key(out, "player");
     out += "{";
-    json_int_field(out, "state", stage_state.player.state);
+    json_int_field(out, "state", static_cast<int32_t>(stage_state.player.state));
     json_int_field(out, "x", stage_state.player.x);
     json_int_field(out, "y", stage_state.player.y);
     json_int_field(out, "facing", stage_state.player.facing);
@@ -40,7 +40,7 @@ void append_stage_state(std::string& out) {
         out += "{";
         json_int_field(out, "slot", slot);
         json_int_field(out, "kind", e->kind == kind_em02 ? 2 : 1);
-        json_int_field(out, "state", e->state);
+        json_int_field(out, "state", static_cast<int32_t>(e->state));
         json_int_field(out, "x", e->x);
         json_int_field(out, "y", e->y);
         json_int_field(out, "dir", e->direction);
@@ -51,7 +51,7 @@ void append_stage_state(std::string& out) {
     json_key(out, "roulette");
     if (stage_state.roulette) {
         out += "{";
-        json_int_field(out, "phase", stage_state.roulette->phase);
+        json_int_field(out, "phase", static_cast<int32_t>(stage_state.roulette->phase));
         json_int_field(out, "slot", stage_state.roulette->slot);
         out += "}";
     } else {

@@ -338,7 +338,7 @@ TEST_F(ScriptInterpreter, FreePictureSettingsReadDataVariablesAndNeedALoadedInde
     set_script("@@fgc 4 9 p.png;@@fdr 4 data7 20 150 90 1 200 0 DATA7 AB");
     step();
     const ForegroundPicture& p = story_state.foreground_pictures[4];
-    EXPECT_EQ(p.state, 2);  // the plain flag 0: drawn scaled and rotated
+    EXPECT_EQ(static_cast<int>(p.state), 2);  // the plain flag 0: drawn scaled and rotated
     EXPECT_EQ(p.x, 345);
     EXPECT_EQ(p.y, 20);
     EXPECT_EQ(p.scale, 150);

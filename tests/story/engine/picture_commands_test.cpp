@@ -45,7 +45,7 @@ TEST_F(StoryPictures, PlacingAFreePictureReadsItsValuesCentresRotatedOnesAndNeed
         story_state.script_data[5] = 2;
         set_script("@@fgc 2 0 p.bmp;" + c.place + "AB");
         step();
-        ASSERT_EQ(story_state.foreground_pictures[2].state, c.state) << c.place;
+        ASSERT_EQ(static_cast<int>(story_state.foreground_pictures[2].state), c.state) << c.place;
         if (c.state != 1) {
             const ForegroundPicture& p = story_state.foreground_pictures[2];
             EXPECT_EQ(p.x, c.x) << c.place;
@@ -56,7 +56,7 @@ TEST_F(StoryPictures, PlacingAFreePictureReadsItsValuesCentresRotatedOnesAndNeed
         }
         for (const ForegroundPicture& p : story_state.foreground_pictures) {
             if (&p != &story_state.foreground_pictures[2]) {
-                EXPECT_EQ(p.state, 0) << c.place;
+                EXPECT_EQ(static_cast<int>(p.state), 0) << c.place;
             }
         }
         steps(static_cast<int>(c.text_after.size()) / 2 + 1);
@@ -109,12 +109,13 @@ TEST_F(StoryPictures, ReplacedAndDeletedPicturesAreReleased) {
         while (story_state.script_state.script_pos < command_ends[i]) step();
         held.push_back(pictures_held());
         if (i == 2) {
-            EXPECT_EQ(story_state.foreground_pictures[3].state, 1);  // loaded anew: not drawn until placed
+            EXPECT_EQ(static_cast<int>(story_state.foreground_pictures[3].state),
+                      1);  // loaded anew: not drawn until placed
             EXPECT_STREQ(story_state.foreground_pictures[3].picture_path, "adv\\b.bmp");
         }
         if (i == 3) {
             const ForegroundPicture& p = story_state.foreground_pictures[3];
-            EXPECT_EQ(p.state, 0);
+            EXPECT_EQ(static_cast<int>(p.state), 0);
             EXPECT_EQ(p.picture, 0);
             EXPECT_EQ(p.scale, 0);
             EXPECT_EQ(p.blend_param, 0);

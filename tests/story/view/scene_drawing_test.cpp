@@ -172,7 +172,7 @@ TEST_F(StorySceneDrawing, ANewSceneReleasesThePicturesOfTheLastButKeepsTheFreePi
         EXPECT_EQ(story_state.character_slots[5].next_picture, 0);
         EXPECT_EQ(story_state.story_background.bg_picture, 0);
         if (scene > 0) {
-            EXPECT_EQ(story_state.foreground_pictures[2].state, 3);  // still drawn: kept
+            EXPECT_EQ(static_cast<int>(story_state.foreground_pictures[2].state), 3);  // still drawn: kept
             EXPECT_GT(story_state.foreground_pictures[2].picture, 0);
         }
         ticks(6);  // the cross-fade of slot 0 is under way
