@@ -61,7 +61,7 @@ void place(const char* path, bool present, const uint8_t* bytes, size_t size) {
     }
 }
 
-void run_frames(int mode, const int* keys, int count) {
+void run_frames(GameMode mode, const int* keys, int count) {
     game.game_mode = mode;
     for (int k = 0; k < count && game.game_mode == mode; ++k) {
         fuzz::FrameInput in;

@@ -55,7 +55,7 @@ bool run_mode() {
             break;
         case mode_quit:
             return false;
-        default:
+        case mode_unused:  // never set: nothing runs
             break;
     }
     return true;

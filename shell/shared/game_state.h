@@ -4,8 +4,10 @@
 
 #include <cstdint>
 
-// Game modes (values of game_mode).
-enum GameMode : int32_t {
+// Game modes (values of game_mode, the numbers the state log prints). A
+// scoped enumeration: a number is no mode without a cast, and a switch that
+// misses a mode is flagged.
+enum class GameMode : int32_t {
     mode_title = 0,
     mode_unused = 1,
     mode_stage = 2,
@@ -17,6 +19,7 @@ enum GameMode : int32_t {
     mode_stage_select = 8,
     mode_quit = 9,
 };
+using enum GameMode;
 
 // Keyboard scan codes the game uses.
 enum KeyCode : int {
@@ -44,7 +47,7 @@ enum KeyCode : int {
 // program start unless a file read gives it a value.
 struct GameState {
     // Mode and frame
-    int32_t game_mode = 0;
+    GameMode game_mode = mode_title;
     int32_t fade_level = 0;
     uint8_t fade_out_active = 0;
     uint8_t fade_in_active = 0;

@@ -78,7 +78,7 @@ TEST_F(OptionsPanel, EveryConfirmedItemActsAndRewritesTheSettingsFile) {
         int item;
         uint8_t enemy, se, bgm;  // before
         uint8_t open_after;
-        int mode_after;
+        GameMode mode_after;
         std::string file;  // setting.dat afterwards
     } cases[] = {
         {"title", 0, 1, 0, 1, 0, mode_title, bytes(1, 0, 1, 9)},

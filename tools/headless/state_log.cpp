@@ -12,7 +12,7 @@ namespace {
 void append_shell_state(std::string& out, int64_t frame, int32_t ms) {
     json_int_field(out, "frame", frame);
     json_int_field(out, "ms", ms);
-    json_int_field(out, "mode", game.game_mode);
+    json_int_field(out, "mode", static_cast<int32_t>(game.game_mode));
     json_int_field(out, "fade", game.fade_level);
     json_int_field(out, "score", game.score);
     json_int_field(out, "chain", game.score_chain);
