@@ -2,6 +2,7 @@
 
 #include "data/asset_catalogue.h"
 #include "platform/platform.h"
+#include "shell/modes/mode_change.h"
 #include "shell/shared/game_state.h"
 #include "story/engine/story_start.h"
 
@@ -61,15 +62,12 @@ void choose_element(GalleryState& state, int32_t element) {
         show_page(state, element);
     } else if (element == element_back) {
         show_page(state, 1);
-        StopSound(sound_handle(sound_gallery_bgm));
-        PlaySound(sound_handle(sound_title_bgm), PlayMode::loop, 1);
-        game.game_mode = mode_title;
+        change_mode(mode_title);
     } else if (element >= gallery_first_entry && element <= gallery_last_element) {
         const int32_t page = (state.page == 1 || state.page == 2) ? state.page : 3;
         const int32_t scene = (element - 4) + entries_per_page * (page - 1);
         start_story(-scene);
-        StopSound(sound_handle(sound_gallery_bgm));
-        game.game_mode = mode_story;
+        change_mode(mode_story);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "data/asset_catalogue.h"
 #include "data/save_files.h"
 #include "platform/platform.h"
+#include "shell/modes/mode_change.h"
 #include "shell/shared/game_state.h"
 
 void load_ranking_screen(RankingState& state) {
@@ -26,9 +27,7 @@ void read_ranking_table(RankingState& state) {
 // or freshly pressed, leaves at once.
 void update_ranking(RankingState&) {
     if (IsKeyDown(scan_x) == 0 && (GetMouseButtons() & 2) == 0) return;
-    game.game_mode = mode_title;
-    StopSound(sound_handle(sound_ranking_bgm));
-    PlaySound(sound_handle(sound_title_bgm), PlayMode::loop, 1);
+    change_mode(mode_title);
 }
 
 // Ten columns of eight digits, best score on the right; leading zeros shown,

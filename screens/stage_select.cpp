@@ -5,6 +5,7 @@
 
 #include "data/asset_catalogue.h"
 #include "platform/platform.h"
+#include "shell/modes/mode_change.h"
 #include "shell/shared/game_state.h"
 #include "story/engine/story_start.h"
 
@@ -19,12 +20,11 @@ int stage_y(int stage) { return stage % 2 == 0 ? 40 + 50 * stage : 30 + 50 * sta
 }  // namespace
 
 void update_stage_select(StageSelectState& state) {
-    if (key_pressed(scan_x)) game.game_mode = mode_title;
+    if (key_pressed(scan_x)) change_mode(mode_title);
     if (key_pressed(scan_z) || key_pressed(scan_space)) {
         start_story(state.selected_item);
         game.stage_number = state.selected_item;
-        game.game_mode = mode_story;
-        StopSound(sound_handle(sound_title_bgm));
+        change_mode(mode_story);
     }
     int32_t& item = state.selected_item;
     if (key_pressed(scan_up)) {

@@ -4,6 +4,7 @@
 
 #include "data/asset_catalogue.h"
 #include "platform/platform.h"
+#include "shell/modes/mode_change.h"
 #include "shell/shared/game_state.h"
 
 namespace {
@@ -43,18 +44,14 @@ void carry_out_item(int32_t item) {
         case item_gallery:
             if (!game.gallery_unlocked) return;
             play_decision_sound();
-            StopSound(sound_handle(sound_title_bgm));
-            game.game_mode = mode_gallery;
-            PlaySound(sound_handle(sound_gallery_bgm), PlayMode::loop, 1);
+            change_mode(mode_gallery);
             break;
         case item_ranking:
-            game.game_mode = mode_ranking;
             play_decision_sound();
-            StopSound(sound_handle(sound_title_bgm));
-            PlaySound(sound_handle(sound_ranking_bgm), PlayMode::loop, 1);
+            change_mode(mode_ranking);
             break;
         case item_quit:
-            game.game_mode = mode_quit;
+            change_mode(mode_quit);
             play_decision_sound();
             break;
         default:

@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "shell/fade.h"
 #include "shell/frame_pacing.h"
+#include "shell/modes/mode_change.h"
 #include "shell/shared/game_state.h"
 #include "shell/shared/key_input.h"
 #include "shell/launch_preview.h"
@@ -60,7 +61,7 @@ int run_game(const LaunchOptions& launch) {
     SetUseArchive(1);
     SetArchiveExtension("kpz");
     read_settings_file();
-    game.game_mode = mode_title;
+    start_in_mode(mode_title);
     read_hiscore_file();
     create_screen_records();
     SetDrawTarget(-2);

@@ -2,6 +2,7 @@
 
 #include "data/asset_catalogue.h"
 #include "platform/platform.h"
+#include "shell/modes/mode_change.h"
 #include "shell/shared/game_state.h"
 #include "shell/story_handover.h"
 #include "stage/stage_hot_keys.h"
@@ -14,9 +15,7 @@ LaunchPreview launch_preview;
 namespace {
 
 void back_to_title() {
-    StopSound(sound_handle(sound_stage_bgm));
-    PlaySound(sound_handle(sound_title_bgm), PlayMode::loop, 1);
-    game.game_mode = mode_title;
+    change_mode(mode_title);
     game.stage_number = 0;
 }
 
@@ -28,7 +27,7 @@ void start_preview(const LaunchOptions& launch) {
     if (launch.scene >= 0) {
         launch_preview.previewing_scene = true;
         start_story(launch.scene);
-        game.game_mode = mode_story;
+        start_in_mode(mode_story);
     } else if (launch.stage >= 0) {
         launch_preview.previewing_stage = true;
         game.stage_number = launch.stage;

@@ -3,6 +3,7 @@
 #include "data/asset_catalogue.h"
 #include "data/save_files.h"
 #include "platform/platform.h"
+#include "shell/modes/mode_change.h"
 #include "shell/shared/game_state.h"
 #include "shell/launch_preview.h"
 #include "shell/screen_records.h"
@@ -27,17 +28,14 @@ void leave_story(int result) {
             start_stage_play();
             break;
         case 2:
-            game.game_mode = mode_gallery;
-            PlaySound(sound_handle(sound_gallery_bgm), PlayMode::loop, 1);
+            change_mode(mode_gallery);
             break;
         case 3:
-            game.game_mode = mode_game_over;
+            change_mode(mode_game_over);
             end_game_with_score();
             break;
         case 4:
-            StopSound(sound_handle(sound_stage_bgm));
-            PlaySound(sound_handle(sound_title_bgm), PlayMode::loop, 1);
-            game.game_mode = mode_title;
+            change_mode(mode_title);
             game.stage_number = 0;
             end_game_with_score();
             break;
@@ -51,8 +49,7 @@ void start_stage_play() {
     stage_state.clear_sequence.phase = ClearPhase::start;
     reset_player();
     setup_stage();
-    game.game_mode = mode_stage;
-    if (game.bgm_muted != 1) PlaySound(sound_handle(sound_stage_bgm), PlayMode::loop, 1);
+    change_mode(mode_stage);
     // The story's last picture becomes the backdrop of the ready wipe.
     GetDrawScreenGraph(0, 0, 800, 600, screen_capture_image(), 1);
     game.ready_active = 1;

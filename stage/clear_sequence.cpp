@@ -1,5 +1,6 @@
 #include "data/asset_catalogue.h"
 #include "platform/platform.h"
+#include "shell/modes/mode_change.h"
 #include "shell/shared/game_state.h"
 #include "stage/stage_sequences.h"
 #include "stage/stage_sounds.h"
@@ -51,7 +52,7 @@ void step_clear_sequence(ClearSequence& s) {
             break;
         case ClearPhase::done:  // on to the stage advance
             game.clear_active = 0;
-            game.game_mode = mode_stage_advance;
+            change_mode(mode_stage_advance);
             break;
     }
 }

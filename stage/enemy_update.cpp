@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "platform/platform.h"
+#include "shell/modes/mode_change.h"
 #include "shell/shared/game_state.h"
 #include "stage/enemy.h"
 #include "stage/enemy_operations.h"
@@ -52,8 +53,7 @@ bool face_each_other(const Enemy& a, const Enemy& b) {
 
 void lose_stage() {
     start_story(lost_stage_scene);
-    game.game_mode = mode_story;
-    stop_stage_sound(sound_stage_bgm);
+    change_mode(mode_story);
     stop_stage_loops();
     play_effect(sound_goal);
 }

@@ -2,6 +2,7 @@
 
 #include "data/asset_catalogue.h"
 #include "platform/platform.h"
+#include "shell/modes/mode_change.h"
 #include "shell/shared/game_state.h"
 #include "stage/stage_sounds.h"
 #include "story/engine/story_start.h"
@@ -11,16 +12,13 @@ void retry_stage() {
     game.score = game.stage_start_score;
     game.options_open = 0;
     start_story(game.stage_number);
-    game.game_mode = mode_story;
-    stop_stage_sound(sound_stage_bgm);
+    change_mode(mode_story);
 }
 
 void leave_stage_for_title() {
     stop_stage_loops();
     game.options_open = 0;
-    stop_stage_sound(sound_stage_bgm);
-    PlaySound(sound_handle(sound_title_bgm), PlayMode::loop, 1);
-    game.game_mode = mode_title;
+    change_mode(mode_title);
 }
 
 bool run_stage_hot_keys() {

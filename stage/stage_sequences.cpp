@@ -6,6 +6,7 @@
 #include "data/asset_catalogue.h"
 #include "data/save_files.h"
 #include "platform/platform.h"
+#include "shell/modes/mode_change.h"
 #include "shell/shared/game_state.h"
 #include "stage/field_geometry.h"
 #include "stage/player.h"
@@ -52,13 +53,11 @@ void update_game_over() {
         game.capture_screen_request = 1;
         if (r.selection == result_retry) {
             // The lost stage again, through its story scene, with the current score.
-            game.game_mode = mode_story;
+            change_mode(mode_story);
             start_story(r.scene);
         } else {
             game.options_open = 0;
-            stop_stage_sound(sound_stage_bgm);
-            PlaySound(sound_handle(sound_title_bgm), PlayMode::loop, 1);
-            game.game_mode = mode_title;
+            change_mode(mode_title);
         }
     }
 }
@@ -78,7 +77,7 @@ void advance_stage() {
     r.scene = to_closing_scene ? closing_scene : game.stage_number;
     stop_stage_loops();
     save_progress();
-    game.game_mode = mode_story;
+    change_mode(mode_story);
     start_story(r.scene);
 }
 
