@@ -13,8 +13,8 @@
 #include "platform/headless.h"
 #include "platform/image_codec.h"
 #include "platform/platform.h"
-#include "platform/platform_state.h"
 #include "platform/random.h"
+#include "platform/test_hooks.h"
 
 namespace fuzz {
 
@@ -83,14 +83,7 @@ void start_platform(int width, int height) {
     SetDrawTarget(-2);
 }
 
-void set_drawing(bool on) {
-    Surface565& screen = platform_state().back_buffer;
-    if (on) {
-        screen.pixels.resize(static_cast<size_t>(screen.width) * static_cast<size_t>(screen.height));
-    } else {
-        screen.pixels.clear();
-    }
-}
+void set_drawing(bool on) { set_test_screen_drawable(on); }
 
 void begin_run(size_t input_size) {
     set_drawing(input_size % 4 == 0);

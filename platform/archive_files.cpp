@@ -4,8 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <map>
-#include <set>
 #include <utility>
 
 #include "platform/data_files.h"
@@ -13,19 +11,6 @@
 #include "platform/platform.h"
 
 namespace {
-
-// An archive kept open, with what identified its file when it was opened: a
-// file replaced or rewritten since is opened anew.
-struct KeptArchive {
-    ArchiveFile archive;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    struct timespec modified {};
-};
-
-std::map<std::string, KeptArchive> g_archives;  // by absolute host path
-std::set<std::string> g_reported_unreadable;    // archives the log has named once
 
 bool same_file(const KeptArchive& kept, const struct stat& st) {
     return kept.device == st.st_dev && kept.inode == st.st_ino && kept.size == st.st_size &&
@@ -43,18 +28,19 @@ enum class KeptResult { open, absent, full };
 // The archive at `host_path` (a regular file, `st` its status), kept open
 // from an earlier call or opened now with the default key.
 KeptResult kept_archive(const std::string& host_path, const struct stat& st, ArchiveFile*& out) {
-    auto it = g_archives.find(host_path);
-    if (it != g_archives.end()) {
+    std::map<std::string, KeptArchive>& archives = archive_cache().archives;
+    auto it = archives.find(host_path);
+    if (it != archives.end()) {
         if (same_file(it->second, st)) {
             out = &it->second.archive;
             return KeptResult::open;
         }
         close_archive_file(it->second.archive);
-        g_archives.erase(it);
+        archives.erase(it);
     }
     KeptArchive kept;
     if (!open_archive_file(host_path, default_archive_key(), kept.archive)) return KeptResult::absent;
-    if (g_archives.size() >= kMaxOpenArchives) {
+    if (archives.size() >= kMaxOpenArchives) {
         close_archive_file(kept.archive);
         return KeptResult::full;
     }
@@ -67,7 +53,7 @@ KeptResult kept_archive(const std::string& host_path, const struct stat& st, Arc
     kept.inode = opened.st_ino;
     kept.size = opened.st_size;
     kept.modified = opened.st_mtim;
-    ArchiveFile& placed = g_archives.emplace(host_path, std::move(kept)).first->second.archive;
+    ArchiveFile& placed = archives.emplace(host_path, std::move(kept)).first->second.archive;
     out = &placed;
     return KeptResult::open;
 }
@@ -110,6 +96,11 @@ bool is_folder(const std::string& host_path) {
 
 }  // namespace
 
+ArchiveCache& archive_cache() {
+    static ArchiveCache cache;
+    return cache;
+}
+
 bool open_archive_file(const std::string& host_path, const ArchiveKey& key, ArchiveFile& out) {
     close_archive_file(out);
     FILE* f = std::fopen(host_path.c_str(), "rb");
@@ -148,12 +139,12 @@ void close_archive_file(ArchiveFile& archive) {
 }
 
 void reset_archive_cache() {
-    for (auto& [path, kept] : g_archives) close_archive_file(kept.archive);
-    g_archives.clear();
-    g_reported_unreadable.clear();
+    ArchiveCache& cache = archive_cache();
+    for (auto& [path, kept] : cache.archives) close_archive_file(kept.archive);
+    cache = ArchiveCache{};
 }
 
-size_t archive_cache_size() { return g_archives.size(); }
+size_t archive_cache_size() { return archive_cache().archives.size(); }
 
 ArchiveLookup open_from_archive(const std::string& game_path, std::vector<uint8_t>& contents) {
     if (!archive_use_enabled()) return ArchiveLookup::no_archive;
@@ -177,7 +168,7 @@ ArchiveLookup open_from_archive(const std::string& game_path, std::vector<uint8_
                                game_path.c_str(), candidate.c_str());
                     return ArchiveLookup::missing;
                 case KeptResult::absent:
-                    if (LogEnabled() && g_reported_unreadable.insert(candidate).second) {
+                    if (LogEnabled() && archive_cache().reported_unreadable.insert(candidate).second) {
                         LogMessage(LogCategory::data,
                                    "%s: not a readable archive (damaged, or packed with another key); "
                                    "the files are looked for without it",

@@ -12,8 +12,13 @@
 // or the file is missing. An archive that does not check out counts as absent.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +33,24 @@ struct ArchiveFile {
     FILE* file = nullptr;
     ArchiveIndex index;
 };
+
+// An archive kept open, with what identified its file when it was opened: a
+// file replaced or rewritten since is opened anew.
+struct KeptArchive {
+    ArchiveFile archive;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    struct timespec modified {};
+};
+
+// The archives the data-file layer keeps open between calls.
+struct ArchiveCache {
+    std::map<std::string, KeptArchive> archives;  // by absolute host path
+    std::set<std::string> reported_unreadable;    // archives the log has named once
+};
+
+ArchiveCache& archive_cache();
 
 // Opens the archive at `host_path` with `key` (or the fixed key), reading its
 // header and table block. False, with `out` closed, when the file does not

@@ -96,11 +96,11 @@ void headless_pump_messages(PlatformState& p) {
 }
 
 int32_t headless_tick_ms() {
-    const HeadlessState& h = headless_state();
+    HeadlessState& h = headless_state();
     if (!h.config.realtime) return static_cast<int32_t>(h.virtual_ms & 0x7FFFFFFF);
-    static const auto start = std::chrono::steady_clock::now();
+    if (!h.real_start) h.real_start = std::chrono::steady_clock::now();
     const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - *h.real_start).count();
     return static_cast<int32_t>((ms + 10000) & 0x7FFFFFFF);
 }
 

@@ -2,8 +2,10 @@
 // clock, how far the scripted input has been applied and the frames ended.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/headless.h"
@@ -15,6 +17,8 @@ struct HeadlessState {
     std::vector<InputEvent> frame_events;  // those events (kept to reuse their memory)
     int64_t frames_ended = 0;              // frames whose end was answered
     int64_t virtual_ms = 10000;            // the virtual clock
+    // With the real clock: when the clock was first read (it reads 10000 ms then).
+    std::optional<std::chrono::steady_clock::time_point> real_start;
 };
 
 HeadlessState& headless_state();

@@ -19,24 +19,9 @@ namespace {
 // Plain files are read through a window of this many bytes.
 constexpr size_t kWindowBytes = 4096;
 
-// One open data file. An archive member lives wholly in `bytes`; a plain file
-// is read through `file`, with `bytes` holding the part of it read last.
-struct DataFileRecord {
-    bool in_use = false;
-    FILE* file = nullptr;
-    std::vector<uint8_t> bytes;  // file bytes from offset bytes_start on
-    int64_t bytes_start = 0;
-    int64_t size = 0;      // fixed at open; lowered if the file turns out shorter
-    int64_t position = 0;  // offset of the next byte to read
-};
-
-std::array<DataFileRecord, kMaxOpenDataFiles> g_files;
-bool g_use_archive = false;
-std::string g_archive_extension;
-
 DataFileRecord* record_for(int32_t handle) {
     if (handle < 1 || handle > kMaxOpenDataFiles) return nullptr;
-    DataFileRecord& r = g_files[static_cast<size_t>(handle - 1)];
+    DataFileRecord& r = data_file_state().files[static_cast<size_t>(handle - 1)];
     return r.in_use ? &r : nullptr;
 }
 
@@ -127,14 +112,19 @@ void reset_record(DataFileRecord& r) {
 
 }  // namespace
 
+DataFileState& data_file_state() {
+    static DataFileState state;
+    return state;
+}
+
 // ---- the archive hook and the archive settings --------------------------------
 
-bool archive_use_enabled() { return g_use_archive; }
+bool archive_use_enabled() { return data_file_state().use_archive; }
 
-std::string archive_extension() { return g_archive_extension; }
+std::string archive_extension() { return data_file_state().archive_extension; }
 
 int SetUseArchive(int flag) {
-    g_use_archive = flag != 0;
+    data_file_state().use_archive = flag != 0;
     return 0;
 }
 
@@ -144,7 +134,7 @@ int SetArchiveExtension(const char* extension) {
     if (!extension) return -1;
     const size_t length = std::strlen(extension);
     if (length > kMaxArchiveExtensionBytes) return -1;
-    g_archive_extension.assign(extension, length);
+    data_file_state().archive_extension.assign(extension, length);
     return 0;
 }
 
@@ -152,15 +142,17 @@ int SetArchiveExtension(const char* extension) {
 
 int32_t OpenDataFile(const char* path, int) {
     if (!path || !*path) return 0;
+    DataFileState& state = data_file_state();
+    std::array<DataFileRecord, kMaxOpenDataFiles>& files = state.files;
     size_t slot = 0;
-    while (slot < g_files.size() && g_files[slot].in_use) ++slot;
-    if (slot == g_files.size()) {
+    while (slot < files.size() && files[slot].in_use) ++slot;
+    if (slot == files.size()) {
         LogMessage(LogCategory::data, "%s: cannot open: %d data files are open already", path, kMaxOpenDataFiles);
         return 0;
     }
-    DataFileRecord& r = g_files[slot];
+    DataFileRecord& r = files[slot];
 
-    if (g_use_archive) {
+    if (state.use_archive) {
         std::vector<uint8_t> contents;
         switch (open_from_archive(path, contents)) {
             case ArchiveLookup::found:
@@ -281,7 +273,7 @@ int ReadDataLine(char* buffer, int size, int32_t handle) {
 
 bool read_whole_data_file(const char* path, std::vector<uint8_t>& out) {
     if (!path || !*path) return false;
-    if (g_use_archive) {
+    if (data_file_state().use_archive) {
         std::vector<uint8_t> contents;
         switch (open_from_archive(path, contents)) {
             case ArchiveLookup::found:
@@ -328,12 +320,13 @@ int64_t data_file_position(int32_t handle) {
 }
 
 void close_all_data_files() {
-    for (DataFileRecord& r : g_files) {
+    for (DataFileRecord& r : data_file_state().files) {
         if (r.in_use) reset_record(r);
     }
 }
 
 int open_data_file_count() {
+    const std::array<DataFileRecord, kMaxOpenDataFiles>& files = data_file_state().files;
     return static_cast<int>(
-        std::count_if(g_files.begin(), g_files.end(), [](const DataFileRecord& r) { return r.in_use; }));
+        std::count_if(files.begin(), files.end(), [](const DataFileRecord& r) { return r.in_use; }));
 }

@@ -4,7 +4,9 @@
 // sound loaders.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,26 @@ constexpr uint64_t kMaxWholeDataFileBytes = 512ull * 1024 * 1024;
 
 // The longest archive extension SetArchiveExtension accepts, in bytes.
 constexpr size_t kMaxArchiveExtensionBytes = 15;
+
+// One open data file. An archive member lives wholly in `bytes`; a plain file
+// is read through `file`, with `bytes` holding the part of it read last.
+struct DataFileRecord {
+    bool in_use = false;
+    FILE* file = nullptr;
+    std::vector<uint8_t> bytes;  // file bytes from offset bytes_start on
+    int64_t bytes_start = 0;
+    int64_t size = 0;      // fixed at open; lowered if the file turns out shorter
+    int64_t position = 0;  // offset of the next byte to read
+};
+
+// The data-file layer's state: the open files by handle and the archive settings.
+struct DataFileState {
+    std::array<DataFileRecord, kMaxOpenDataFiles> files;  // handle = index + 1
+    bool use_archive = false;
+    std::string archive_extension;
+};
+
+DataFileState& data_file_state();
 
 // The settings made with SetUseArchive and SetArchiveExtension. Archives are
 // off and the extension is empty until the game sets them.

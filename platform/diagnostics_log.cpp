@@ -9,18 +9,10 @@
 
 #include "platform/platform.h"
 
-namespace {
-
-struct DiagnosticsLog {
-    FILE* out = nullptr;
-    bool owns_file = false;
-    int64_t frame = -1;  // -1 before the first frame
-    std::array<int64_t, static_cast<size_t>(LogCategory::count)> counts{};
-};
-
-DiagnosticsLog g_log;
-
-}  // namespace
+DiagnosticsLogState& diagnostics_log_state() {
+    static DiagnosticsLogState state;
+    return state;
+}
 
 const char* log_category_name(LogCategory category) {
     switch (category) {
@@ -46,11 +38,12 @@ const char* log_category_name(LogCategory category) {
 
 bool open_diagnostics_log(const std::string& path, std::string& error) {
     close_diagnostics_log();
-    const int64_t frame = g_log.frame;
-    g_log = DiagnosticsLog{};
-    g_log.frame = frame;
+    DiagnosticsLogState& state = diagnostics_log_state();
+    const int64_t frame = state.frame;
+    state = DiagnosticsLogState{};
+    state.frame = frame;
     if (path == "-") {
-        g_log.out = stderr;
+        state.out = stderr;
         return true;
     }
     FILE* f = std::fopen(path.c_str(), "w");
@@ -58,54 +51,57 @@ bool open_diagnostics_log(const std::string& path, std::string& error) {
         error = path + ": cannot write the log: " + std::strerror(errno);
         return false;
     }
-    g_log.out = f;
-    g_log.owns_file = true;
+    state.out = f;
+    state.owns_file = true;
     return true;
 }
 
 void close_diagnostics_log() {
-    if (!g_log.out) return;
+    DiagnosticsLogState& state = diagnostics_log_state();
+    if (!state.out) return;
     std::string summary;
     int64_t total = 0;
-    for (size_t i = 0; i < g_log.counts.size(); ++i) {
-        if (g_log.counts[i] == 0) continue;
-        total += g_log.counts[i];
+    for (size_t i = 0; i < state.counts.size(); ++i) {
+        if (state.counts[i] == 0) continue;
+        total += state.counts[i];
         summary += std::string(summary.empty() ? "" : ", ") + log_category_name(static_cast<LogCategory>(i)) + " " +
-                   std::to_string(g_log.counts[i]);
+                   std::to_string(state.counts[i]);
     }
-    std::fprintf(g_log.out, "summary: %lld line%s%s%s%s\n", static_cast<long long>(total), total == 1 ? "" : "s",
+    std::fprintf(state.out, "summary: %lld line%s%s%s%s\n", static_cast<long long>(total), total == 1 ? "" : "s",
                  summary.empty() ? "" : " (", summary.c_str(), summary.empty() ? "" : ")");
-    if (g_log.owns_file)
-        std::fclose(g_log.out);
+    if (state.owns_file)
+        std::fclose(state.out);
     else
-        std::fflush(g_log.out);
-    g_log.out = nullptr;
+        std::fflush(state.out);
+    state.out = nullptr;
 }
 
-void set_diagnostics_frame(int64_t frame) { g_log.frame = frame; }
+void set_diagnostics_frame(int64_t frame) { diagnostics_log_state().frame = frame; }
 
-int64_t diagnostics_frame() { return g_log.frame; }
+int64_t diagnostics_frame() { return diagnostics_log_state().frame; }
 
 int64_t diagnostics_count(LogCategory category) {
+    const DiagnosticsLogState& state = diagnostics_log_state();
     const auto i = static_cast<size_t>(category);
-    return i < g_log.counts.size() ? g_log.counts[i] : 0;
+    return i < state.counts.size() ? state.counts[i] : 0;
 }
 
-bool LogEnabled() { return g_log.out != nullptr; }
+bool LogEnabled() { return diagnostics_log_state().out != nullptr; }
 
 void LogMessage(LogCategory category, const char* format, ...) {
-    if (!g_log.out || !format) return;
+    DiagnosticsLogState& state = diagnostics_log_state();
+    if (!state.out || !format) return;
     const auto i = static_cast<size_t>(category);
-    if (i < g_log.counts.size()) ++g_log.counts[i];
-    if (g_log.frame < 0)
-        std::fprintf(g_log.out, "[start-up] ");
+    if (i < state.counts.size()) ++state.counts[i];
+    if (state.frame < 0)
+        std::fprintf(state.out, "[start-up] ");
     else
-        std::fprintf(g_log.out, "[frame %lld] ", static_cast<long long>(g_log.frame));
-    std::fprintf(g_log.out, "%s: ", log_category_name(category));
+        std::fprintf(state.out, "[frame %lld] ", static_cast<long long>(state.frame));
+    std::fprintf(state.out, "%s: ", log_category_name(category));
     va_list args;
     va_start(args, format);
-    std::vfprintf(g_log.out, format, args);
+    std::vfprintf(state.out, format, args);
     va_end(args);
-    std::fputc('\n', g_log.out);
-    if (!g_log.owns_file) std::fflush(g_log.out);
+    std::fputc('\n', state.out);
+    if (!state.owns_file) std::fflush(state.out);
 }

@@ -4,10 +4,22 @@
 // instead of dropping it; the game itself still shows nothing.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "platform/platform.h"
+
+// The log's state: where it writes, the frame it prints and the lines counted.
+struct DiagnosticsLogState {
+    FILE* out = nullptr;  // null while the log is off
+    bool owns_file = false;
+    int64_t frame = -1;  // -1 before the first frame
+    std::array<int64_t, static_cast<size_t>(LogCategory::count)> counts{};
+};
+
+DiagnosticsLogState& diagnostics_log_state();
 
 const char* log_category_name(LogCategory category);
 

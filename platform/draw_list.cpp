@@ -10,20 +10,6 @@
 
 namespace {
 
-bool deferred = false;
-bool clear_pending = false;
-std::vector<DrawOp> pending;
-
-// What the back buffer holds while shown_valid: a clear, then these draws
-// (with the pixels each can change), rasterised into shown_pixels.
-std::vector<DrawOp> shown;
-std::vector<DrawBounds> shown_bounds;
-bool shown_valid = false;
-const uint16_t* shown_pixels = nullptr;
-int shown_width = 0, shown_height = 0;
-bool partial_redraw = true;
-int64_t partial_redraws = 0;
-
 // A list this long (frames drawn over one another) is no longer kept.
 constexpr size_t kMostShownDraws = 4096;
 // More separate places than this are drawn as the one rectangle around them.
@@ -35,9 +21,10 @@ Surface565* back_buffer() {
 }
 
 void forget_shown() {
-    shown_valid = false;
-    shown.clear();
-    shown_bounds.clear();
+    DrawListState& list = draw_list_state();
+    list.shown_valid = false;
+    list.shown.clear();
+    list.shown_bounds.clear();
 }
 
 // A draw that writes every pixel of the surface without reading it: the clear
@@ -104,6 +91,7 @@ std::vector<DrawBounds> separate(std::vector<DrawBounds> rects) {
 
 // The whole frame: the clear (unless the first draw covers it), then every draw.
 void draw_whole(Surface565& dst) {
+    const std::vector<DrawOp>& pending = draw_list_state().pending;
     if (pending.empty() || !covers_whole_surface(dst, pending.front())) fill_surface(dst, 0);
     for (const DrawOp& op : pending) run_draw_op(dst, op);
 }
@@ -144,6 +132,10 @@ void pair_equal_draws(const DrawOp* a, size_t na, const DrawOp* b, size_t nb, st
 // or changed) sees the same draws in the same order and is left as it is.
 // False when that is no cheaper than drawing the whole frame.
 bool draw_changes(Surface565& dst, const std::vector<DrawBounds>& bounds) {
+    DrawListState& list = draw_list_state();
+    const std::vector<DrawOp>& shown = list.shown;
+    const std::vector<DrawBounds>& shown_bounds = list.shown_bounds;
+    const std::vector<DrawOp>& pending = list.pending;
     const size_t old_count = shown.size(), new_count = pending.size();
     const size_t common = std::min(old_count, new_count);
     size_t prefix = 0;
@@ -179,50 +171,57 @@ bool draw_changes(Surface565& dst, const std::vector<DrawBounds>& bounds) {
     }
     dst.clip_x0 = dst.clip_y0 = 0;
     dst.clip_x1 = dst.clip_y1 = INT32_MAX;
-    ++partial_redraws;
+    ++list.partial_redraws;
     return true;
 }
 
 }  // namespace
 
-bool drawing_deferred() { return deferred; }
+DrawListState& draw_list_state() {
+    static DrawListState state;
+    return state;
+}
+
+bool drawing_deferred() { return draw_list_state().deferred; }
 
 void set_drawing_deferred(bool on) {
     if (!on) finish_drawing();
-    deferred = on;
+    draw_list_state().deferred = on;
     forget_shown();
 }
 
 void set_partial_redraw(bool on) {
-    partial_redraw = on;
+    draw_list_state().partial_redraw = on;
     forget_shown();
 }
 
-int64_t partial_redraw_count() { return partial_redraws; }
+int64_t partial_redraw_count() { return draw_list_state().partial_redraws; }
 
 void back_buffer_written() { forget_shown(); }
 
 void clear_back_buffer() {
     Surface565* dst = back_buffer();
     if (!dst) return;
-    if (!deferred) {
+    DrawListState& list = draw_list_state();
+    if (!list.deferred) {
         fill_surface(*dst, 0);
         forget_shown();
         return;
     }
-    pending.clear();
-    clear_pending = true;
+    list.pending.clear();
+    list.clear_pending = true;
 }
 
 void submit_draw(DrawOp op) {
     Surface565* dst = back_buffer();
     if (!dst) return;
-    if (!deferred) {
+    DrawListState& list = draw_list_state();
+    if (!list.deferred) {
         run_draw_op(*dst, op);
         forget_shown();
         return;
     }
-    pending.push_back(std::move(op));
+    list.pending.push_back(std::move(op));
 }
 
 void finish_drawing() {
@@ -231,13 +230,16 @@ void finish_drawing() {
         discard_drawing();
         return;
     }
-    if (!clear_pending) {
+    DrawListState& list = draw_list_state();
+    std::vector<DrawOp>& pending = list.pending;
+    std::vector<DrawOp>& shown = list.shown;
+    if (!list.clear_pending) {
         // Draws on top of what the buffer holds: the list it holds grows by them.
         for (const DrawOp& op : pending) {
             run_draw_op(*dst, op);
-            if (shown_valid) shown_bounds.push_back(draw_op_bounds(*dst, op));
+            if (list.shown_valid) list.shown_bounds.push_back(draw_op_bounds(*dst, op));
         }
-        if (shown_valid) {
+        if (list.shown_valid) {
             for (DrawOp& op : pending) shown.push_back(std::move(op));
         }
         pending.clear();
@@ -248,22 +250,23 @@ void finish_drawing() {
     std::vector<DrawBounds> bounds;
     bounds.reserve(pending.size());
     for (const DrawOp& op : pending) bounds.push_back(draw_op_bounds(*dst, op));
-    const bool same_buffer =
-        shown_valid && shown_pixels == dst->pixels.data() && shown_width == dst->width && shown_height == dst->height;
-    if (!(partial_redraw && same_buffer && draw_changes(*dst, bounds))) draw_whole(*dst);
-    clear_pending = false;
+    const bool same_buffer = list.shown_valid && list.shown_pixels == dst->pixels.data() &&
+                             list.shown_width == dst->width && list.shown_height == dst->height;
+    if (!(list.partial_redraw && same_buffer && draw_changes(*dst, bounds))) draw_whole(*dst);
+    list.clear_pending = false;
     std::swap(shown, pending);
     pending.clear();
-    shown_bounds = std::move(bounds);
-    shown_valid = true;
-    shown_pixels = dst->pixels.data();
-    shown_width = dst->width;
-    shown_height = dst->height;
+    list.shown_bounds = std::move(bounds);
+    list.shown_valid = true;
+    list.shown_pixels = dst->pixels.data();
+    list.shown_width = dst->width;
+    list.shown_height = dst->height;
 }
 
 void discard_drawing() {
-    pending.clear();
-    clear_pending = false;
+    DrawListState& list = draw_list_state();
+    list.pending.clear();
+    list.clear_pending = false;
     forget_shown();
 }
 

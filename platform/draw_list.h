@@ -44,6 +44,25 @@ struct DrawOp {
     std::string text;                        // text (Shift-JIS)
 };
 
+// The list's state: what is recorded for the frame being drawn, and what the
+// back buffer holds from the frame drawn before.
+struct DrawListState {
+    bool deferred = false;       // draws are recorded rather than rasterised
+    bool clear_pending = false;  // the recorded frame starts with a clear
+    std::vector<DrawOp> pending;
+    // What the back buffer holds while shown_valid: a clear, then these draws
+    // (with the pixels each can change), rasterised into shown_pixels.
+    std::vector<DrawOp> shown;
+    std::vector<DrawBounds> shown_bounds;
+    bool shown_valid = false;
+    const uint16_t* shown_pixels = nullptr;
+    int shown_width = 0, shown_height = 0;
+    bool partial_redraw = true;   // redraw only what changed (set_partial_redraw)
+    int64_t partial_redraws = 0;  // frames drawn only where they changed
+};
+
+DrawListState& draw_list_state();
+
 // True while draws are recorded rather than rasterised (between InitPlatform
 // and ShutdownPlatform).
 bool drawing_deferred();

@@ -10,6 +10,7 @@
 #include "platform/data_files.h"
 #include "platform/draw_list.h"
 #include "platform/image_codec.h"
+#include "platform/picture_store.h"
 #include "platform/platform.h"
 #include "platform/platform_state.h"
 
@@ -26,33 +27,15 @@ const char* picture_failure(const std::vector<uint8_t>& bytes) {
     return "not a PNG, JPEG or BMP picture";
 }
 
-// A picture read from a file is decoded at its first use (drawn, measured or
-// copied into): until then only the file's bytes are held. The game loads
-// every picture it has at start and a scene shows few of them; one never used
-// costs its file's size instead of its 32-bit pixels and its decoding time.
-struct Undecoded {
-    std::vector<uint8_t> bytes;
-    std::string path;
-    int32_t colour_key = -1;  // the colour key in force when it was loaded
-};
-
-// Handles are 1-based indices; a freed handle's place is reused. The picture
-// is shared so that a recorded draw keeps it alive after FreeImage.
-struct PictureSlot {
-    std::shared_ptr<Picture> picture;
-    std::unique_ptr<Undecoded> undecoded;
-};
-std::vector<PictureSlot> pictures;
-std::vector<int> free_handles;
-
 // The picture behind a handle, decoded now if it was not yet. A picture whose
 // data does not decode is left empty (logged once): it is then refused
 // everywhere, as a handle that never loaded is.
 Picture* picture_at(int handle) {
+    std::vector<PictureSlot>& pictures = picture_store().pictures;
     if (handle <= 0 || handle > static_cast<int>(pictures.size())) return nullptr;
     PictureSlot& slot = pictures[handle - 1];
     if (slot.undecoded) {
-        const std::unique_ptr<Undecoded> file = std::move(slot.undecoded);
+        const std::unique_ptr<UndecodedPicture> file = std::move(slot.undecoded);
         if (!decode_picture(file->bytes.data(), file->bytes.size(), file->colour_key, *slot.picture)) {
             LogMessage(LogCategory::data, "%s: cannot decode: %s", file->path.c_str(), picture_failure(file->bytes));
         }
@@ -63,19 +46,20 @@ Picture* picture_at(int handle) {
 std::shared_ptr<const Picture> picture_of(int handle) {
     const Picture* picture = picture_at(handle);
     if (!picture || picture->width <= 0 || picture->height <= 0) return nullptr;
-    return pictures[handle - 1].picture;
+    return picture_store().pictures[handle - 1].picture;
 }
 
-int store_picture(std::shared_ptr<Picture> picture, std::unique_ptr<Undecoded> undecoded = nullptr) {
+int store_picture(std::shared_ptr<Picture> picture, std::unique_ptr<UndecodedPicture> undecoded = nullptr) {
+    PictureStore& store = picture_store();
     PictureSlot slot{std::move(picture), std::move(undecoded)};
-    if (!free_handles.empty()) {
-        const int handle = free_handles.back();
-        free_handles.pop_back();
-        pictures[handle - 1] = std::move(slot);
+    if (!store.free_handles.empty()) {
+        const int handle = store.free_handles.back();
+        store.free_handles.pop_back();
+        store.pictures[handle - 1] = std::move(slot);
         return handle;
     }
-    pictures.push_back(std::move(slot));
-    return static_cast<int>(pictures.size());
+    store.pictures.push_back(std::move(slot));
+    return static_cast<int>(store.pictures.size());
 }
 
 Surface565* draw_target() {
@@ -84,6 +68,11 @@ Surface565* draw_target() {
 }
 
 }  // namespace
+
+PictureStore& picture_store() {
+    static PictureStore store;
+    return store;
+}
 
 Colour MakeColour(int r, int g, int b) {
     return (static_cast<Colour>(std::clamp(r, 0, 255)) << 16) | (static_cast<Colour>(std::clamp(g, 0, 255)) << 8) |
@@ -116,7 +105,7 @@ int SetBlendMode(BlendMode mode, int parameter) {
 
 int LoadImageFile(const char* path, int) {
     if (!path) return -1;
-    auto file = std::make_unique<Undecoded>();
+    auto file = std::make_unique<UndecodedPicture>();
     if (!read_whole_data_file(path, file->bytes)) return -1;
     // What is not a picture at all, or has a header the decoder refuses, fails
     // here; the pixel data is decoded at the picture's first use.
@@ -130,11 +119,12 @@ int LoadImageFile(const char* path, int) {
 }
 
 int FreeImage(int handle, int) {
-    if (handle <= 0 || handle > static_cast<int>(pictures.size()) || !pictures[handle - 1].picture) {
+    PictureStore& store = picture_store();
+    if (handle <= 0 || handle > static_cast<int>(store.pictures.size()) || !store.pictures[handle - 1].picture) {
         return -1;
     }
-    pictures[handle - 1] = PictureSlot{};
-    free_handles.push_back(handle);
+    store.pictures[handle - 1] = PictureSlot{};
+    store.free_handles.push_back(handle);
     return 0;
 }
 

@@ -17,6 +17,7 @@
 #include "platform/diagnostics_log.h"
 #include "platform/folder_checks.h"
 #include "platform/library_versions.h"
+#include "platform/launch_state.h"
 #include "platform/path_resolution.h"
 #include "platform/platform.h"
 #include "platform/platform_state.h"
@@ -28,17 +29,6 @@
 #endif
 
 namespace {
-
-// What PrepareLaunch found, for FinishLaunch.
-struct Launch {
-    bool started = false;       // the checks passed and the game was started
-    bool display = false;       // a display can show message boxes
-    std::string settings_path;  // empty: no folder for the settings
-    std::string settings_text;  // the file as read ("" when missing)
-    PortSettings settings;      // as read (damaged lines dropped)
-};
-
-Launch g_launch;
 
 std::string absolute_path(const std::string& path) {
     std::error_code ec;
@@ -55,7 +45,7 @@ std::string absolute_path(const std::string& path) {
 int stop(const std::string& message) {
     std::fprintf(stderr, "quillondra: %s\n", message.c_str());
     LogMessage(LogCategory::system, "%s", message.c_str());
-    if (g_launch.display) sdl_show_error_box("Quillondra", message);
+    if (launch_state().display) sdl_show_error_box("Quillondra", message);
     close_diagnostics_log();
     return 1;
 }
@@ -81,28 +71,30 @@ DesktopSettings desktop_settings(const PortSettings& file, const PlayerOptions& 
 }
 
 void read_settings() {
-    g_launch.settings_path = port_settings_path(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    LaunchState& launch = launch_state();
+    launch.settings_path = port_settings_path(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     int damaged = 0;
-    if (!g_launch.settings_path.empty() && read_text_file(g_launch.settings_path, g_launch.settings_text)) {
-        g_launch.settings = parse_port_settings(g_launch.settings_text, damaged);
-        LogMessage(LogCategory::system, "settings read from %s", g_launch.settings_path.c_str());
+    if (!launch.settings_path.empty() && read_text_file(launch.settings_path, launch.settings_text)) {
+        launch.settings = parse_port_settings(launch.settings_text, damaged);
+        LogMessage(LogCategory::system, "settings read from %s", launch.settings_path.c_str());
         if (damaged) {
             LogMessage(LogCategory::system, "%s: %d damaged line%s ignored (rewritten when the game ends)",
-                       g_launch.settings_path.c_str(), damaged, damaged == 1 ? "" : "s");
+                       launch.settings_path.c_str(), damaged, damaged == 1 ? "" : "s");
         }
     } else {
-        g_launch.settings_text.clear();
-        g_launch.settings = PortSettings{};
+        launch.settings_text.clear();
+        launch.settings = PortSettings{};
         LogMessage(LogCategory::system, "no settings file%s%s: defaults used",
-                   g_launch.settings_path.empty() ? "" : " at ", g_launch.settings_path.c_str());
+                   launch.settings_path.empty() ? "" : " at ", launch.settings_path.c_str());
     }
 }
 
 // Keeps what the player changed in the window while playing (the command
 // line's choices are for one run only and are not kept).
 void write_settings() {
-    if (g_launch.settings_path.empty()) return;
-    PortSettings kept = g_launch.settings;
+    const LaunchState& launch = launch_state();
+    if (launch.settings_path.empty()) return;
+    PortSettings kept = launch.settings;
     const DesktopChanges& changes = platform_state().desktop_changes;
     if (changes.fullscreen_changed) kept.fullscreen = changes.fullscreen;
     if (changes.size_changed && changes.window_width > 0 && changes.window_height > 0) {
@@ -110,10 +102,10 @@ void write_settings() {
         kept.window_height = changes.window_height;
     }
     const std::string text = format_port_settings(kept);
-    if (text == g_launch.settings_text) return;
+    if (text == launch.settings_text) return;
     std::string error;
-    if (write_text_file_atomically(g_launch.settings_path, text, error)) {
-        LogMessage(LogCategory::system, "settings written to %s", g_launch.settings_path.c_str());
+    if (write_text_file_atomically(launch.settings_path, text, error)) {
+        LogMessage(LogCategory::system, "settings written to %s", launch.settings_path.c_str());
     } else {
         LogMessage(LogCategory::system, "settings not kept: %s", error.c_str());
     }
@@ -121,8 +113,14 @@ void write_settings() {
 
 }  // namespace
 
+LaunchState& launch_state() {
+    static LaunchState state;
+    return state;
+}
+
 int PrepareLaunch(int argc, char** argv, LaunchRequest* request) {
-    g_launch = Launch{};
+    LaunchState& launch = launch_state();
+    launch = LaunchState{};
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i] ? argv[i] : "");
     const CommandLine command_line = parse_command_line(arguments);
@@ -152,7 +150,7 @@ int PrepareLaunch(int argc, char** argv, LaunchRequest* request) {
 
     // Nothing is created before every check has passed.
     const std::string display_problem = sdl_display_problem();
-    g_launch.display = display_problem.empty();
+    launch.display = display_problem.empty();
     const std::string data_folder = absolute_path(options.data_dir.empty() ? "." : options.data_dir);
     if (const std::string problem = data_folder_problem(data_folder); !problem.empty()) return stop(problem);
     const SaveLocation save = choose_save_location(data_folder, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
@@ -175,7 +173,7 @@ int PrepareLaunch(int argc, char** argv, LaunchRequest* request) {
 
     read_settings();
     PlatformState& platform = platform_state();
-    platform.desktop = desktop_settings(g_launch.settings, options, save.folder);
+    platform.desktop = desktop_settings(launch.settings, options, save.folder);
     platform.desktop_changes = DesktopChanges{};
     set_master_volume(platform.desktop.volume);
     LogMessage(LogCategory::video, "window %dx%d%s, filter %s; sound %s, volume %d", platform.desktop.window_width,
@@ -187,12 +185,13 @@ int PrepareLaunch(int argc, char** argv, LaunchRequest* request) {
         request->scene = options.scene;
         request->stage = options.stage;
     }
-    g_launch.started = true;
+    launch.started = true;
     return -1;
 }
 
 int FinishLaunch(int exit_code) {
-    if (g_launch.started) {
+    LaunchState& launch = launch_state();
+    if (launch.started) {
         const PlatformState& platform = platform_state();
         if (exit_code == -1) {
             const std::string message =
@@ -200,12 +199,12 @@ int FinishLaunch(int exit_code) {
                 (platform.start_error.empty() ? std::string("the platform did not start") : platform.start_error);
             std::fprintf(stderr, "quillondra: %s\n", message.c_str());
             LogMessage(LogCategory::system, "%s", message.c_str());
-            if (g_launch.display) sdl_show_error_box("Quillondra", message);
+            if (launch.display) sdl_show_error_box("Quillondra", message);
         } else {
             write_settings();
         }
     }
-    g_launch.started = false;
+    launch.started = false;
     close_diagnostics_log();
     return exit_code;
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/midi_synth_state.h"
 #include "platform/mixer.h"
 #include "platform/platform.h"
 
@@ -26,10 +27,6 @@ namespace {
 // plays once even so.
 constexpr int64_t kShortestLoopUs = 100000;
 
-fluid_settings_t* settings = nullptr;
-fluid_synth_t* synth = nullptr;
-bool synth_failed = false;
-
 void silence_fluidsynth_log() {
     for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level) {
         fluid_set_log_function(level, nullptr, nullptr);
@@ -37,31 +34,32 @@ void silence_fluidsynth_log() {
 }
 
 bool start_synth() {
-    if (synth) return true;
-    if (synth_failed) return false;
+    SynthState& s = synth_state();
+    if (s.synth) return true;
+    if (s.failed) return false;
     const std::string soundfont = find_general_midi_soundfont();
     if (soundfont.empty()) {
         LogMessage(LogCategory::audio,
                    "MIDI music is silent: no General MIDI SoundFont found (Debian: timgm6mb-soundfont)");
-        synth_failed = true;
+        s.failed = true;
         return false;
     }
     silence_fluidsynth_log();
-    settings = new_fluid_settings();
-    if (settings) {
-        fluid_settings_setnum(settings, "synth.sample-rate", kMixRate);
-        fluid_settings_setint(settings, "synth.cpu-cores", 1);
+    s.settings = new_fluid_settings();
+    if (s.settings) {
+        fluid_settings_setnum(s.settings, "synth.sample-rate", kMixRate);
+        fluid_settings_setint(s.settings, "synth.cpu-cores", 1);
         // The synthesiser's default gain (0.2) leaves General MIDI music well
         // below the level of the Ogg tracks.
-        fluid_settings_setnum(settings, "synth.gain", 0.5);
+        fluid_settings_setnum(s.settings, "synth.gain", 0.5);
         // The player advances with the samples rendered, not with a system timer.
-        fluid_settings_setstr(settings, "player.timing-source", "sample");
-        synth = new_fluid_synth(settings);
+        fluid_settings_setstr(s.settings, "player.timing-source", "sample");
+        s.synth = new_fluid_synth(s.settings);
     }
-    if (!synth || fluid_synth_sfload(synth, soundfont.c_str(), 1) == FLUID_FAILED) {
+    if (!s.synth || fluid_synth_sfload(s.synth, soundfont.c_str(), 1) == FLUID_FAILED) {
         LogMessage(LogCategory::audio, "MIDI music is silent: the synthesiser could not load %s", soundfont.c_str());
         release_midi_synth();
-        synth_failed = true;
+        s.failed = true;
         return false;
     }
     return true;
@@ -139,6 +137,12 @@ bool walk_track(const uint8_t* bytes, size_t pos, size_t end, uint64_t& ticks, i
 
 }  // namespace
 
+// Never destroyed: the audio device's thread may still render as the program exits.
+SynthState& synth_state() {
+    static SynthState* const state = new SynthState;
+    return *state;
+}
+
 int64_t midi_least_duration_us(const uint8_t* bytes, size_t size) {
     if (!bytes || size < 14 || std::memcmp(bytes, "MThd", 4) != 0) return -1;
     const uint32_t header = be32(bytes + 4);
@@ -186,6 +190,7 @@ std::string find_general_midi_soundfont() {
 MidiTrack* midi_open(const uint8_t* bytes, size_t size, bool looping) {
     const int64_t duration = midi_least_duration_us(bytes, size);
     if (duration < 0 || !start_synth()) return nullptr;
+    fluid_synth_t* synth = synth_state().synth;
     fluid_synth_system_reset(synth);
     fluid_player_t* player = new_fluid_player(synth);
     if (!player) return nullptr;
@@ -198,12 +203,14 @@ MidiTrack* midi_open(const uint8_t* bytes, size_t size, bool looping) {
 }
 
 int midi_render(MidiTrack* track, int16_t* out, int frames) {
-    if (!track || !synth || !out || frames <= 0) return 0;
+    SynthState& s = synth_state();
+    if (!track || !s.synth || !out || frames <= 0) return 0;
     if (fluid_player_get_status(track->player) == FLUID_PLAYER_DONE) return 0;
-    static thread_local std::vector<float> left, right;
+    std::vector<float>& left = s.left;
+    std::vector<float>& right = s.right;
     left.assign(static_cast<size_t>(frames), 0.0f);
     right.assign(static_cast<size_t>(frames), 0.0f);
-    if (fluid_synth_write_float(synth, frames, left.data(), 0, 1, right.data(), 0, 1) != FLUID_OK) {
+    if (fluid_synth_write_float(s.synth, frames, left.data(), 0, 1, right.data(), 0, 1) != FLUID_OK) {
         return 0;
     }
     auto to_sample = [](float f) {
@@ -227,14 +234,13 @@ void midi_close(MidiTrack* track) {
         fluid_player_stop(track->player);
         delete_fluid_player(track->player);
     }
-    if (synth) fluid_synth_system_reset(synth);
+    if (synth_state().synth) fluid_synth_system_reset(synth_state().synth);
     delete track;
 }
 
 void release_midi_synth() {
-    if (synth) delete_fluid_synth(synth);
-    if (settings) delete_fluid_settings(settings);
-    synth = nullptr;
-    settings = nullptr;
-    synth_failed = false;
+    SynthState& s = synth_state();
+    if (s.synth) delete_fluid_synth(s.synth);
+    if (s.settings) delete_fluid_settings(s.settings);
+    s = SynthState{};
 }

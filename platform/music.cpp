@@ -8,21 +8,13 @@
 
 #include "platform/audio_system.h"
 #include "platform/midi_synth.h"
+#include "platform/music_state.h"
 #include "platform/platform.h"
 #include "platform/sound_decode.h"
 #include "platform/sound_events.h"
 #include "platform/sound_files.h"
 
 namespace {
-
-struct MusicTrack {
-    std::string path;
-    bool looping = false;
-    SoundStream stream;         // Ogg Vorbis or WAVE
-    MidiTrack* midi = nullptr;  // or MIDI
-};
-
-std::unique_ptr<MusicTrack> current;  // the track in the slot (main thread)
 
 // Runs on whichever thread mixes, under the audio lock.
 int pull_music(void* context, int16_t* out, int frames) {
@@ -43,6 +35,7 @@ int pull_music(void* context, int16_t* out, int frames) {
 }
 
 bool attached(const Mixer& mixer) {
+    const std::unique_ptr<MusicTrack>& current = music_state().current;
     return current && mixer.stream.context == current.get() && mixer.stream.pull == pull_music;
 }
 
@@ -52,7 +45,12 @@ void free_track(std::unique_ptr<MusicTrack> track) {
 
 }  // namespace
 
-std::string current_music_path() { return IsMusicPlaying() ? current->path : std::string(); }
+MusicState& music_state() {
+    static MusicState state;
+    return state;
+}
+
+std::string current_music_path() { return IsMusicPlaying() ? music_state().current->path : std::string(); }
 
 void release_music() {
     StopMusic();
@@ -76,8 +74,9 @@ int PlayMusicFile(const char* path, PlayMode mode) {
     }
     {
         MixerAccess access = access_mixer();
-        current = std::move(track);
-        access.mixer.stream = PulledStream{pull_music, current.get(), true, 255};
+        MusicState& music = music_state();
+        music.current = std::move(track);
+        access.mixer.stream = PulledStream{pull_music, music.current.get(), true, 255};
     }
     if (mode == PlayMode::wait) {
         wait_for_sound_end(
@@ -98,7 +97,7 @@ int StopMusic() {
     {
         MixerAccess access = access_mixer();
         if (attached(access.mixer)) access.mixer.stream = PulledStream{};
-        old = std::move(current);
+        old = std::move(music_state().current);
     }
     // Freed outside the lock: the mixer no longer knows it.
     free_track(std::move(old));

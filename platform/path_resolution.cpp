@@ -40,30 +40,11 @@ std::string folded_name(std::string_view name) {
     return key;
 }
 
-// Folder listings, kept between lookups: for each folder, its entries by
-// folded name (the first in byte order when several fold alike). A listing is
-// read again whenever the folder's modification or change time, or the folder
-// itself, differs from when it was read, so files added later are found. File
-// times are coarse (a change a few milliseconds after the listing was read
-// can leave them as they were), so a listing of a folder changed within the
-// last two seconds is not kept at all.
-struct Listing {
-    dev_t device = 0;
-    ino_t inode = 0;
-    timespec modified{};
-    timespec changed{};
-    bool settled = false;
-    std::unordered_map<std::string, std::string> by_folded_name;
-};
-
 bool changed_lately(const timespec& t) {
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     return now.tv_sec - t.tv_sec < 2;
 }
-
-std::mutex listings_lock;
-std::unordered_map<std::string, Listing> listings;
 
 bool same_time(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
@@ -72,15 +53,17 @@ bool same_time(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_s
 std::string find_ignoring_case(const std::string& dir, const std::string& name) {
     const std::string folder = dir.empty() ? "." : dir;
     struct stat st;
-    std::lock_guard<std::mutex> hold(listings_lock);
+    PathResolutionState& state = path_resolution_state();
+    std::lock_guard<std::mutex> hold(state.listings_lock);
+    std::unordered_map<std::string, FolderListing>& listings = state.listings;
     if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
         listings.erase(folder);
         return {};
     }
-    Listing& listing = listings[folder];
+    FolderListing& listing = listings[folder];
     if (listing.device != st.st_dev || listing.inode != st.st_ino || !same_time(listing.modified, st.st_mtim) ||
         !same_time(listing.changed, st.st_ctim) || !listing.settled) {
-        listing = Listing{};
+        listing = FolderListing{};
         DIR* d = ::opendir(folder.c_str());
         if (!d) {
             listings.erase(folder);
@@ -110,29 +93,33 @@ std::string join(const std::string& dir, const std::string& name) {
     return dir + '/' + name;
 }
 
-std::string g_save_folder;
-
 // "save/rest" as a path into the save folder set by set_save_folder; empty
 // when the path does not lead into the save folder or none is set.
 std::string into_save_folder(const std::string& path) {
-    if (g_save_folder.empty() || path.empty() || path.front() == '/') return {};
+    const std::string& save_folder = path_resolution_state().save_folder;
+    if (save_folder.empty() || path.empty() || path.front() == '/') return {};
     const size_t slash = path.find('/');
     const std::string first = path.substr(0, slash);
     if (folded_name(first) != "save") return {};
-    if (slash == std::string::npos) return g_save_folder;
-    return join(g_save_folder, path.substr(slash + 1));
+    if (slash == std::string::npos) return save_folder;
+    return join(save_folder, path.substr(slash + 1));
 }
 
 }  // namespace
 
-void set_save_folder(const std::string& host_folder) { g_save_folder = host_folder; }
+PathResolutionState& path_resolution_state() {
+    static PathResolutionState state;
+    return state;
+}
+
+void set_save_folder(const std::string& host_folder) { path_resolution_state().save_folder = host_folder; }
 
 bool is_save_game_path(const std::string& game_path) {
     const size_t end = game_path.find_first_of("\\/");
     return folded_name(game_path.substr(0, end)) == "save";
 }
 
-const std::string& save_folder_override() { return g_save_folder; }
+const std::string& save_folder_override() { return path_resolution_state().save_folder; }
 
 std::string resolve_in_folder(const std::string& host_folder, const std::string& name, bool* found) {
     std::string path = join(host_folder, name);

@@ -4,7 +4,12 @@
 // does not must find "GRA\Title.PNG" as gra/title.png.
 #pragma once
 
+#include <sys/types.h>
+
+#include <ctime>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 
 // Returns the host path to open for a game path:
 // - backslashes and slashes both separate components; the result uses '/';
@@ -40,3 +45,28 @@ void set_save_folder(const std::string& host_folder);
 // letter case).
 bool is_save_game_path(const std::string& game_path);
 const std::string& save_folder_override();
+
+// Folder listings, kept between lookups: for each folder, its entries by
+// folded name (the first in byte order when several fold alike). A listing is
+// read again whenever the folder's modification or change time, or the folder
+// itself, differs from when it was read, so files added later are found. File
+// times are coarse (a change a few milliseconds after the listing was read
+// can leave them as they were), so a listing of a folder changed within the
+// last two seconds is not kept at all.
+struct FolderListing {
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec modified{};
+    timespec changed{};
+    bool settled = false;
+    std::unordered_map<std::string, std::string> by_folded_name;
+};
+
+// The lookup's state: the listings kept and the save folder set.
+struct PathResolutionState {
+    std::mutex listings_lock;                                 // lookups may come from several threads
+    std::unordered_map<std::string, FolderListing> listings;  // by host folder
+    std::string save_folder;                                  // set_save_folder's (empty: none)
+};
+
+PathResolutionState& path_resolution_state();

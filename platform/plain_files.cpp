@@ -15,14 +15,12 @@
 
 namespace {
 
-PlainFileFault injected_fault = PlainFileFault::none;
-int injected_writes = 0;
-
 // The fault for this write, counted off the injected ones.
 PlainFileFault take_fault() {
-    if (injected_writes <= 0) return PlainFileFault::none;
-    --injected_writes;
-    return injected_fault;
+    PlainFileState& state = plain_file_state();
+    if (state.injected_writes <= 0) return PlainFileFault::none;
+    --state.injected_writes;
+    return state.injected_fault;
 }
 
 // The folder part of a host path ("save" for "save/HiScore.dat"), empty when
@@ -90,6 +88,11 @@ void sync_folder(const std::string& folder) {
 
 }  // namespace
 
+PlainFileState& plain_file_state() {
+    static PlainFileState state;
+    return state;
+}
+
 int ReadPlainFile(const char* path, void* buffer, int size) {
     if (!path || !*path || size < 0 || (!buffer && size > 0)) return -1;
     const std::string host_path = resolve_game_path(path);
@@ -111,8 +114,9 @@ int ReadPlainFile(const char* path, void* buffer, int size) {
 }
 
 void inject_plain_file_fault(PlainFileFault fault, int writes) {
-    injected_fault = fault;
-    injected_writes = fault == PlainFileFault::none ? 0 : writes;
+    PlainFileState& state = plain_file_state();
+    state.injected_fault = fault;
+    state.injected_writes = fault == PlainFileFault::none ? 0 : writes;
 }
 
 // The new contents go to "<name>.tmp" in the same folder, reach the disk, and

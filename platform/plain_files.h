@@ -13,3 +13,11 @@ enum class PlainFileFault {
 // The next `writes` calls of WritePlainFile fail this way (each call counts
 // once); `none` or a count of 0 clears the hook.
 void inject_plain_file_fault(PlainFileFault fault, int writes = 1);
+
+// The plain-file layer's state: the fault injected and the writes it has left.
+struct PlainFileState {
+    PlainFileFault injected_fault = PlainFileFault::none;
+    int injected_writes = 0;
+};
+
+PlainFileState& plain_file_state();

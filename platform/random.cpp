@@ -7,11 +7,10 @@
 
 namespace {
 
-uint64_t state[4] = {1, 2, 3, 4};
-
 uint64_t rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 
 uint64_t next_u64() {
+    uint64_t* state = random_state().words;
     const uint64_t result = rotl(state[1] * 5, 7) * 9;
     const uint64_t t = state[1] << 17;
     state[2] ^= state[0];
@@ -25,9 +24,14 @@ uint64_t next_u64() {
 
 }  // namespace
 
+RandomState& random_state() {
+    static RandomState state;
+    return state;
+}
+
 void seed_random(uint64_t seed) {
     SplitMix64 mix{seed};
-    for (uint64_t& word : state) word = mix.next();
+    for (uint64_t& word : random_state().words) word = mix.next();
 }
 
 int RandomUpTo(int max) {

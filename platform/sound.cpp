@@ -13,6 +13,7 @@
 #include "platform/sound_decode.h"
 #include "platform/sound_events.h"
 #include "platform/sound_files.h"
+#include "platform/sound_store.h"
 
 namespace {
 
@@ -21,22 +22,8 @@ constexpr int kMaxBuffers = 8;
 constexpr int kMaxSounds = 4096;
 constexpr uint64_t kMaxLoadedBytes = 768ull * 1024 * 1024;
 
-struct LoadedSound {
-    std::string path;
-    std::shared_ptr<const Pcm> pcm;                       // decoded whole, or
-    std::shared_ptr<const std::vector<uint8_t>> encoded;  // kept compressed
-    int64_t encoded_frames = 0;
-    std::vector<int> voices;  // the playback buffers
-    size_t next_voice = 0;    // the buffer the next play uses
-    int volume = 255;
-};
-
-std::vector<LoadedSound> sounds;  // handle = index + 1
-uint64_t loaded_bytes = 0;
-LoadedSound file_sound;  // the one-slot player's sound (path empty: none)
-std::vector<SoundEvent> events;
-
 LoadedSound* sound_of(int handle) {
+    std::vector<LoadedSound>& sounds = sound_store().sounds;
     if (handle <= 0 || handle > static_cast<int>(sounds.size())) return nullptr;
     return &sounds[handle - 1];
 }
@@ -84,25 +71,33 @@ void release_voices(Mixer& mixer, LoadedSound& sound) {
 
 }  // namespace
 
+SoundStore& sound_store() {
+    static SoundStore store;
+    return store;
+}
+
 std::vector<SoundEvent> take_sound_events() {
     std::vector<SoundEvent> taken;
-    taken.swap(events);
+    taken.swap(sound_store().events);
     return taken;
 }
 
+// The sounds go; the events not yet taken stay for the state log.
 void release_sounds() {
+    SoundStore& store = sound_store();
     {
         MixerAccess access = access_mixer();
-        for (LoadedSound& sound : sounds) release_voices(access.mixer, sound);
-        release_voices(access.mixer, file_sound);
+        for (LoadedSound& sound : store.sounds) release_voices(access.mixer, sound);
+        release_voices(access.mixer, store.file_sound);
     }
-    sounds.clear();
-    file_sound = LoadedSound{};
-    loaded_bytes = 0;
+    store.sounds.clear();
+    store.file_sound = LoadedSound{};
+    store.loaded_bytes = 0;
 }
 
 int LoadSoundFile(const char* path, int buffers, int) {
-    if (!path || static_cast<int>(sounds.size()) >= kMaxSounds) return -1;
+    SoundStore& store = sound_store();
+    if (!path || static_cast<int>(store.sounds.size()) >= kMaxSounds) return -1;
     LoadedSound sound;
     uint64_t bytes = 0;
     const auto file = read_sound_file(path);
@@ -120,7 +115,7 @@ int LoadSoundFile(const char* path, int buffers, int) {
         bytes = pcm_bytes(*pcm);
         sound.pcm = std::move(pcm);
     }
-    if (loaded_bytes + bytes > kMaxLoadedBytes) {
+    if (store.loaded_bytes + bytes > kMaxLoadedBytes) {
         LogMessage(LogCategory::audio, "%s: not loaded: loaded sounds would exceed %llu bytes", path,
                    static_cast<unsigned long long>(kMaxLoadedBytes));
         return -1;
@@ -132,15 +127,15 @@ int LoadSoundFile(const char* path, int buffers, int) {
             sound.voices.push_back(mixer_claim_voice(access.mixer));
         }
     }
-    loaded_bytes += bytes;
-    sounds.push_back(std::move(sound));
-    return static_cast<int>(sounds.size());
+    store.loaded_bytes += bytes;
+    store.sounds.push_back(std::move(sound));
+    return static_cast<int>(store.sounds.size());
 }
 
 int PlaySound(int handle, PlayMode mode, int) {
     LoadedSound* sound = sound_of(handle);
     if (!sound) return -1;
-    events.push_back({sound->path, mode == PlayMode::loop ? "loop" : "play", 0});
+    sound_store().events.push_back({sound->path, mode == PlayMode::loop ? "loop" : "play", 0});
     play_next_voice(*sound, mode);
     return 0;
 }
@@ -148,7 +143,7 @@ int PlaySound(int handle, PlayMode mode, int) {
 int StopSound(int handle) {
     LoadedSound* sound = sound_of(handle);
     if (!sound) return -1;
-    events.push_back({sound->path, "stop", 0});
+    sound_store().events.push_back({sound->path, "stop", 0});
     MixerAccess access = access_mixer();
     for (int voice : sound->voices) access.mixer.voices[voice].playing = false;
     return 0;
@@ -168,15 +163,17 @@ int SetSoundVolume(int volume, int handle) {
     LoadedSound* sound = sound_of(handle);
     if (!sound) return -1;
     sound->volume = std::clamp(volume, 0, 255);
-    events.push_back({sound->path, "volume", sound->volume});
+    sound_store().events.push_back({sound->path, "volume", sound->volume});
     MixerAccess access = access_mixer();
     for (int voice : sound->voices) access.mixer.voices[voice].volume = sound->volume;
     return 0;
 }
 
 int PlaySoundFile(const char* path, PlayMode mode) {
+    SoundStore& store = sound_store();
+    LoadedSound& file_sound = store.file_sound;
     if (!file_sound.path.empty()) {
-        events.push_back({file_sound.path, "stop", 0});
+        store.events.push_back({file_sound.path, "stop", 0});
         MixerAccess access = access_mixer();
         release_voices(access.mixer, file_sound);
     }
@@ -189,7 +186,7 @@ int PlaySoundFile(const char* path, PlayMode mode) {
         MixerAccess access = access_mixer();
         file_sound.voices.push_back(mixer_claim_voice(access.mixer));
     }
-    events.push_back({file_sound.path, mode == PlayMode::loop ? "loop" : "play", 0});
+    store.events.push_back({file_sound.path, mode == PlayMode::loop ? "loop" : "play", 0});
     play_next_voice(file_sound, mode);
     return 0;
 }

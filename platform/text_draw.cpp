@@ -30,41 +30,26 @@ namespace {
 // The font of DrawText and DrawFormattedText.
 const FontSpec default_font_spec{"", 16, 5, true};
 
-// Handles are 1-based indices; a deleted handle's place is reused. Shared so
-// that a recorded text draw keeps its font alive after DeleteFontHandle.
-std::vector<std::shared_ptr<Font>> fonts;
-std::vector<FontSpec> font_specs;  // what each handle's font was made from
-std::vector<int> free_handles;
-
 std::shared_ptr<Font> font_of(int handle) {
+    const std::vector<std::shared_ptr<Font>>& fonts = font_store().fonts;
     if (handle <= 0 || handle > static_cast<int>(fonts.size())) return nullptr;
     return fonts[static_cast<size_t>(handle) - 1];
 }
 
-// Fonts whose handles were deleted, newest last, kept for reuse: a story scene
-// deletes its three fonts and makes the same three again, and opening a face
-// and rendering its glyphs anew each time is most of the work of a scene start.
-struct ClosedFont {
-    FontSpec spec;
-    std::shared_ptr<Font> font;
-};
+// The most deleted fonts kept for reuse.
 constexpr size_t closed_font_limit = 6;
-std::vector<ClosedFont> closed_fonts;
 
 bool same_spec(const FontSpec& a, const FontSpec& b) {
     return a.name == b.name && a.size == b.size && a.thickness == b.thickness && a.anti_aliased == b.anti_aliased;
 }
 
-// Opened on first use.
-std::shared_ptr<Font> default_font_record;
-bool default_font_tried = false;
-
 std::shared_ptr<Font> default_font() {
-    if (!default_font_tried) {
-        default_font_tried = true;
-        default_font_record = open_font(default_font_spec);
+    FontStore& store = font_store();
+    if (!store.default_font_tried) {
+        store.default_font_tried = true;
+        store.default_font = open_font(default_font_spec);
     }
-    return default_font_record;
+    return store.default_font;
 }
 
 Surface565* draw_target() {
@@ -126,6 +111,11 @@ int draw_with(std::shared_ptr<Font> font, int x, int y, const char* text, Colour
 
 }  // namespace
 
+FontStore& font_store() {
+    static FontStore store;
+    return store;
+}
+
 void draw_text_now(Surface565& dst, Font& font, int x, int y, std::string_view text, Colour colour, Colour edge_colour,
                    const DrawParams& params) {
     if ((edge_colour & 0xFFFFFFu) != 0) draw_pass(dst, font, x, y, text, edge_colour, true, params);
@@ -180,45 +170,40 @@ int CreateFontToHandle(const char* name, int size, int thickness, FontType type)
     spec.size = size <= 0 ? default_font_spec.size : size;
     spec.thickness = thickness < 0 ? default_font_spec.thickness : thickness;
     spec.anti_aliased = (static_cast<int>(type) & static_cast<int>(FontType::anti_aliased)) != 0;
+    FontStore& store = font_store();
     std::shared_ptr<Font> font;
-    for (auto it = closed_fonts.rbegin(); it != closed_fonts.rend(); ++it) {
+    for (auto it = store.closed_fonts.rbegin(); it != store.closed_fonts.rend(); ++it) {
         if (same_spec(it->spec, spec)) {
             font = std::move(it->font);
-            closed_fonts.erase(std::next(it).base());
+            store.closed_fonts.erase(std::next(it).base());
             break;
         }
     }
     if (!font) font = open_font(spec);
     if (!font) return -1;
-    if (!free_handles.empty()) {
-        const int handle = free_handles.back();
-        free_handles.pop_back();
-        fonts[static_cast<size_t>(handle) - 1] = std::move(font);
-        font_specs[static_cast<size_t>(handle) - 1] = spec;
+    if (!store.free_handles.empty()) {
+        const int handle = store.free_handles.back();
+        store.free_handles.pop_back();
+        store.fonts[static_cast<size_t>(handle) - 1] = std::move(font);
+        store.font_specs[static_cast<size_t>(handle) - 1] = spec;
         return handle;
     }
-    fonts.push_back(std::move(font));
-    font_specs.push_back(spec);
-    return static_cast<int>(fonts.size());
+    store.fonts.push_back(std::move(font));
+    store.font_specs.push_back(spec);
+    return static_cast<int>(store.fonts.size());
 }
 
 int DeleteFontHandle(int handle) {
     if (!font_of(handle)) return -1;
-    if (closed_fonts.size() == closed_font_limit) closed_fonts.erase(closed_fonts.begin());
+    FontStore& store = font_store();
+    if (store.closed_fonts.size() == closed_font_limit) store.closed_fonts.erase(store.closed_fonts.begin());
     const size_t index = static_cast<size_t>(handle) - 1;
-    closed_fonts.push_back({font_specs[index], std::move(fonts[index])});
-    free_handles.push_back(handle);
+    store.closed_fonts.push_back({store.font_specs[index], std::move(store.fonts[index])});
+    store.free_handles.push_back(handle);
     return 0;
 }
 
-void delete_all_fonts() {
-    closed_fonts.clear();
-    fonts.clear();
-    font_specs.clear();
-    free_handles.clear();
-    default_font_record.reset();
-    default_font_tried = false;
-}
+void delete_all_fonts() { font_store() = FontStore{}; }
 
 int DrawTextWithFont(int x, int y, const char* text, Colour colour, int font, Colour edge_colour) {
     return draw_with(font_of(font), x, y, text, colour, edge_colour);

@@ -2,14 +2,39 @@
 // declared in platform.h).
 #pragma once
 
+#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/compositor.h"
 #include "platform/platform.h"
+#include "platform/text_fonts.h"
 
-struct Font;
+// A font whose handle was deleted, kept for reuse: a story scene deletes its
+// three fonts and makes the same three again, and opening a face and
+// rendering its glyphs anew each time is most of the work of a scene start.
+struct ClosedFont {
+    FontSpec spec;
+    std::shared_ptr<Font> font;
+};
 
-// Deletes every font handle and the default font; for the platform's end.
+// The fonts behind the font handles and the default font of DrawText.
+struct FontStore {
+    // Handles are 1-based indices; a deleted handle's place is reused. Shared
+    // so that a recorded text draw keeps its font alive after DeleteFontHandle.
+    std::vector<std::shared_ptr<Font>> fonts;
+    std::vector<FontSpec> font_specs;  // what each handle's font was made from
+    std::vector<int> free_handles;
+    std::vector<ClosedFont> closed_fonts;  // newest last
+    // The default font, opened on first use.
+    std::shared_ptr<Font> default_font;
+    bool default_font_tried = false;
+};
+
+FontStore& font_store();
+
+// Deletes every font handle and the default font (the store back to its
+// start); for the platform's end.
 void delete_all_fonts();
 
 // Draws a text into the surface at once (the rasteriser of a recorded text draw).

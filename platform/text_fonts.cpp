@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
 #include <unordered_map>
 #include <utility>
 
@@ -39,12 +38,6 @@ FT_Library freetype() {
     }();
     return library;
 }
-
-struct FaceLocation {
-    bool found = false;
-    std::string file;
-    int index = 0;
-};
 
 bool covers_japanese(FcPattern* font) {
     FcCharSet* chars = nullptr;
@@ -205,8 +198,13 @@ void FontCloser::operator()(Font* font) const {
     delete font;
 }
 
+FontFaceCache& font_face_cache() {
+    static FontFaceCache cache;
+    return cache;
+}
+
 bool find_font_face(const std::string& name, std::string& file, int& index) {
-    static std::map<std::string, FaceLocation> known;
+    std::map<std::string, FaceLocation>& known = font_face_cache().known;
     auto it = known.find(name);
     if (it == known.end()) it = known.emplace(name, look_up_face(name)).first;
     if (!it->second.found) return false;

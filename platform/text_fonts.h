@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,3 +61,17 @@ const Glyph& font_glyph_with_outline(Font& font, char32_t code);
 // Where fontconfig finds the face of a name (empty: the default); false when it
 // finds none. The choice is remembered for the run.
 bool find_font_face(const std::string& name, std::string& file, int& index);
+
+// Where the face of a name was found (found false: nowhere).
+struct FaceLocation {
+    bool found = false;
+    std::string file;
+    int index = 0;
+};
+
+// The faces fontconfig found, by name in Shift-JIS, remembered for the run.
+struct FontFaceCache {
+    std::map<std::string, FaceLocation> known;
+};
+
+FontFaceCache& font_face_cache();

@@ -10,25 +10,22 @@
 
 #include "platform/compositor.h"
 #include "platform/platform.h"
-#include "platform/platform_state.h"
+#include "platform/test_hooks.h"
 
 namespace {
 
 class DrawList : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = platform_state().back_buffer;
-        saved_draw_ = platform_state().draw;
-        Surface565& s = platform_state().back_buffer;
-        s.width = 200;
-        s.height = 150;
-        s.pixels.assign(200u * 150u, 0);
+        saved_ = test_screen();
+        saved_draw_ = test_draw_settings();
+        set_test_screen(200, 150, 0);
     }
     void TearDown() override {
         set_drawing_deferred(false);
         for (int h : handles_) FreeImage(h, 0);
-        platform_state().back_buffer = saved_;
-        platform_state().draw = saved_draw_;
+        set_test_screen(saved_);
+        set_test_draw_settings(saved_draw_);
     }
 
     // A 40 x 30 picture of stripes, made by drawing boxes and copying the screen.
@@ -52,7 +49,7 @@ protected:
         draws(picture);
         finish_drawing();
         set_drawing_deferred(false);
-        return platform_state().back_buffer.pixels;
+        return test_screen().pixels;
     }
 
     std::vector<int> handles_;
@@ -112,10 +109,10 @@ TEST_F(DrawList, AScreenCopySeesEverythingDrawnBeforeIt) {
     handles_.push_back(copy);
     ASSERT_EQ(GetDrawScreenGraph(0, 0, 40, 30, copy, 1), 0);
     // Drawing the copy where the picture was changes nothing.
-    const std::vector<uint16_t> before = (finish_drawing(), platform_state().back_buffer.pixels);
+    const std::vector<uint16_t> before = (finish_drawing(), test_screen().pixels);
     DrawImage(0, 0, copy, Transparency::opaque);
     finish_drawing();
-    EXPECT_EQ(platform_state().back_buffer.pixels, before);
+    EXPECT_EQ(test_screen().pixels, before);
     EXPECT_NE(before[5], 0);  // the picture is there
 }
 
@@ -125,11 +122,11 @@ TEST_F(DrawList, NothingIsRasterisedUntilThePixelsAreWanted) {
     ClearScreen();
     DrawImage(0, 0, picture, Transparency::opaque);
     // Still the copy's source screen: the stripes were drawn at once before.
-    const uint16_t untouched = platform_state().back_buffer.pixels[120];
+    const uint16_t untouched = test_screen().pixels[120];
     ClearScreen();
-    EXPECT_EQ(platform_state().back_buffer.pixels[120], untouched);
+    EXPECT_EQ(test_screen().pixels[120], untouched);
     finish_drawing();
-    EXPECT_EQ(platform_state().back_buffer.pixels[120], 0);
+    EXPECT_EQ(test_screen().pixels[120], 0);
 }
 
 }  // namespace

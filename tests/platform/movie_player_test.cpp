@@ -13,7 +13,7 @@
 #include "platform/movie_player.h"
 #include "platform/pcm_stream.h"
 #include "platform/platform.h"
-#include "platform/platform_state.h"
+#include "platform/test_hooks.h"
 #include "tests/platform/sound_test_files.h"
 #include "tests/support/scratch_folder.h"
 #include "tools/kpz/archive_writer.h"
@@ -83,7 +83,7 @@ protected:
     }
 
     Shown look(int64_t number) const {
-        const Surface565& bb = platform_state().back_buffer;
+        const Surface565& bb = test_screen();
         Shown s;
         s.number = number;
         s.ms = GetTickMs();
@@ -156,7 +156,7 @@ TEST_F(MoviePlayerTest, ShowsEveryPictureOnTimeCentredAndTheClockMovesByTheMovie
         }
     }
     // Movie pictures are not game frames.
-    EXPECT_EQ(platform_state().frames_presented, 0);
+    EXPECT_EQ(test_frames_presented(), 0);
     EXPECT_EQ(game_frames_, 0);
 }
 

@@ -11,7 +11,7 @@
 #include "platform/compositor.h"
 #include "platform/draw_list.h"
 #include "platform/platform.h"
-#include "platform/platform_state.h"
+#include "platform/test_hooks.h"
 
 namespace {
 
@@ -58,34 +58,30 @@ DrawParams random_params(Rng& rng) {
 class PartialRedraw : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = platform_state().back_buffer;
-        saved_draw_ = platform_state().draw;
-        Surface565& s = platform_state().back_buffer;
-        s.width = 200;
-        s.height = 150;
-        s.pixels.assign(200u * 150u, 0x1234);
+        saved_ = test_screen();
+        saved_draw_ = test_draw_settings();
+        set_test_screen(200, 150, 0x1234);
         pictures_ = {make_picture(200, 150, 1, false), make_picture(40, 30, 2, true), make_picture(64, 48, 3, true),
                      make_picture(17, 23, 4, false), make_picture(90, 20, 5, true)};
     }
     void TearDown() override {
         set_drawing_deferred(false);
         set_partial_redraw(true);
-        platform_state().back_buffer = saved_;
-        platform_state().draw = saved_draw_;
+        set_test_screen(saved_);
+        set_test_draw_settings(saved_draw_);
     }
 
     // The back buffer after each frame; frame(i) records frame i's draws.
     std::vector<std::vector<uint16_t>> frames_drawn(bool partial, int count, const std::function<void(int)>& frame) {
         set_drawing_deferred(false);
-        Surface565& s = platform_state().back_buffer;
-        s.pixels.assign(s.pixels.size(), 0x1234);
+        fill_test_screen(0x1234);
         set_partial_redraw(partial);
         set_drawing_deferred(true);
         std::vector<std::vector<uint16_t>> shots;
         for (int i = 0; i < count; ++i) {
             frame(i);
             finish_drawing();
-            shots.push_back(s.pixels);
+            shots.push_back(test_screen().pixels);
         }
         set_drawing_deferred(false);
         return shots;

@@ -13,7 +13,7 @@
 #include "platform/diagnostics_log.h"
 #include "platform/image_codec.h"
 #include "platform/platform.h"
-#include "platform/platform_state.h"
+#include "platform/test_hooks.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -22,22 +22,19 @@ class PictureLoading : public scratch::ScratchFolderTest {
 protected:
     void SetUp() override {
         ScratchFolderTest::SetUp();
-        saved_screen_ = platform_state().back_buffer;
-        saved_draw_ = platform_state().draw;
-        saved_key_ = platform_state().colour_key;
-        Surface565& s = platform_state().back_buffer;
-        s.width = 8;
-        s.height = 4;
-        s.pixels.assign(8u * 4u, 0);
+        saved_screen_ = test_screen();
+        saved_draw_ = test_draw_settings();
+        saved_key_ = test_colour_key();
+        set_test_screen(8, 4, 0);
         std::string error;
         ASSERT_TRUE(open_diagnostics_log("pictures.log", error)) << error;
     }
     void TearDown() override {
         for (int h : handles_) FreeImage(h, 0);
         close_diagnostics_log();
-        platform_state().back_buffer = saved_screen_;
-        platform_state().draw = saved_draw_;
-        platform_state().colour_key = saved_key_;
+        set_test_screen(saved_screen_);
+        set_test_draw_settings(saved_draw_);
+        set_test_colour_key(saved_key_);
         ScratchFolderTest::TearDown();
     }
 
@@ -130,7 +127,7 @@ TEST_F(PictureLoading, TheColourKeyIsTheOneInForceAtLoad) {
     ASSERT_GT(copy, 0);
     handles_.push_back(copy);
     ASSERT_EQ(GetDrawScreenGraph(0, 0, 2, 2, copy, 0), 0);  // finishes the drawing
-    const std::vector<uint16_t>& screen = platform_state().back_buffer.pixels;
+    const std::vector<uint16_t>& screen = test_screen().pixels;
     EXPECT_EQ(screen[0], 0x0000);  // the key's pixel was not drawn
     EXPECT_EQ(screen[1], 0xF800);
     EXPECT_EQ(screen[8], 0x07E0);  // loaded under another key: drawn

@@ -8,7 +8,7 @@
 #include "platform/draw_list.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
-#include "platform/platform_state.h"
+#include "platform/test_hooks.h"
 #include "platform/text_draw.h"
 #include "platform/text_fonts.h"
 
@@ -48,7 +48,7 @@ protected:
     // The screen with every recorded draw rasterised.
     static const Surface565& screen() {
         finish_drawing();
-        return platform_state().back_buffer;
+        return test_screen();
     }
     static uint16_t pixel(int x, int y) { return screen().pixels[static_cast<size_t>(y) * screen().width + x]; }
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/platform.h"
-#include "platform/platform_state.h"
+#include "platform/test_hooks.h"
 
 TEST(TypedArguments, KeepTheNumbersTheyStandFor) {
     EXPECT_EQ(static_cast<int>(PlayMode::wait), 0);
@@ -45,10 +45,10 @@ TEST(TypedArguments, StoredNumbersConvertAsTheOperationsTookThem) {
 
 TEST(TypedArguments, AnUnknownBlendModeFailsAndDrawsAsNone) {
     ASSERT_EQ(SetBlendMode(BlendMode::additive, 300), 0);
-    EXPECT_EQ(platform_state().draw.blend_mode, 2);
-    EXPECT_EQ(platform_state().draw.blend_param, 255);
+    EXPECT_EQ(test_draw_settings().blend_mode, 2);
+    EXPECT_EQ(test_draw_settings().blend_param, 255);
     EXPECT_EQ(SetBlendMode(static_cast<BlendMode>(7), 90), -1);
-    EXPECT_EQ(platform_state().draw.blend_mode, 0);
-    EXPECT_EQ(platform_state().draw.blend_param, 90);
+    EXPECT_EQ(test_draw_settings().blend_mode, 0);
+    EXPECT_EQ(test_draw_settings().blend_param, 90);
     SetBlendMode(BlendMode::none, 0);
 }

@@ -14,7 +14,7 @@
 #include "platform/headless.h"
 #include "platform/image_codec.h"
 #include "platform/platform.h"
-#include "platform/platform_state.h"
+#include "platform/test_hooks.h"
 #include "shell/shared/game_state.h"
 #include "story/engine/story_start.h"
 #include "tests/story/story_test_support.h"
@@ -101,10 +101,7 @@ protected:
 
     // One gallery frame with this mouse, left button and Z hold counter.
     void frame(int x, int y, bool left, int z_hold = 0, int space_hold = 0) {
-        PlatformState& p = platform_state();
-        p.mouse_x = x;
-        p.mouse_y = y;
-        p.mouse_buttons = left ? 1 : 0;
+        set_test_mouse(x, y, left ? 1 : 0);
         game.key_hold_frames[scan_z] = z_hold;
         game.key_hold_frames[scan_space] = space_hold;
         update_gallery(state);
@@ -118,7 +115,7 @@ protected:
 
     static uint16_t pixel(int x, int y) {
         finish_drawing();  // the recorded draws rasterised
-        const Surface565& s = platform_state().back_buffer;
+        const Surface565& s = test_screen();
         return s.pixels[static_cast<size_t>(y) * s.width + x];
     }
     static uint16_t packed(Rgb c) { return pack_565(c.r, c.g, c.b); }

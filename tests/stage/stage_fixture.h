@@ -11,9 +11,9 @@
 
 #include "data/asset_catalogue.h"
 #include "platform/platform.h"
-#include "platform/platform_state.h"
 #include "platform/random.h"
 #include "platform/sound_events.h"
+#include "platform/test_hooks.h"
 #include "shell/shared/game_state.h"
 #include "shell/shared/key_input.h"
 #include "shell/screen_records.h"
@@ -56,17 +56,17 @@ protected:
         seed_random(1);
         take_sound_events();
         game.game_mode = mode_stage;
-        colour_key_ = platform_state().colour_key;
-        draw_ = platform_state().draw;
+        colour_key_ = test_colour_key();
+        draw_ = test_draw_settings();
     }
 
     void TearDown() override {
         stage_state = StageState{};
         std::memset(assets.sound_handles, 0, sizeof assets.sound_handles);
-        std::memset(platform_state().keys, 0, sizeof platform_state().keys);
+        release_all_test_keys();
         // Starting a story scene changes the colour key; later tests load pictures as before.
-        platform_state().colour_key = colour_key_;
-        platform_state().draw = draw_;
+        set_test_colour_key(colour_key_);
+        set_test_draw_settings(draw_);
         ScratchFolderTest::TearDown();
     }
 
@@ -131,8 +131,11 @@ protected:
     // IsKeyDown sees them).
     static void hold_keys(std::initializer_list<int> keys) {
         std::memset(game.key_table, 0, sizeof game.key_table);
-        std::memset(platform_state().keys, 0, sizeof platform_state().keys);
-        for (int k : keys) game.key_table[k] = platform_state().keys[k] = 1;
+        release_all_test_keys();
+        for (int k : keys) {
+            game.key_table[k] = 1;
+            hold_test_key(k);
+        }
         update_key_hold_frames();
     }
 

@@ -382,8 +382,11 @@ TEST_F(HotKey, BothCtrlKeysWinTheStageOnlyWhenOneIsPressedWhileTheOtherIsDown) {
         hold_keys({});
         for (size_t f = 0; f < c.frames.size(); ++f) {
             std::memset(game.key_table, 0, sizeof game.key_table);
-            std::memset(platform_state().keys, 0, sizeof platform_state().keys);
-            for (int k : c.frames[f]) game.key_table[k] = platform_state().keys[k] = 1;
+            release_all_test_keys();
+            for (int k : c.frames[f]) {
+                game.key_table[k] = 1;
+                hold_test_key(k);
+            }
             update_key_hold_frames();
             if (f + 1 == c.frames.size()) {
                 game.clear_active = 0;

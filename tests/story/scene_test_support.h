@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/platform.h"
-#include "platform/platform_state.h"
+#include "platform/test_hooks.h"
 #include "story/engine/scene_records.h"
 #include "story/engine/story_pictures.h"
 #include "story/view/star_effect.h"
@@ -105,15 +105,15 @@ inline void ticks(int n) {
 
 // The screen pixel at (x, y) as 0xRRGGBB (5-6-5 widened).
 inline uint32_t pixel(int x, int y) {
-    const Surface565& s = platform_state().back_buffer;
+    const Surface565& s = test_screen();
     int r = 0, g = 0, b = 0;
     unpack_565(s.pixels[static_cast<size_t>(y) * 800u + static_cast<size_t>(x)], r, g, b);
     return (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) | static_cast<uint32_t>(b);
 }
 
 inline void fill_screen(uint32_t rgb) {
-    fill_surface(platform_state().back_buffer, pack_565(static_cast<int>(rgb >> 16), static_cast<int>((rgb >> 8) & 255),
-                                                        static_cast<int>(rgb & 255)));
+    fill_test_screen(
+        pack_565(static_cast<int>(rgb >> 16), static_cast<int>((rgb >> 8) & 255), static_cast<int>(rgb & 255)));
 }
 
 // A clean engine and scene in a scratch working folder, with an 800 x 600
@@ -122,11 +122,8 @@ class SceneTest : public scratch::ScratchFolderTest {
 protected:
     void SetUp() override {
         ScratchFolderTest::SetUp();
-        saved_screen_ = platform_state().back_buffer;
-        Surface565& screen = platform_state().back_buffer;
-        screen.width = 800;
-        screen.height = 600;
-        screen.pixels.assign(800u * 600u, 0);
+        saved_screen_ = test_screen();
+        set_test_screen(800, 600, 0);
         release_scene_pictures();
         story_test::reset_story_engine();
         story_state.story_presentation.story_tick = 0;
@@ -139,7 +136,7 @@ protected:
     void TearDown() override {
         release_scene_pictures();
         story_test::reset_story_engine();
-        platform_state().back_buffer = saved_screen_;
+        set_test_screen(saved_screen_);
         ScratchFolderTest::TearDown();
     }
 

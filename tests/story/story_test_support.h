@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/platform_state.h"
+#include "platform/test_hooks.h"
 #include "story/engine/interpreter.h"
 #include "story/engine/scene_records.h"
 #include "story/engine/script_state.h"
@@ -24,10 +24,10 @@ inline void reset_story_engine() { story_state = StoryState{}; }
 // Keeps the platform's colour key and draw settings over a test that starts a
 // scene, so that later tests draw and load pictures as before.
 struct PlatformDrawGuard {
-    PlatformDrawGuard() : colour_key(platform_state().colour_key), draw(platform_state().draw) {}
+    PlatformDrawGuard() : colour_key(test_colour_key()), draw(test_draw_settings()) {}
     ~PlatformDrawGuard() {
-        platform_state().colour_key = colour_key;
-        platform_state().draw = draw;
+        set_test_colour_key(colour_key);
+        set_test_draw_settings(draw);
     }
     PlatformDrawGuard(const PlatformDrawGuard&) = delete;
     PlatformDrawGuard& operator=(const PlatformDrawGuard&) = delete;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform_state.h"
+#include "platform/test_hooks.h"
 #include "story/engine/scene_records.h"
 #include "tests/story/scene_test_support.h"
 #include "story/engine/story_state.h"
@@ -18,7 +18,7 @@ using story_test::step;
 
 class StoryScreenEffects : public SceneTest {};
 
-int brightness() { return platform_state().draw.bright_r; }
+int brightness() { return test_draw_settings().bright_r; }
 
 // Steps until script_pos has passed `end`.
 int steps_until(int end) {
