@@ -63,7 +63,7 @@ int run_game(const LaunchOptions& launch) {
     game.game_mode = mode_title;
     read_hiscore_file();
     create_screen_records();
-    SetDrawTarget(-2);
+    SetDrawTarget(ImageHandle::back_buffer);
     // A preview goes straight to its scene or stage, without the opening movie.
     const bool preview = preview_requested(launch);
     if (!preview) PlayMovie("gra\\logo.mpg", 1, 1);

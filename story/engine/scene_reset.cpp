@@ -8,7 +8,7 @@
 
 namespace {
 
-void reload_picture(int32_t& handle, const char* path) {
+void reload_picture(ImageHandle& handle, const char* path) {
     release_story_picture(handle);
     handle = load_story_picture(path);
 }

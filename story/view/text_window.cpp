@@ -26,9 +26,9 @@ void draw_text_window() {
     if (story_state.click_wait) {
         // One blink is 30 ticks: 14 of the first picture, 16 of the second.
         SetBlendMode(BlendMode::alpha, 255);
-        const int32_t icon = story_state.story_presentation.story_tick % 30 < 14
-                                 ? story_state.story_presentation.wait_icon_a
-                                 : story_state.story_presentation.wait_icon_b;
+        const ImageHandle icon = story_state.story_presentation.story_tick % 30 < 14
+                                     ? story_state.story_presentation.wait_icon_a
+                                     : story_state.story_presentation.wait_icon_b;
         DrawImage(758, 558, icon, Transparency::keyed);
         SetBlendMode(BlendMode::none, 0);
     }
