@@ -50,13 +50,13 @@ extern const char* const sound_files[sound_count];
 // The handles of the start-up pictures and sounds, by slot and by sound id.
 struct AssetCatalogue {
     ImageHandle image_table[image_table_size] = {};
-    int32_t sound_handles[sound_count] = {};
+    SoundHandle sound_handles[sound_count] = {};
 };
 
 extern AssetCatalogue assets;
 
-// Handle of a sound, -1 when it failed to load or the id is out of range.
-int32_t sound_handle(int id);
+// Handle of a sound, none when it failed to load or the id is out of range.
+SoundHandle sound_handle(int id);
 
 // The file of every picture slot, or an empty string for a slot with no picture.
 // Slot 246 (the screen capture) is created, not loaded, and has no file.

@@ -146,11 +146,11 @@ int DrawTextWithFont(int x, int y, const char* text, Colour colour, int font, Co
 
 // ---- movie, sound and music ------------------------------------------------
 int PlayMovie(const char* path, int scale, int cancel_mode);
-[[nodiscard]] int LoadSoundFile(const char* path, int buffers, int unused);  // -1 on failure
-int PlaySound(int handle, PlayMode mode, int from_start);                    // always from the start
-int StopSound(int handle);
-int IsSoundPlaying(int handle);
-int SetSoundVolume(int volume, int handle);
+[[nodiscard]] SoundHandle LoadSoundFile(const char* path, int buffers, int unused);  // none on failure
+int PlaySound(SoundHandle handle, PlayMode mode, int from_start);                    // always from the start
+int StopSound(SoundHandle handle);
+int IsSoundPlaying(SoundHandle handle);
+int SetSoundVolume(int volume, SoundHandle handle);
 int PlaySoundFile(const char* path, PlayMode mode);
 int PlayMusicFile(const char* path, PlayMode mode);
 int SetMusicVolume(int volume);  // -1 when no track is in the slot
