@@ -140,9 +140,10 @@ int DrawBox(int x1, int y1, int x2, int y2, Colour colour, BoxFill fill);
 // ---- text ------------------------------------------------------------------
 int DrawText(int x, int y, const char* text, Colour colour, Colour edge_colour);
 int DrawFormattedText(int x, int y, Colour colour, const char* format, ...);
-[[nodiscard]] int CreateFontToHandle(const char* name, int size, int thickness, FontType type);  // -1 on failure
-int DeleteFontHandle(int handle);
-int DrawTextWithFont(int x, int y, const char* text, Colour colour, int font, Colour edge_colour);
+// none when the font cannot be made
+[[nodiscard]] FontHandle CreateFontToHandle(const char* name, int size, int thickness, FontType type);
+int DeleteFontHandle(FontHandle handle);
+int DrawTextWithFont(int x, int y, const char* text, Colour colour, FontHandle font, Colour edge_colour);
 
 // ---- movie, sound and music ------------------------------------------------
 int PlayMovie(const char* path, int scale, int cancel_mode);

@@ -58,9 +58,9 @@ struct StoryInput {
 struct StoryPresentation {
     ImageHandle wait_icon_a = ImageHandle::unset;  // the blinking click-wait icon, two pictures
     ImageHandle wait_icon_b = ImageHandle::unset;
-    ImageHandle choice_plate = ImageHandle::unset;  // backdrop of one choice line
-    int32_t text_font = 0;                          // size 16 text (and the font of record for the window)
-    int32_t small_text_font = 0;                    // size 12 text
-    int32_t large_text_font = 0;                    // size 28 text
-    int32_t story_tick = 0;                         // grows by 1 at each scene drawing; times the blink
+    ImageHandle choice_plate = ImageHandle::unset;   // backdrop of one choice line
+    FontHandle text_font = FontHandle::unset;        // size 16 text (and the font of record for the window)
+    FontHandle small_text_font = FontHandle::unset;  // size 12 text
+    FontHandle large_text_font = FontHandle::unset;  // size 28 text
+    int32_t story_tick = 0;                          // grows by 1 at each scene drawing; times the blink
 };

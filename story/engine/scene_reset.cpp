@@ -13,8 +13,8 @@ void reload_picture(ImageHandle& handle, const char* path) {
     handle = load_story_picture(path);
 }
 
-void recreate_font(int32_t& font, int size) {
-    if (font > 0) DeleteFontHandle(font);
+void recreate_font(FontHandle& font, int size) {
+    if (handle_number(font) > 0) DeleteFontHandle(font);
     font = CreateFontToHandle(nullptr, size, 5, FontType::anti_aliased);
 }
 

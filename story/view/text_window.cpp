@@ -42,9 +42,9 @@ void draw_story_text() {
         const char character[3] = {static_cast<char>(first.code),
                                    static_cast<char>(story_state.text_page.text_cells[2 * n + 1].code), 0};
         const TextPlace place = text_place(n, first.size);
-        const int32_t font = first.size == 12   ? story_state.story_presentation.small_text_font
-                             : first.size == 28 ? story_state.story_presentation.large_text_font
-                                                : story_state.story_presentation.text_font;
+        const FontHandle font = first.size == 12   ? story_state.story_presentation.small_text_font
+                                : first.size == 28 ? story_state.story_presentation.large_text_font
+                                                   : story_state.story_presentation.text_font;
         DrawTextWithFont(place.x, place.y, character, MakeColour(first.red, first.green, first.blue), font, 0);
     }
 }
