@@ -159,12 +159,12 @@ int StopMusic();
 int IsMusicPlaying();
 
 // ---- data files (archive aware) ---------------------------------------------
-[[nodiscard]] int32_t OpenDataFile(const char* path, int flags);  // 0 on failure
-int CloseDataFile(int32_t handle);
-[[nodiscard]] int ReadDataFile(void* buffer, int size, int32_t handle);  // bytes read, -1 on a bad handle
-[[nodiscard]] int ReadDataChar(int32_t handle);                          // one byte, -1 at end
-[[nodiscard]] int ReadDataLine(char* buffer, int size, int32_t handle);  // bytes stored, -1 at end
-int DataFileAtEnd(int32_t handle);                                       // 1 at end
+[[nodiscard]] DataFileHandle OpenDataFile(const char* path, int flags);  // none on failure
+int CloseDataFile(DataFileHandle handle);
+[[nodiscard]] int ReadDataFile(void* buffer, int size, DataFileHandle handle);  // bytes read, -1 on a bad handle
+[[nodiscard]] int ReadDataChar(DataFileHandle handle);                          // one byte, -1 at end
+[[nodiscard]] int ReadDataLine(char* buffer, int size, DataFileHandle handle);  // bytes stored, -1 at end
+int DataFileAtEnd(DataFileHandle handle);                                       // 1 at end
 
 // ---- diagnostics log -------------------------------------------------------
 // Off unless the program was started with --log; the game never shows these.
