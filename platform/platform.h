@@ -61,7 +61,7 @@ inline PlayMode play_mode_from(int32_t number) {
     return PlayMode::once;
 }
 
-// ---- handles ------------------------------------------------------------------
+// ---- handles ----------------------------------------------------------------
 // What the loaders and creators hand out, one type for each kind, so that a
 // sound cannot be drawn, nor a plain number passed where a handle belongs. A
 // handle keeps the platform's number (1 up); handle_number gives it where a
