@@ -13,7 +13,7 @@ namespace {
 void BM_StoryPageText(benchmark::State& state) {
     use_headless_platform(HeadlessConfig{});
     InitPlatform();
-    const int font = CreateFontToHandle(nullptr, 18, 5, FontType::anti_aliased);
+    const FontHandle font = CreateFontToHandle(nullptr, 18, 5, FontType::anti_aliased);
     // "あ" .. in Shift-JIS: 0x82 0xA0 + k
     std::string line;
     for (int k = 0; k < 35; ++k) {

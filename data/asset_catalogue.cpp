@@ -71,8 +71,8 @@ const char* image_file_of_slot(int slot) {
     return file_table()[slot].c_str();
 }
 
-int32_t sound_handle(int id) {
-    if (id < 0 || id >= sound_count) return -1;
+SoundHandle sound_handle(int id) {
+    if (id < 0 || id >= sound_count) return SoundHandle::none;
     return assets.sound_handles[id];
 }
 

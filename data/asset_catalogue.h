@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "data/image_slots.h"
+#include "platform/platform.h"
 
 constexpr int image_table_size = 475;
 // Created at start, not loaded: the slot of no file.
@@ -48,14 +49,14 @@ extern const char* const sound_files[sound_count];
 
 // The handles of the start-up pictures and sounds, by slot and by sound id.
 struct AssetCatalogue {
-    int32_t image_table[image_table_size] = {};
-    int32_t sound_handles[sound_count] = {};
+    ImageHandle image_table[image_table_size] = {};
+    SoundHandle sound_handles[sound_count] = {};
 };
 
 extern AssetCatalogue assets;
 
-// Handle of a sound, -1 when it failed to load or the id is out of range.
-int32_t sound_handle(int id);
+// Handle of a sound, none when it failed to load or the id is out of range.
+SoundHandle sound_handle(int id);
 
 // The file of every picture slot, or an empty string for a slot with no picture.
 // Slot 246 (the screen capture) is created, not loaded, and has no file.
@@ -64,4 +65,4 @@ const char* image_file_of_slot(int slot);
 void load_images();
 void load_sounds();
 
-inline int32_t screen_capture_image() { return assets.image_table[screen_capture_slot]; }
+inline ImageHandle screen_capture_image() { return assets.image_table[screen_capture_slot]; }

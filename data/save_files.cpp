@@ -53,8 +53,8 @@ bool read_score_file(int32_t scores[10]) {
 void read_settings_file() {
     uint8_t* const targets[4] = {&game.enemy_sounds_muted, &game.se_muted, &game.bgm_muted, &game.settings_reserved};
     for (uint8_t* target : targets) *target = 0;
-    const int32_t file = OpenDataFile(settings_path, 0);
-    if (file == 0) return;
+    const DataFileHandle file = OpenDataFile(settings_path, 0);
+    if (file == DataFileHandle::none) return;
     for (uint8_t* target : targets) {
         uint8_t byte = 0;
         if (ReadDataFile(&byte, 1, file) == 1) *target = byte;

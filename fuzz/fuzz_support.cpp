@@ -80,7 +80,7 @@ void start_platform(int width, int height) {
     SetOffscreenAlpha(1);
     SetTransparentColour(0, 255, 0);
     SetUseArchive(0);
-    SetDrawTarget(-2);
+    SetDrawTarget(ImageHandle::back_buffer);
 }
 
 void set_drawing(bool on) { set_test_screen_drawable(on); }

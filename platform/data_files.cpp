@@ -140,15 +140,15 @@ int SetArchiveExtension(const char* extension) {
 
 // ---- data files by handle -------------------------------------------------------
 
-int32_t OpenDataFile(const char* path, int) {
-    if (!path || !*path) return 0;
+DataFileHandle OpenDataFile(const char* path, int) {
+    if (!path || !*path) return DataFileHandle::none;
     DataFileState& state = data_file_state();
     std::array<DataFileRecord, kMaxOpenDataFiles>& files = state.files;
     size_t slot = 0;
     while (slot < files.size() && files[slot].in_use) ++slot;
     if (slot == files.size()) {
         LogMessage(LogCategory::data, "%s: cannot open: %d data files are open already", path, kMaxOpenDataFiles);
-        return 0;
+        return DataFileHandle::none;
     }
     DataFileRecord& r = files[slot];
 
@@ -160,9 +160,9 @@ int32_t OpenDataFile(const char* path, int) {
                 r.in_use = true;
                 r.size = static_cast<int64_t>(contents.size());
                 r.bytes = std::move(contents);
-                return static_cast<int32_t>(slot + 1);
+                return DataFileHandle{static_cast<int32_t>(slot + 1)};
             case ArchiveLookup::missing:
-                return 0;
+                return DataFileHandle::none;
             case ArchiveLookup::no_archive:
                 break;
         }
@@ -170,40 +170,40 @@ int32_t OpenDataFile(const char* path, int) {
 
     int64_t size = 0;
     FILE* f = open_plain_file(path, size);
-    if (!f) return 0;
+    if (!f) return DataFileHandle::none;
     std::setvbuf(f, nullptr, _IONBF, 0);  // the window does the buffering
     r = DataFileRecord{};
     r.in_use = true;
     r.file = f;
     r.size = size;
-    return static_cast<int32_t>(slot + 1);
+    return DataFileHandle{static_cast<int32_t>(slot + 1)};
 }
 
-int CloseDataFile(int32_t handle) {
-    DataFileRecord* r = record_for(handle);
+int CloseDataFile(DataFileHandle handle) {
+    DataFileRecord* r = record_for(handle_number(handle));
     if (!r) return -1;
     reset_record(*r);
     return 0;
 }
 
-int ReadDataFile(void* buffer, int size, int32_t handle) {
-    DataFileRecord* r = record_for(handle);
+int ReadDataFile(void* buffer, int size, DataFileHandle handle) {
+    DataFileRecord* r = record_for(handle_number(handle));
     if (!r || size < 0) return -1;
     if (size == 0) return 0;
     if (!buffer) return -1;
     return static_cast<int>(read_bytes(*r, static_cast<uint8_t*>(buffer), static_cast<size_t>(size)));
 }
 
-int ReadDataChar(int32_t handle) {
-    DataFileRecord* r = record_for(handle);
+int ReadDataChar(DataFileHandle handle) {
+    DataFileRecord* r = record_for(handle_number(handle));
     if (!r) return -1;
     const int c = byte_at(*r, r->position);
     if (c >= 0) ++r->position;
     return c;
 }
 
-int DataFileAtEnd(int32_t handle) {
-    const DataFileRecord* r = record_for(handle);
+int DataFileAtEnd(DataFileHandle handle) {
+    const DataFileRecord* r = record_for(handle_number(handle));
     if (!r) return 1;
     return r->position >= r->size ? 1 : 0;
 }
@@ -221,10 +221,10 @@ int DataFileAtEnd(int32_t handle) {
 // Every call that does not return -1 consumes at least one byte, so reading
 // until DataFileAtEnd always ends. Returns -1, storing an empty string, when
 // nothing is left; -1 without storing anything for size <= 0 or a null buffer.
-int ReadDataLine(char* buffer, int size, int32_t handle) {
+int ReadDataLine(char* buffer, int size, DataFileHandle handle) {
     if (!buffer || size <= 0) return -1;
     buffer[0] = 0;
-    DataFileRecord* r = record_for(handle);
+    DataFileRecord* r = record_for(handle_number(handle));
     if (!r) return -1;
     if (byte_at(*r, r->position) < 0) return -1;
 
@@ -314,8 +314,8 @@ bool read_whole_data_file(const char* path, std::vector<uint8_t>& out) {
     return true;
 }
 
-int64_t data_file_position(int32_t handle) {
-    const DataFileRecord* r = record_for(handle);
+int64_t data_file_position(DataFileHandle handle) {
+    const DataFileRecord* r = record_for(handle_number(handle));
     return r ? r->position : -1;
 }
 

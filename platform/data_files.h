@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
+
 // The most data files open at a time; handles run from 1 to this.
 constexpr int kMaxOpenDataFiles = 512;
 
@@ -64,7 +66,7 @@ bool read_whole_data_file(const char* path, std::vector<uint8_t>& out);
 
 // The offset of the next byte an open data file will read; -1 for a bad
 // handle. For tools that report where in a file something stands.
-int64_t data_file_position(int32_t handle);
+int64_t data_file_position(DataFileHandle handle);
 
 // Closes every open data file (at shutdown).
 void close_all_data_files();

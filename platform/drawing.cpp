@@ -79,7 +79,7 @@ Colour MakeColour(int r, int g, int b) {
            static_cast<Colour>(std::clamp(b, 0, 255));
 }
 
-int SetDrawTarget(int target) { return target == -2 ? 0 : -1; }
+int SetDrawTarget(ImageHandle target) { return target == ImageHandle::back_buffer ? 0 : -1; }
 
 int ClearScreen() {
     clear_back_buffer();
@@ -103,22 +103,23 @@ int SetBlendMode(BlendMode mode, int parameter) {
     return known ? 0 : -1;
 }
 
-int LoadImageFile(const char* path, int) {
-    if (!path) return -1;
+ImageHandle LoadImageFile(const char* path, int) {
+    if (!path) return ImageHandle::none;
     auto file = std::make_unique<UndecodedPicture>();
-    if (!read_whole_data_file(path, file->bytes)) return -1;
+    if (!read_whole_data_file(path, file->bytes)) return ImageHandle::none;
     // What is not a picture at all, or has a header the decoder refuses, fails
     // here; the pixel data is decoded at the picture's first use.
     if (!picture_header_reads(file->bytes.data(), file->bytes.size())) {
         LogMessage(LogCategory::data, "%s: cannot decode: %s", path, picture_failure(file->bytes));
-        return -1;
+        return ImageHandle::none;
     }
     file->path = path;
     file->colour_key = platform_state().colour_key;
-    return store_picture(std::make_shared<Picture>(), std::move(file));
+    return ImageHandle{store_picture(std::make_shared<Picture>(), std::move(file))};
 }
 
-int FreeImage(int handle, int) {
+int FreeImage(ImageHandle image, int) {
+    const int handle = handle_number(image);
     PictureStore& store = picture_store();
     if (handle <= 0 || handle > static_cast<int>(store.pictures.size()) || !store.pictures[handle - 1].picture) {
         return -1;
@@ -128,19 +129,19 @@ int FreeImage(int handle, int) {
     return 0;
 }
 
-int CreateRenderTarget(int width, int height, int) {
-    if (width <= 0 || height <= 0 || width > 8192 || height > 8192) return -1;
+ImageHandle CreateRenderTarget(int width, int height, int) {
+    if (width <= 0 || height <= 0 || width > 8192 || height > 8192) return ImageHandle::none;
     auto picture = std::make_shared<Picture>();
     picture->width = width;
     picture->height = height;
     picture->pixels.assign(static_cast<size_t>(width) * height, 0);
-    return store_picture(std::move(picture));
+    return ImageHandle{store_picture(std::move(picture))};
 }
 
-int GetDrawScreenGraph(int x1, int y1, int x2, int y2, int handle, int) {
+int GetDrawScreenGraph(int x1, int y1, int x2, int y2, ImageHandle handle, int) {
     Surface565* src = draw_target();
     if (!src) return -1;
-    Picture* picture = picture_at(handle);
+    Picture* picture = picture_at(handle_number(handle));
     if (!picture || x2 - x1 != picture->width || y2 - y1 != picture->height) return -1;
     finish_drawing();  // the copy sees everything drawn so far
     copy_surface_rect(*src, x1, y1, *picture);
@@ -148,8 +149,8 @@ int GetDrawScreenGraph(int x1, int y1, int x2, int y2, int handle, int) {
     return 0;
 }
 
-int GetImageSize(int handle, int* width, int* height) {
-    const std::shared_ptr<const Picture> picture = picture_of(handle);
+int GetImageSize(ImageHandle handle, int* width, int* height) {
+    const std::shared_ptr<const Picture> picture = picture_of(handle_number(handle));
     if (!picture) return -1;
     if (width) *width = picture->width;
     if (height) *height = picture->height;
@@ -165,26 +166,26 @@ static int draw_picture(DrawOp op, int handle) {
     return 0;
 }
 
-int DrawImage(int x, int y, int handle, Transparency transparency) {
+int DrawImage(int x, int y, ImageHandle handle, Transparency transparency) {
     DrawOp op;
     op.kind = DrawOpKind::image;
     op.x1 = x;
     op.y1 = y;
     op.transparent = transparency != Transparency::opaque;
-    return draw_picture(std::move(op), handle);
+    return draw_picture(std::move(op), handle_number(handle));
 }
 
-int DrawImageMirrored(int x, int y, int handle, Transparency transparency) {
+int DrawImageMirrored(int x, int y, ImageHandle handle, Transparency transparency) {
     DrawOp op;
     op.kind = DrawOpKind::image;
     op.x1 = x;
     op.y1 = y;
     op.transparent = transparency != Transparency::opaque;
     op.flag = true;
-    return draw_picture(std::move(op), handle);
+    return draw_picture(std::move(op), handle_number(handle));
 }
 
-int DrawImageStretched(int x1, int y1, int x2, int y2, int handle, Transparency transparency) {
+int DrawImageStretched(int x1, int y1, int x2, int y2, ImageHandle handle, Transparency transparency) {
     DrawOp op;
     op.kind = DrawOpKind::stretched;
     op.x1 = x1;
@@ -192,10 +193,11 @@ int DrawImageStretched(int x1, int y1, int x2, int y2, int handle, Transparency 
     op.x2 = x2;
     op.y2 = y2;
     op.transparent = transparency != Transparency::opaque;
-    return draw_picture(std::move(op), handle);
+    return draw_picture(std::move(op), handle_number(handle));
 }
 
-int DrawImageRotated(int cx, int cy, double scale, double angle, int handle, Transparency transparency, Mirror mirror) {
+int DrawImageRotated(int cx, int cy, double scale, double angle, ImageHandle handle, Transparency transparency,
+                     Mirror mirror) {
     DrawOp op;
     op.kind = DrawOpKind::rotated;
     op.x1 = cx;
@@ -204,7 +206,7 @@ int DrawImageRotated(int cx, int cy, double scale, double angle, int handle, Tra
     op.angle = angle;
     op.transparent = transparency != Transparency::opaque;
     op.flag = mirror != Mirror::none;
-    return draw_picture(std::move(op), handle);
+    return draw_picture(std::move(op), handle_number(handle));
 }
 
 int DrawLine(int x1, int y1, int x2, int y2, Colour colour, int thickness) {

@@ -3,9 +3,10 @@
 // and tools/ includes this header and nothing of SDL or any system library.
 //
 // What the operations return:
-// - Loaders and creators give a handle: LoadImageFile, CreateRenderTarget,
-//   CreateFontToHandle and LoadSoundFile a number from 1 up, -1 on failure;
-//   OpenDataFile a number from 1 up, 0 on failure. A failed handle is kept
+// - Loaders and creators give a handle (below, one type for each kind):
+//   LoadImageFile, CreateRenderTarget, CreateFontToHandle and LoadSoundFile a
+//   number from 1 up, none (-1) on failure; OpenDataFile a number from 1 up,
+//   none (0) on failure. A failed handle is kept
 //   like any other: drawing, playing, measuring or freeing it does nothing and
 //   returns -1.
 // - Readers give a count: ReadDataFile and ReadPlainFile the bytes read,
@@ -60,6 +61,32 @@ inline PlayMode play_mode_from(int32_t number) {
     return PlayMode::once;
 }
 
+// ---- handles ----------------------------------------------------------------
+// What the loaders and creators hand out, one type for each kind, so that a
+// sound cannot be drawn, nor a plain number passed where a handle belongs. A
+// handle keeps the platform's number (1 up); handle_number gives it where a
+// number is needed.
+
+// A picture of LoadImageFile or CreateRenderTarget. none: a load that failed;
+// unset: a record's picture before anything was loaded into it; back_buffer:
+// the drawing target of SetDrawTarget that is the frame itself.
+enum class ImageHandle : int32_t { back_buffer = -2, none = -1, unset = 0 };
+
+// A sound of LoadSoundFile; none: a load that failed.
+enum class SoundHandle : int32_t { none = -1 };
+
+// A font of CreateFontToHandle. none: a font that could not be made; unset: a
+// record's font before one was made.
+enum class FontHandle : int32_t { none = -1, unset = 0 };
+
+// A data file of OpenDataFile; none: a file that did not open.
+enum class DataFileHandle : int32_t { none = 0 };
+
+constexpr int32_t handle_number(ImageHandle handle) { return static_cast<int32_t>(handle); }
+constexpr int32_t handle_number(SoundHandle handle) { return static_cast<int32_t>(handle); }
+constexpr int32_t handle_number(FontHandle handle) { return static_cast<int32_t>(handle); }
+constexpr int32_t handle_number(DataFileHandle handle) { return static_cast<int32_t>(handle); }
+
 // ---- configuration and lifetime -------------------------------------------
 int SetScreenMode(int width, int height, int colour_depth, int refresh);
 int SetWindowIconResource(int resource_id);
@@ -90,39 +117,41 @@ int GetMouseButtons();  // 1 left, 2 right, 4 middle
 // ---- drawing ---------------------------------------------------------------
 using Colour = uint32_t;  // 0x00RRGGBB
 Colour MakeColour(int r, int g, int b);
-int SetDrawTarget(int target);  // -2: the back buffer
+int SetDrawTarget(ImageHandle target);  // only ImageHandle::back_buffer
 int ClearScreen();
 int PresentFrame();
 int SetDrawBrightness(int r, int g, int b);
 int SetBlendMode(BlendMode mode, int parameter);  // parameter: the opacity 0..255 of alpha
 
-[[nodiscard]] int LoadImageFile(const char* path, int flags);  // -1 on failure
-int FreeImage(int handle, int flags);
-[[nodiscard]] int CreateRenderTarget(int width, int height, int flags);  // -1 on failure
-int GetDrawScreenGraph(int x1, int y1, int x2, int y2, int handle, int flag);
-int GetImageSize(int handle, int* width, int* height);
+[[nodiscard]] ImageHandle LoadImageFile(const char* path, int flags);  // none on failure
+int FreeImage(ImageHandle handle, int flags);
+[[nodiscard]] ImageHandle CreateRenderTarget(int width, int height, int flags);  // none on failure
+int GetDrawScreenGraph(int x1, int y1, int x2, int y2, ImageHandle handle, int flag);
+int GetImageSize(ImageHandle handle, int* width, int* height);
 
-int DrawImage(int x, int y, int handle, Transparency transparency);
-int DrawImageMirrored(int x, int y, int handle, Transparency transparency);
-int DrawImageStretched(int x1, int y1, int x2, int y2, int handle, Transparency transparency);
-int DrawImageRotated(int cx, int cy, double scale, double angle, int handle, Transparency transparency, Mirror mirror);
+int DrawImage(int x, int y, ImageHandle handle, Transparency transparency);
+int DrawImageMirrored(int x, int y, ImageHandle handle, Transparency transparency);
+int DrawImageStretched(int x1, int y1, int x2, int y2, ImageHandle handle, Transparency transparency);
+int DrawImageRotated(int cx, int cy, double scale, double angle, ImageHandle handle, Transparency transparency,
+                     Mirror mirror);
 int DrawLine(int x1, int y1, int x2, int y2, Colour colour, int thickness);
 int DrawBox(int x1, int y1, int x2, int y2, Colour colour, BoxFill fill);
 
 // ---- text ------------------------------------------------------------------
 int DrawText(int x, int y, const char* text, Colour colour, Colour edge_colour);
 int DrawFormattedText(int x, int y, Colour colour, const char* format, ...);
-[[nodiscard]] int CreateFontToHandle(const char* name, int size, int thickness, FontType type);  // -1 on failure
-int DeleteFontHandle(int handle);
-int DrawTextWithFont(int x, int y, const char* text, Colour colour, int font, Colour edge_colour);
+// none when the font cannot be made
+[[nodiscard]] FontHandle CreateFontToHandle(const char* name, int size, int thickness, FontType type);
+int DeleteFontHandle(FontHandle handle);
+int DrawTextWithFont(int x, int y, const char* text, Colour colour, FontHandle font, Colour edge_colour);
 
 // ---- movie, sound and music ------------------------------------------------
 int PlayMovie(const char* path, int scale, int cancel_mode);
-[[nodiscard]] int LoadSoundFile(const char* path, int buffers, int unused);  // -1 on failure
-int PlaySound(int handle, PlayMode mode, int from_start);                    // always from the start
-int StopSound(int handle);
-int IsSoundPlaying(int handle);
-int SetSoundVolume(int volume, int handle);
+[[nodiscard]] SoundHandle LoadSoundFile(const char* path, int buffers, int unused);  // none on failure
+int PlaySound(SoundHandle handle, PlayMode mode, int from_start);                    // always from the start
+int StopSound(SoundHandle handle);
+int IsSoundPlaying(SoundHandle handle);
+int SetSoundVolume(int volume, SoundHandle handle);
 int PlaySoundFile(const char* path, PlayMode mode);
 int PlayMusicFile(const char* path, PlayMode mode);
 int SetMusicVolume(int volume);  // -1 when no track is in the slot
@@ -130,12 +159,12 @@ int StopMusic();
 int IsMusicPlaying();
 
 // ---- data files (archive aware) ---------------------------------------------
-[[nodiscard]] int32_t OpenDataFile(const char* path, int flags);  // 0 on failure
-int CloseDataFile(int32_t handle);
-[[nodiscard]] int ReadDataFile(void* buffer, int size, int32_t handle);  // bytes read, -1 on a bad handle
-[[nodiscard]] int ReadDataChar(int32_t handle);                          // one byte, -1 at end
-[[nodiscard]] int ReadDataLine(char* buffer, int size, int32_t handle);  // bytes stored, -1 at end
-int DataFileAtEnd(int32_t handle);                                       // 1 at end
+[[nodiscard]] DataFileHandle OpenDataFile(const char* path, int flags);  // none on failure
+int CloseDataFile(DataFileHandle handle);
+[[nodiscard]] int ReadDataFile(void* buffer, int size, DataFileHandle handle);  // bytes read, -1 on a bad handle
+[[nodiscard]] int ReadDataChar(DataFileHandle handle);                          // one byte, -1 at end
+[[nodiscard]] int ReadDataLine(char* buffer, int size, DataFileHandle handle);  // bytes stored, -1 at end
+int DataFileAtEnd(DataFileHandle handle);                                       // 1 at end
 
 // ---- diagnostics log -------------------------------------------------------
 // Off unless the program was started with --log; the game never shows these.

@@ -95,13 +95,13 @@ void release_sounds() {
     store.loaded_bytes = 0;
 }
 
-int LoadSoundFile(const char* path, int buffers, int) {
+SoundHandle LoadSoundFile(const char* path, int buffers, int) {
     SoundStore& store = sound_store();
-    if (!path || static_cast<int>(store.sounds.size()) >= kMaxSounds) return -1;
+    if (!path || static_cast<int>(store.sounds.size()) >= kMaxSounds) return SoundHandle::none;
     LoadedSound sound;
     uint64_t bytes = 0;
     const auto file = read_sound_file(path);
-    if (!file) return -1;
+    if (!file) return SoundHandle::none;
     if (probe_streamed_sound(file, sound.encoded_frames)) {
         sound.encoded = file;
         bytes = file->size();
@@ -110,7 +110,7 @@ int LoadSoundFile(const char* path, int buffers, int) {
         if (!decode_sound(file, *pcm)) {
             LogMessage(LogCategory::audio, "%s: cannot decode: %s", path,
                        sound_decode_failure(file->data(), file->size(), false));
-            return -1;
+            return SoundHandle::none;
         }
         bytes = pcm_bytes(*pcm);
         sound.pcm = std::move(pcm);
@@ -118,7 +118,7 @@ int LoadSoundFile(const char* path, int buffers, int) {
     if (store.loaded_bytes + bytes > kMaxLoadedBytes) {
         LogMessage(LogCategory::audio, "%s: not loaded: loaded sounds would exceed %llu bytes", path,
                    static_cast<unsigned long long>(kMaxLoadedBytes));
-        return -1;
+        return SoundHandle::none;
     }
     sound.path = path;
     {
@@ -129,19 +129,19 @@ int LoadSoundFile(const char* path, int buffers, int) {
     }
     store.loaded_bytes += bytes;
     store.sounds.push_back(std::move(sound));
-    return static_cast<int>(store.sounds.size());
+    return SoundHandle{static_cast<int32_t>(store.sounds.size())};
 }
 
-int PlaySound(int handle, PlayMode mode, int) {
-    LoadedSound* sound = sound_of(handle);
+int PlaySound(SoundHandle handle, PlayMode mode, int) {
+    LoadedSound* sound = sound_of(handle_number(handle));
     if (!sound) return -1;
     sound_store().events.push_back({sound->path, mode == PlayMode::loop ? "loop" : "play", 0});
     play_next_voice(*sound, mode);
     return 0;
 }
 
-int StopSound(int handle) {
-    LoadedSound* sound = sound_of(handle);
+int StopSound(SoundHandle handle) {
+    LoadedSound* sound = sound_of(handle_number(handle));
     if (!sound) return -1;
     sound_store().events.push_back({sound->path, "stop", 0});
     MixerAccess access = access_mixer();
@@ -149,8 +149,8 @@ int StopSound(int handle) {
     return 0;
 }
 
-int IsSoundPlaying(int handle) {
-    LoadedSound* sound = sound_of(handle);
+int IsSoundPlaying(SoundHandle handle) {
+    LoadedSound* sound = sound_of(handle_number(handle));
     if (!sound) return 0;
     MixerAccess access = access_mixer();
     for (int voice : sound->voices) {
@@ -159,8 +159,8 @@ int IsSoundPlaying(int handle) {
     return 0;
 }
 
-int SetSoundVolume(int volume, int handle) {
-    LoadedSound* sound = sound_of(handle);
+int SetSoundVolume(int volume, SoundHandle handle) {
+    LoadedSound* sound = sound_of(handle_number(handle));
     if (!sound) return -1;
     sound->volume = std::clamp(volume, 0, 255);
     sound_store().events.push_back({sound->path, "volume", sound->volume});

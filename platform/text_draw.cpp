@@ -164,7 +164,7 @@ int DrawFormattedText(int x, int y, Colour colour, const char* format, ...) {
 
 // name: null or empty for the default face; size: line height in pixels (-1 or
 // 0: 16); thickness 0..9 (-1: 5); type bit 1 (value 2): anti-aliased.
-int CreateFontToHandle(const char* name, int size, int thickness, FontType type) {
+FontHandle CreateFontToHandle(const char* name, int size, int thickness, FontType type) {
     FontSpec spec;
     spec.name = name ? name : "";
     spec.size = size <= 0 ? default_font_spec.size : size;
@@ -180,20 +180,21 @@ int CreateFontToHandle(const char* name, int size, int thickness, FontType type)
         }
     }
     if (!font) font = open_font(spec);
-    if (!font) return -1;
+    if (!font) return FontHandle::none;
     if (!store.free_handles.empty()) {
         const int handle = store.free_handles.back();
         store.free_handles.pop_back();
         store.fonts[static_cast<size_t>(handle) - 1] = std::move(font);
         store.font_specs[static_cast<size_t>(handle) - 1] = spec;
-        return handle;
+        return FontHandle{handle};
     }
     store.fonts.push_back(std::move(font));
     store.font_specs.push_back(spec);
-    return static_cast<int>(store.fonts.size());
+    return FontHandle{static_cast<int32_t>(store.fonts.size())};
 }
 
-int DeleteFontHandle(int handle) {
+int DeleteFontHandle(FontHandle font) {
+    const int handle = handle_number(font);
     if (!font_of(handle)) return -1;
     FontStore& store = font_store();
     if (store.closed_fonts.size() == closed_font_limit) store.closed_fonts.erase(store.closed_fonts.begin());
@@ -205,6 +206,6 @@ int DeleteFontHandle(int handle) {
 
 void delete_all_fonts() { font_store() = FontStore{}; }
 
-int DrawTextWithFont(int x, int y, const char* text, Colour colour, int font, Colour edge_colour) {
-    return draw_with(font_of(font), x, y, text, colour, edge_colour);
+int DrawTextWithFont(int x, int y, const char* text, Colour colour, FontHandle font, Colour edge_colour) {
+    return draw_with(font_of(handle_number(font)), x, y, text, colour, edge_colour);
 }

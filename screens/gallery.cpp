@@ -46,9 +46,9 @@ int32_t element_at(int32_t x, int32_t y) {
     return 0;
 }
 
-void free_picture(int32_t& handle) {
-    if (handle != -1) FreeImage(handle, 0);
-    handle = -1;
+void free_picture(ImageHandle& handle) {
+    if (handle != ImageHandle::none) FreeImage(handle, 0);
+    handle = ImageHandle::none;
 }
 
 void show_page(GalleryState& state, int32_t page) {
@@ -106,6 +106,6 @@ void draw_gallery(const GalleryState& state) {
     DrawImage(0, 0, state.page_picture, Transparency::opaque);
     const int32_t k = state.hover_item;
     if (k < 1 || k > gallery_last_element) return;
-    const int32_t picture = k < gallery_first_entry ? state.button_pictures[k - 1] : state.entry_frame;
+    const ImageHandle picture = k < gallery_first_entry ? state.button_pictures[k - 1] : state.entry_frame;
     DrawImage(elements[k].draw_x, elements[k].draw_y, picture, Transparency::keyed);
 }

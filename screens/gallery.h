@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 // Elements of the gallery: 1..3 page buttons, 4 back, 5..22 the page's entries.
 constexpr int32_t gallery_first_entry = 5;
 constexpr int32_t gallery_last_element = 22;
@@ -16,9 +18,10 @@ struct GalleryState {
     int32_t mouse_y = 0;
     int32_t left_down = 0;      // left button now
     int32_t left_was_down = 0;  // left button at the previous gallery frame
-    int32_t page_picture = -1;
-    int32_t button_pictures[4] = {-1, -1, -1, -1};  // page 1, 2, 3 buttons, back button
-    int32_t entry_frame = -1;                       // highlight frame over a thumbnail
+    ImageHandle page_picture = ImageHandle::none;
+    // The page 1, 2, 3 buttons and the back button.
+    ImageHandle button_pictures[4] = {ImageHandle::none, ImageHandle::none, ImageHandle::none, ImageHandle::none};
+    ImageHandle entry_frame = ImageHandle::none;  // highlight frame over a thumbnail
 };
 
 // At start-up: page 1, element 5 highlighted, the pictures (re)loaded.

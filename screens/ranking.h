@@ -3,11 +3,15 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 struct RankingState {
     int32_t ranking_scores[10] = {};
     int32_t pending_score = 0;
-    int32_t rank_background = -1;
-    int32_t rank_digits[10] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    ImageHandle rank_background = ImageHandle::none;
+    ImageHandle rank_digits[10] = {ImageHandle::none, ImageHandle::none, ImageHandle::none, ImageHandle::none,
+                                   ImageHandle::none, ImageHandle::none, ImageHandle::none, ImageHandle::none,
+                                   ImageHandle::none, ImageHandle::none};
 };
 
 // The ranking's copy of the hi-score table, read again from its file: all 0

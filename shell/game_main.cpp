@@ -64,7 +64,7 @@ int run_game(const LaunchOptions& launch) {
     start_in_mode(mode_title);
     read_hiscore_file();
     create_screen_records();
-    SetDrawTarget(-2);
+    SetDrawTarget(ImageHandle::back_buffer);
     // A preview goes straight to its scene or stage, without the opening movie.
     const bool preview = preview_requested(launch);
     if (!preview) PlayMovie("gra\\logo.mpg", 1, 1);

@@ -151,8 +151,8 @@ std::vector<MapField> split_map_line(const char* line) {
 void load_stage_map(const StageLineObserver& observer) {
     char path[64];
     stage_file_path(path, sizeof path, "map\\MAP%d.txt");
-    const int32_t file = OpenDataFile(path, 0);
-    if (file == 0) return;
+    const DataFileHandle file = OpenDataFile(path, 0);
+    if (file == DataFileHandle::none) return;
     int32_t row = 0;
     int32_t index = 0;
     char line[map_line_limit + 1];
@@ -174,8 +174,8 @@ void load_stage_map(const StageLineObserver& observer) {
 void load_stage_settings(const StageLineObserver& observer) {
     char path[64];
     stage_file_path(path, sizeof path, "map\\setting\\setting%d.txt");
-    const int32_t file = OpenDataFile(path, 0);
-    if (file == 0) return;
+    const DataFileHandle file = OpenDataFile(path, 0);
+    if (file == DataFileHandle::none) return;
     int index = 0;
     char line[settings_line_limit + 1];
     while (DataFileAtEnd(file) == 0) {

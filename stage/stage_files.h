@@ -6,6 +6,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/platform.h"
+
 // Decimal text to a double: leading blanks skipped, an optional sign, digits,
 // a decimal point and an exponent; the number ends at the first character that
 // cannot continue it. Text without a number gives 0. With `number_end`: where
@@ -27,9 +29,9 @@ std::vector<MapField> split_map_line(const char* line);
 
 // A line as a stage file reader stored it, for tools that check stage files.
 struct StageFileLine {
-    int32_t file;      // the open data file; its position stands after the line
-    int32_t index;     // lines read before this one
-    const char* text;  // as stored: at most 63 bytes (map) or 15 (settings)
+    DataFileHandle file;  // the open data file; its position stands after the line
+    int32_t index;        // lines read before this one
+    const char* text;     // as stored: at most 63 bytes (map) or 15 (settings)
     int32_t length;
 };
 using StageLineObserver = std::function<void(const StageFileLine&)>;

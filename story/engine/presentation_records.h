@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 // Falling stars: up to 30 at once, each flashing where it appears, then flying
 // down to the left with a trail of 50 points that fades out.
 struct TrailPoint {
@@ -26,13 +28,13 @@ struct Star {
 constexpr int32_t star_count = 30;
 
 struct StarEffect {
-    Star stars[star_count] = {};       // used as a ring
-    int32_t star_next = 0;             // ring index of the next star to appear
-    int32_t star_spawn_countdown = 0;  // ticks until the next star may appear
-    int32_t star_small = 0;            // the flash pictures and the trail picture
-    int32_t star_medium = 0;
-    int32_t star_large = 0;
-    int32_t star_trail = 0;
+    Star stars[star_count] = {};                  // used as a ring
+    int32_t star_next = 0;                        // ring index of the next star to appear
+    int32_t star_spawn_countdown = 0;             // ticks until the next star may appear
+    ImageHandle star_small = ImageHandle::unset;  // the flash pictures and the trail picture
+    ImageHandle star_medium = ImageHandle::unset;
+    ImageHandle star_large = ImageHandle::unset;
+    ImageHandle star_trail = ImageHandle::unset;
 };
 
 // The story's own mouse, pad and keyboard input, read once per story tick.
@@ -54,11 +56,11 @@ struct StoryInput {
 
 // The story presentation's own pictures, fonts and tick counter.
 struct StoryPresentation {
-    int32_t wait_icon_a = 0;  // the blinking click-wait icon, two pictures
-    int32_t wait_icon_b = 0;
-    int32_t choice_plate = 0;     // backdrop of one choice line
-    int32_t text_font = 0;        // size 16 text (and the font of record for the window)
-    int32_t small_text_font = 0;  // size 12 text
-    int32_t large_text_font = 0;  // size 28 text
-    int32_t story_tick = 0;       // grows by 1 at each scene drawing; times the blink
+    ImageHandle wait_icon_a = ImageHandle::unset;  // the blinking click-wait icon, two pictures
+    ImageHandle wait_icon_b = ImageHandle::unset;
+    ImageHandle choice_plate = ImageHandle::unset;   // backdrop of one choice line
+    FontHandle text_font = FontHandle::unset;        // size 16 text (and the font of record for the window)
+    FontHandle small_text_font = FontHandle::unset;  // size 12 text
+    FontHandle large_text_font = FontHandle::unset;  // size 28 text
+    int32_t story_tick = 0;                          // grows by 1 at each scene drawing; times the blink
 };

@@ -4,14 +4,16 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 constexpr int32_t path_capacity = 100;  // asset paths and names, with their terminating 0
 
 // One of the six character slots; indices 0..5 go with the keyword suffixes
 // "bc", "bl", "br", "fc", "fl", "fr", and a later slot covers an earlier one.
 struct CharacterSlot {
-    int32_t picture = 0;
-    int32_t next_picture = 0;               // picture being cross-faded in; 0 when none is
-    char picture_path[path_capacity] = {};  // empty: nothing loaded, the slot is not drawn
+    ImageHandle picture = ImageHandle::unset;
+    ImageHandle next_picture = ImageHandle::unset;  // picture being cross-faded in; unset when none is
+    char picture_path[path_capacity] = {};          // empty: nothing loaded, the slot is not drawn
     float x = 0.0f;
     float y = 0.0f;
     int32_t alpha = 0;  // 0..255; 0 = not drawn
@@ -35,13 +37,13 @@ struct CharacterAnime {
 
 // The background, its flip-book, and the text window picture.
 struct StoryBackground {
-    int32_t bg_picture = 0;
+    ImageHandle bg_picture = ImageHandle::unset;
     char bg_path[path_capacity] = {};          // empty: no background
     char bg_picture_path[path_capacity] = {};  // the file bg_picture was loaded from (a flip-book frame too)
     int32_t bg_offset_x = 0;                   // shift of the background and the text window
     int32_t bg_offset_y = 0;
-    int32_t window_picture = 0;            // the text window frame
-    char window_path[path_capacity] = {};  // a window picture loaded by "l_face"; empty = the default
+    ImageHandle window_picture = ImageHandle::unset;  // the text window frame
+    char window_path[path_capacity] = {};             // a window picture loaded by "l_face"; empty = the default
 
     bool bg_anime_active = false;
     char bg_anime_name[path_capacity] = {};
@@ -66,7 +68,7 @@ struct ForegroundPicture {
     int32_t flip = 0;
     int32_t blend_param = 0;
     int32_t blend_mode = 0;  // 0 opaque, 1 alpha, 2 additive, 3 subtractive
-    int32_t picture = 0;
+    ImageHandle picture = ImageHandle::unset;
     char picture_path[path_capacity] = {};
 };
 

@@ -8,13 +8,13 @@
 
 namespace {
 
-void reload_picture(int32_t& handle, const char* path) {
+void reload_picture(ImageHandle& handle, const char* path) {
     release_story_picture(handle);
     handle = load_story_picture(path);
 }
 
-void recreate_font(int32_t& font, int size) {
-    if (font > 0) DeleteFontHandle(font);
+void recreate_font(FontHandle& font, int size) {
+    if (handle_number(font) > 0) DeleteFontHandle(font);
     font = CreateFontToHandle(nullptr, size, 5, FontType::anti_aliased);
 }
 

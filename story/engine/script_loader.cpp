@@ -12,7 +12,7 @@ namespace {
 
 // After the buffer is full: reads on to find the first byte that would still
 // have been kept (not a line end, not in a comment, not past an end marker).
-void find_cut(int32_t file, uint8_t last_kept, bool in_comment, ScriptSource& source) {
+void find_cut(DataFileHandle file, uint8_t last_kept, bool in_comment, ScriptSource& source) {
     int32_t pending_slash = (last_kept == '/' && !in_comment) ? -2 : -1;  // -2: the kept slash
     while (DataFileAtEnd(file) != 1) {
         const int c = ReadDataChar(file);
@@ -58,8 +58,8 @@ int32_t load_script_file(const char* path, ScriptSource* source) {
     story_state.loaded_script.path = path ? path : "";
     story_state.loaded_script.located = false;
     story_state.loaded_script.length = 0;
-    const int32_t file = OpenDataFile(path, 0);
-    if (file == 0) return 0;
+    const DataFileHandle file = OpenDataFile(path, 0);
+    if (file == DataFileHandle::none) return 0;
     // Where the kept bytes come from is recorded only when someone asks.
     ScriptSource* map = source ? source : (LogEnabled() ? &story_state.loaded_script.source : nullptr);
     if (map) {
@@ -133,8 +133,8 @@ bool loaded_script_line_column(int32_t index, int32_t& line, int32_t& column) {
 
 AssetName read_name_file(const char* path, NameFileReport* report) {
     AssetName name{};
-    const int32_t file = OpenDataFile(path, 0);
-    if (file == 0) return name;
+    const DataFileHandle file = OpenDataFile(path, 0);
+    if (file == DataFileHandle::none) return name;
     if (report) *report = NameFileReport{true};
     bool after_line_end = false;
     for (int i = 0; i < 100; ++i) {

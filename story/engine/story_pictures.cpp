@@ -3,19 +3,19 @@
 #include "platform/platform.h"
 #include "story/engine/story_state.h"
 
-int32_t load_story_picture(const char* path) {
-    const int32_t handle = LoadImageFile(path, 0);
-    if (handle <= 0) return -1;
+ImageHandle load_story_picture(const char* path) {
+    const ImageHandle handle = LoadImageFile(path, 0);
+    if (handle_number(handle) <= 0) return ImageHandle::none;
     if (story_state.held_pictures.held_count == story_picture_capacity) {
         // More than a scene can show: the picture is not kept.
         FreeImage(handle, 0);
-        return -1;
+        return ImageHandle::none;
     }
     story_state.held_pictures.held[story_state.held_pictures.held_count++] = handle;
     return handle;
 }
 
-void release_story_picture(int32_t& handle) {
+void release_story_picture(ImageHandle& handle) {
     for (int32_t i = 0; i < story_state.held_pictures.held_count; ++i) {
         if (story_state.held_pictures.held[i] == handle) {
             FreeImage(handle, 0);
@@ -23,7 +23,7 @@ void release_story_picture(int32_t& handle) {
             break;
         }
     }
-    handle = 0;
+    handle = ImageHandle::unset;
 }
 
 int32_t story_pictures_held() { return story_state.held_pictures.held_count; }

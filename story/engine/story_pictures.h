@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 // At most this many story pictures are held at once; the scene itself never
 // needs more than 31 (6 x 2 slot pictures, the background, ten free pictures,
 // the window, the choice plate, two wait icons and four star pictures).
@@ -13,18 +15,18 @@ constexpr int32_t story_picture_capacity = 64;
 
 // The pictures loaded and not yet released.
 struct HeldPictures {
-    int32_t held[story_picture_capacity] = {};
+    ImageHandle held[story_picture_capacity] = {};
     int32_t held_count = 0;
 };
 
-// Loads a picture (LoadImageFile with the colour key in force); -1 when the
+// Loads a picture (LoadImageFile with the colour key in force); none when the
 // file does not load.
-int32_t load_story_picture(const char* path);
+ImageHandle load_story_picture(const char* path);
 
-// Releases a picture loaded by load_story_picture and sets the handle to 0 (no
-// picture). A handle the story does not hold (0, -1, a start-up picture) is
-// only forgotten, never freed.
-void release_story_picture(int32_t& handle);
+// Releases a picture loaded by load_story_picture and sets the handle to unset
+// (no picture). A handle the story does not hold (unset, none, a start-up
+// picture) is only forgotten, never freed.
+void release_story_picture(ImageHandle& handle);
 
 // Pictures loaded and not yet released.
 int32_t story_pictures_held();

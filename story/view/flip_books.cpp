@@ -19,8 +19,8 @@ void frame_path(const char* name, int32_t number, const char* extension, char (&
 }
 
 bool data_file_exists(const char* path) {
-    const int32_t file = OpenDataFile(path, 0);
-    if (file == 0) return false;
+    const DataFileHandle file = OpenDataFile(path, 0);
+    if (file == DataFileHandle::none) return false;
     CloseDataFile(file);
     return true;
 }

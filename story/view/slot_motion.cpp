@@ -34,6 +34,6 @@ void step_cross_fades() {
         slot.alpha = 255;
         release_story_picture(slot.picture);
         slot.picture = slot.next_picture;
-        slot.next_picture = 0;
+        slot.next_picture = ImageHandle::unset;
     }
 }

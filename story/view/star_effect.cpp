@@ -14,7 +14,7 @@ namespace {
 struct FlashPhase {
     int32_t low;
     int32_t high;
-    int32_t StarEffect::*picture;
+    ImageHandle StarEffect::*picture;
 };
 
 constexpr FlashPhase flash_phases[] = {

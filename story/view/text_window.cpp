@@ -26,9 +26,9 @@ void draw_text_window() {
     if (story_state.click_wait) {
         // One blink is 30 ticks: 14 of the first picture, 16 of the second.
         SetBlendMode(BlendMode::alpha, 255);
-        const int32_t icon = story_state.story_presentation.story_tick % 30 < 14
-                                 ? story_state.story_presentation.wait_icon_a
-                                 : story_state.story_presentation.wait_icon_b;
+        const ImageHandle icon = story_state.story_presentation.story_tick % 30 < 14
+                                     ? story_state.story_presentation.wait_icon_a
+                                     : story_state.story_presentation.wait_icon_b;
         DrawImage(758, 558, icon, Transparency::keyed);
         SetBlendMode(BlendMode::none, 0);
     }
@@ -42,9 +42,9 @@ void draw_story_text() {
         const char character[3] = {static_cast<char>(first.code),
                                    static_cast<char>(story_state.text_page.text_cells[2 * n + 1].code), 0};
         const TextPlace place = text_place(n, first.size);
-        const int32_t font = first.size == 12   ? story_state.story_presentation.small_text_font
-                             : first.size == 28 ? story_state.story_presentation.large_text_font
-                                                : story_state.story_presentation.text_font;
+        const FontHandle font = first.size == 12   ? story_state.story_presentation.small_text_font
+                                : first.size == 28 ? story_state.story_presentation.large_text_font
+                                                   : story_state.story_presentation.text_font;
         DrawTextWithFont(place.x, place.y, character, MakeColour(first.red, first.green, first.blue), font, 0);
     }
 }

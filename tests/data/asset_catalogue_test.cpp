@@ -165,6 +165,6 @@ TEST(AssetCatalogue, SoundsInLoadOrder) {
     EXPECT_STREQ(sound_files[sound_start], "sound\\st.ogg");
     EXPECT_STREQ(sound_files[sound_finished_loop_2], "sound\\em_f02.ogg");
     EXPECT_EQ(sound_count, 30);
-    EXPECT_EQ(sound_handle(-1), -1);
-    EXPECT_EQ(sound_handle(sound_count), -1);
+    EXPECT_EQ(sound_handle(-1), SoundHandle::none);
+    EXPECT_EQ(sound_handle(sound_count), SoundHandle::none);
 }

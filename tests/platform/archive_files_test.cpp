@@ -95,7 +95,7 @@ TEST_F(ArchiveFilesTest, AnArchiveTakesThePlaceOfTheFolderOfItsName) {
     EXPECT_EQ(read("gra\\sub\\deep.png"), "deep");
     // missing from the archive: no loose file is looked for
     EXPECT_EQ(read("gra\\extra.png"), "<missing>");
-    EXPECT_EQ(OpenDataFile("gra\\extra.png", 0), 0);
+    EXPECT_EQ(OpenDataFile("gra\\extra.png", 0), DataFileHandle::none);
     EXPECT_EQ(read("map\\MAP0.txt"), "map");
 
     SetUseArchive(0);
@@ -157,8 +157,8 @@ TEST_F(ArchiveFilesTest, DataFileCallsReadArchiveMembers) {
     for (int i = 0; i < 100000; ++i) big += static_cast<char>("quill"[i % 5] + (i / 1000) % 3);
     put_archive("adv.kpz", {{"s0.txt", "first\r\n\x82\xA0second\r\nthird"}, {"big.bin", big}});
 
-    const int32_t h = OpenDataFile("adv\\s0.txt", 0);
-    ASSERT_NE(h, 0);
+    const DataFileHandle h = OpenDataFile("adv\\s0.txt", 0);
+    ASSERT_NE(h, DataFileHandle::none);
     char line[64];
     ASSERT_EQ(ReadDataLine(line, sizeof line, h), 5);
     EXPECT_STREQ(line, "first");
@@ -169,8 +169,8 @@ TEST_F(ArchiveFilesTest, DataFileCallsReadArchiveMembers) {
     EXPECT_EQ(DataFileAtEnd(h), 1);
     EXPECT_EQ(CloseDataFile(h), 0);
 
-    const int32_t b = OpenDataFile("adv\\big.bin", 0);
-    ASSERT_NE(b, 0);
+    const DataFileHandle b = OpenDataFile("adv\\big.bin", 0);
+    ASSERT_NE(b, DataFileHandle::none);
     std::string got(big.size() + 10, '\0');
     EXPECT_EQ(ReadDataFile(got.data(), static_cast<int>(got.size()), b), static_cast<int>(big.size()));
     got.resize(big.size());

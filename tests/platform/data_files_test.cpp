@@ -37,8 +37,8 @@ class DataFileLines : public DataFileTest, public ::testing::WithParamInterface<
 TEST_P(DataFileLines, ReadsEachLineThenReportsTheEnd) {
     const LineCase& c = GetParam();
     put_file("lines.txt", c.contents);
-    const int32_t h = OpenDataFile("lines.txt", 0);
-    ASSERT_NE(h, 0);
+    const DataFileHandle h = OpenDataFile("lines.txt", 0);
+    ASSERT_NE(h, DataFileHandle::none);
     EXPECT_EQ(DataFileAtEnd(h), c.contents.empty() ? 1 : 0);
 
     const int guard = 8;  // bytes past the buffer that must stay untouched
@@ -89,8 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DataFileTest, LineReadingRefusesEmptyBuffers) {
     put_file("a.txt", "abc\n");
-    const int32_t h = OpenDataFile("a.txt", 0);
-    ASSERT_NE(h, 0);
+    const DataFileHandle h = OpenDataFile("a.txt", 0);
+    ASSERT_NE(h, DataFileHandle::none);
     char buffer[4] = {'#', '#', '#', '#'};
     EXPECT_EQ(ReadDataLine(buffer, 0, h), -1);
     EXPECT_EQ(ReadDataLine(buffer, -5, h), -1);
@@ -103,8 +103,8 @@ TEST_F(DataFileTest, LinesLongerThanTheReadWindow) {
     std::string big;
     for (int i = 0; i < 3000; ++i) big += "0123456789abcdef\r\n";
     put_file("big.txt", big);
-    const int32_t h = OpenDataFile("big.txt", 0);
-    ASSERT_NE(h, 0);
+    const DataFileHandle h = OpenDataFile("big.txt", 0);
+    ASSERT_NE(h, DataFileHandle::none);
     char buffer[64];
     int lines = 0;
     while (!DataFileAtEnd(h)) {
@@ -121,8 +121,8 @@ TEST_F(DataFileTest, BytesCharsAndTheEndAgree) {
     put_file("b.dat", std::string("A\xFF"
                                   "BC\0D",
                                   6));
-    const int32_t h = OpenDataFile("b.dat", 0);
-    ASSERT_NE(h, 0);
+    const DataFileHandle h = OpenDataFile("b.dat", 0);
+    ASSERT_NE(h, DataFileHandle::none);
     EXPECT_EQ(DataFileAtEnd(h), 0);
     EXPECT_EQ(ReadDataChar(h), 'A');
     EXPECT_EQ(ReadDataChar(h), 0xFF);  // a byte 0xFF is not the end
@@ -143,8 +143,8 @@ TEST_F(DataFileTest, BytesCharsAndTheEndAgree) {
 
 TEST_F(DataFileTest, AnEmptyFileIsAtItsEndAtOnce) {
     put_file("empty.dat", "");
-    const int32_t h = OpenDataFile("empty.dat", 0);
-    ASSERT_NE(h, 0);
+    const DataFileHandle h = OpenDataFile("empty.dat", 0);
+    ASSERT_NE(h, DataFileHandle::none);
     EXPECT_EQ(DataFileAtEnd(h), 1);
     EXPECT_EQ(ReadDataChar(h), -1);
     char buffer[4];
@@ -155,8 +155,8 @@ TEST_F(DataFileTest, LargeReadsAndMixedReadsKeepOnePosition) {
     std::string contents;
     for (int i = 0; i < 20000; ++i) contents += static_cast<char>(i * 7 % 251);
     put_file("big.dat", contents);
-    const int32_t h = OpenDataFile("big.dat", 0);
-    ASSERT_NE(h, 0);
+    const DataFileHandle h = OpenDataFile("big.dat", 0);
+    ASSERT_NE(h, DataFileHandle::none);
     std::string got;
     got += static_cast<char>(ReadDataChar(h));
     std::vector<char> chunk(9000);
@@ -171,8 +171,8 @@ TEST_F(DataFileTest, LargeReadsAndMixedReadsKeepOnePosition) {
 
 TEST_F(DataFileTest, AFileThatShrinksWhileOpenStillComesToItsEnd) {
     put_file("shrinks.dat", std::string(10000, 'x'));
-    const int32_t h = OpenDataFile("shrinks.dat", 0);
-    ASSERT_NE(h, 0);
+    const DataFileHandle h = OpenDataFile("shrinks.dat", 0);
+    ASSERT_NE(h, DataFileHandle::none);
     std::filesystem::resize_file("shrinks.dat", 10);
     int bytes = 0;
     while (!DataFileAtEnd(h) && bytes < 20000) {
@@ -184,20 +184,21 @@ TEST_F(DataFileTest, AFileThatShrinksWhileOpenStillComesToItsEnd) {
 
 TEST_F(DataFileTest, BadHandlesDoNothing) {
     put_file("a.txt", "abc\n");
-    const int32_t open = OpenDataFile("a.txt", 0);
-    const int32_t closed = OpenDataFile("a.txt", 0);
-    ASSERT_NE(open, 0);
-    ASSERT_NE(closed, 0);
+    const DataFileHandle open = OpenDataFile("a.txt", 0);
+    const DataFileHandle closed = OpenDataFile("a.txt", 0);
+    ASSERT_NE(open, DataFileHandle::none);
+    ASSERT_NE(closed, DataFileHandle::none);
     ASSERT_EQ(CloseDataFile(closed), 0);
 
-    for (const int32_t h : {0, -1, kMaxOpenDataFiles + 1, closed, INT32_MAX, INT32_MIN}) {
+    for (const int32_t number : {0, -1, kMaxOpenDataFiles + 1, handle_number(closed), INT32_MAX, INT32_MIN}) {
+        const DataFileHandle h{number};
         char buffer[8] = {'#', '#', '#', '#', '#', '#', '#', '#'};
-        EXPECT_EQ(CloseDataFile(h), -1) << h;
-        EXPECT_EQ(ReadDataFile(buffer, 8, h), -1) << h;
-        EXPECT_EQ(ReadDataChar(h), -1) << h;
-        EXPECT_EQ(ReadDataLine(buffer, 8, h), -1) << h;
-        EXPECT_EQ(DataFileAtEnd(h), 1) << h;
-        EXPECT_EQ(buffer[1], '#') << h;
+        EXPECT_EQ(CloseDataFile(h), -1) << number;
+        EXPECT_EQ(ReadDataFile(buffer, 8, h), -1) << number;
+        EXPECT_EQ(ReadDataChar(h), -1) << number;
+        EXPECT_EQ(ReadDataLine(buffer, 8, h), -1) << number;
+        EXPECT_EQ(DataFileAtEnd(h), 1) << number;
+        EXPECT_EQ(buffer[1], '#') << number;
     }
     // the file that stayed open was not touched
     EXPECT_EQ(ReadDataChar(open), 'a');
@@ -215,21 +216,21 @@ TEST_F(DataFileTest, AtMost512FilesAreOpen) {
     if (limit.rlim_cur < 600) GTEST_SKIP() << "too few file descriptors allowed";
 
     put_file("a.txt", "x");
-    std::vector<int32_t> handles;
+    std::vector<DataFileHandle> handles;
     for (int i = 0; i < kMaxOpenDataFiles; ++i) {
-        const int32_t h = OpenDataFile("a.txt", 0);
-        ASSERT_GT(h, 0) << "open " << i;
-        ASSERT_LE(h, kMaxOpenDataFiles);
+        const DataFileHandle h = OpenDataFile("a.txt", 0);
+        ASSERT_GT(handle_number(h), 0) << "open " << i;
+        ASSERT_LE(handle_number(h), kMaxOpenDataFiles);
         handles.push_back(h);
     }
-    EXPECT_EQ(OpenDataFile("a.txt", 0), 0);
-    const int32_t freed = handles[100];
+    EXPECT_EQ(OpenDataFile("a.txt", 0), DataFileHandle::none);
+    const DataFileHandle freed = handles[100];
     EXPECT_EQ(CloseDataFile(freed), 0);
     EXPECT_EQ(OpenDataFile("a.txt", 0), freed);
-    EXPECT_EQ(OpenDataFile("a.txt", 0), 0);
+    EXPECT_EQ(OpenDataFile("a.txt", 0), DataFileHandle::none);
     close_all_data_files();
     EXPECT_EQ(open_data_file_count(), 0);
-    EXPECT_NE(OpenDataFile("a.txt", 0), 0);
+    EXPECT_NE(OpenDataFile("a.txt", 0), DataFileHandle::none);
 }
 
 // ---- whole files and the archive settings ------------------------------------------
@@ -265,8 +266,8 @@ TEST_F(DataFileTest, ArchiveSettingsAreKeptAndPlainFilesStillOpen) {
 
     // no archive covers these paths, so the plain files serve
     put_file("map/MAP0.txt", "1,2\r\n");
-    const int32_t h = OpenDataFile("map\\MAP0.txt", 0);
-    ASSERT_NE(h, 0);
+    const DataFileHandle h = OpenDataFile("map\\MAP0.txt", 0);
+    ASSERT_NE(h, DataFileHandle::none);
     char line[64];
     EXPECT_EQ(ReadDataLine(line, sizeof line, h), 3);
     EXPECT_STREQ(line, "1,2");

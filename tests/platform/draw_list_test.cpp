@@ -23,28 +23,28 @@ protected:
     }
     void TearDown() override {
         set_drawing_deferred(false);
-        for (int h : handles_) FreeImage(h, 0);
+        for (ImageHandle h : handles_) FreeImage(h, 0);
         set_test_screen(saved_);
         set_test_draw_settings(saved_draw_);
     }
 
     // A 40 x 30 picture of stripes, made by drawing boxes and copying the screen.
-    int striped_picture() {
+    ImageHandle striped_picture() {
         ClearScreen();
         SetBlendMode(BlendMode::none, 0);
         SetDrawBrightness(255, 255, 255);
         for (int i = 0; i < 8; ++i)
             DrawBox(i * 5, 0, i * 5 + 5, 30, MakeColour(i * 30, 255 - i * 20, i * 7), BoxFill::filled);
-        const int handle = CreateRenderTarget(40, 30, 0);
+        const ImageHandle handle = CreateRenderTarget(40, 30, 0);
         EXPECT_EQ(GetDrawScreenGraph(0, 0, 40, 30, handle, 1), 0);
         handles_.push_back(handle);
         return handle;
     }
 
     // The screen after running the draws, with drawing deferred or not.
-    std::vector<uint16_t> screen_after(bool deferred, const std::function<void(int)>& draws) {
+    std::vector<uint16_t> screen_after(bool deferred, const std::function<void(ImageHandle)>& draws) {
         set_drawing_deferred(false);
-        const int picture = striped_picture();
+        const ImageHandle picture = striped_picture();
         set_drawing_deferred(deferred);
         draws(picture);
         finish_drawing();
@@ -52,7 +52,7 @@ protected:
         return test_screen().pixels;
     }
 
-    std::vector<int> handles_;
+    std::vector<ImageHandle> handles_;
 
 private:
     Surface565 saved_;
@@ -60,9 +60,9 @@ private:
 };
 
 TEST_F(DrawList, DeferredDrawsGiveTheSamePixelsAsImmediateOnes) {
-    const std::vector<std::pair<std::string, std::function<void(int)>>> cases = {
+    const std::vector<std::pair<std::string, std::function<void(ImageHandle)>>> cases = {
         {"every kind of draw with changing settings",
-         [](int pic) {
+         [](ImageHandle pic) {
              ClearScreen();
              SetDrawBrightness(200, 180, 255);
              DrawImage(10, 10, pic, Transparency::opaque);
@@ -79,19 +79,19 @@ TEST_F(DrawList, DeferredDrawsGiveTheSamePixelsAsImmediateOnes) {
              DrawBox(150, 100, 190, 140, MakeColour(0, 255, 0), BoxFill::filled);
          }},
         {"draws before a clear are dropped, those after it kept",
-         [](int pic) {
+         [](ImageHandle pic) {
              DrawImage(0, 0, pic, Transparency::opaque);
              ClearScreen();
              DrawImage(50, 50, pic, Transparency::opaque);
          }},
         {"a picture freed after it was drawn",
-         [](int pic) {
+         [](ImageHandle pic) {
              ClearScreen();
              DrawImage(20, 20, pic, Transparency::opaque);
              FreeImage(pic, 0);
          }},
         {"no clear: drawn over what was there",
-         [](int pic) { DrawImageRotated(100, 75, 2.0, 0.3, pic, Transparency::opaque, Mirror::none); }},
+         [](ImageHandle pic) { DrawImageRotated(100, 75, 2.0, 0.3, pic, Transparency::opaque, Mirror::none); }},
     };
     for (const auto& [name, draws] : cases) {
         const std::vector<uint16_t> at_once = screen_after(false, draws);
@@ -101,11 +101,11 @@ TEST_F(DrawList, DeferredDrawsGiveTheSamePixelsAsImmediateOnes) {
 }
 
 TEST_F(DrawList, AScreenCopySeesEverythingDrawnBeforeIt) {
-    const int picture = striped_picture();
+    const ImageHandle picture = striped_picture();
     set_drawing_deferred(true);
     ClearScreen();
     DrawImage(0, 0, picture, Transparency::opaque);
-    const int copy = CreateRenderTarget(40, 30, 0);
+    const ImageHandle copy = CreateRenderTarget(40, 30, 0);
     handles_.push_back(copy);
     ASSERT_EQ(GetDrawScreenGraph(0, 0, 40, 30, copy, 1), 0);
     // Drawing the copy where the picture was changes nothing.
@@ -117,7 +117,7 @@ TEST_F(DrawList, AScreenCopySeesEverythingDrawnBeforeIt) {
 }
 
 TEST_F(DrawList, NothingIsRasterisedUntilThePixelsAreWanted) {
-    const int picture = striped_picture();
+    const ImageHandle picture = striped_picture();
     set_drawing_deferred(true);
     ClearScreen();
     DrawImage(0, 0, picture, Transparency::opaque);

@@ -217,7 +217,7 @@ TEST_F(PartialRedraw, BlendModesRotationLinesAndBrightnessChangingFrameByFrame) 
 // Frames with no clear, screen copies taken in the middle of a frame and drawn
 // later, draws added, dropped, moved and reordered at random.
 TEST_F(PartialRedraw, RandomChangesToTheListCopiesAndFramesWithoutAClear) {
-    int copy = -1;
+    ImageHandle copy = ImageHandle::none;
     std::vector<DrawOp> list;
     Rng rng{99};
     expect_same_frames(240, [&](int i) {
@@ -225,7 +225,7 @@ TEST_F(PartialRedraw, RandomChangesToTheListCopiesAndFramesWithoutAClear) {
             rng = Rng{99};
             list.clear();
             for (int k = 0; k < 8; ++k) list.push_back(random_draw(rng));
-            if (copy > 0) FreeImage(copy, 0);
+            if (handle_number(copy) > 0) FreeImage(copy, 0);
             copy = CreateRenderTarget(50, 40, 0);
         }
         const int changes = rng.in(0, 3);

@@ -90,19 +90,19 @@ TEST_F(PathResolution, FilesAddedRenamedOrRemovedAfterALookupAreSeen) {
 }
 
 TEST_F(PathResolution, DataFilesOpenThroughTheLookup) {
-    const int32_t h = OpenDataFile("GRA\\TITLE.PNG", 0);
-    ASSERT_NE(h, 0);
+    const DataFileHandle h = OpenDataFile("GRA\\TITLE.PNG", 0);
+    ASSERT_NE(h, DataFileHandle::none);
     char buffer[16] = {};
     EXPECT_EQ(ReadDataFile(buffer, sizeof buffer, h), 5);
     EXPECT_EQ(std::string(buffer), "title");
     EXPECT_EQ(CloseDataFile(h), 0);
 
-    EXPECT_EQ(OpenDataFile("gra\\missing.png", 0), 0);
-    EXPECT_EQ(OpenDataFile("nothere\\title.png", 0), 0);
-    EXPECT_EQ(OpenDataFile("gra", 0), 0);  // a folder is not a data file
-    EXPECT_EQ(OpenDataFile("SOUND", 0), 0);
-    EXPECT_EQ(OpenDataFile("", 0), 0);
-    EXPECT_EQ(OpenDataFile(nullptr, 0), 0);
+    EXPECT_EQ(OpenDataFile("gra\\missing.png", 0), DataFileHandle::none);
+    EXPECT_EQ(OpenDataFile("nothere\\title.png", 0), DataFileHandle::none);
+    EXPECT_EQ(OpenDataFile("gra", 0), DataFileHandle::none);  // a folder is not a data file
+    EXPECT_EQ(OpenDataFile("SOUND", 0), DataFileHandle::none);
+    EXPECT_EQ(OpenDataFile("", 0), DataFileHandle::none);
+    EXPECT_EQ(OpenDataFile(nullptr, 0), DataFileHandle::none);
     EXPECT_EQ(open_data_file_count(), 0);
 }
 
@@ -140,8 +140,8 @@ TEST_F(SaveFolderRedirect, SavePathsLeadIntoTheChosenFolder) {
     ASSERT_EQ(WritePlainFile("save\\save00.dat", "\x01\x00\x00\x00", 4), 0);
     EXPECT_EQ(file_bytes(target + "/save00.dat"), std::string("\x01\x00\x00\x00", 4));
     EXPECT_FALSE(std::filesystem::exists("save/save00.dat"));
-    const int32_t handle = OpenDataFile("save\\HiScore.dat", 0);
-    ASSERT_NE(handle, 0);
+    const DataFileHandle handle = OpenDataFile("save\\HiScore.dat", 0);
+    ASSERT_NE(handle, DataFileHandle::none);
     EXPECT_EQ(ReadDataFile(buffer, 9, handle), 9);
     EXPECT_EQ(std::string(buffer, 9), "elsewhere");
     CloseDataFile(handle);

@@ -30,7 +30,7 @@ protected:
         ASSERT_TRUE(open_diagnostics_log("pictures.log", error)) << error;
     }
     void TearDown() override {
-        for (int h : handles_) FreeImage(h, 0);
+        for (ImageHandle h : handles_) FreeImage(h, 0);
         close_diagnostics_log();
         set_test_screen(saved_screen_);
         set_test_draw_settings(saved_draw_);
@@ -38,9 +38,9 @@ protected:
         ScratchFolderTest::TearDown();
     }
 
-    int load(const char* path) {
-        const int handle = LoadImageFile(path, 0);
-        if (handle > 0) handles_.push_back(handle);
+    ImageHandle load(const char* path) {
+        const ImageHandle handle = LoadImageFile(path, 0);
+        if (handle_number(handle) > 0) handles_.push_back(handle);
         return handle;
     }
 
@@ -64,7 +64,7 @@ protected:
         return n;
     }
 
-    std::vector<int> handles_;
+    std::vector<ImageHandle> handles_;
 
 private:
     Surface565 saved_screen_;
@@ -76,9 +76,9 @@ TEST_F(PictureLoading, FilesThatAreNoPictureFailAtLoad) {
     const std::string png = green_red_png();
     put_file("gra/cut.png", png.substr(0, 20));  // the header chunk cut short
     put_file("gra/text.png", "not a picture");
-    EXPECT_EQ(load("gra\\cut.png"), -1);
-    EXPECT_EQ(load("gra\\text.png"), -1);
-    EXPECT_EQ(load("gra\\missing.png"), -1);
+    EXPECT_EQ(load("gra\\cut.png"), ImageHandle::none);
+    EXPECT_EQ(load("gra\\text.png"), ImageHandle::none);
+    EXPECT_EQ(load("gra\\missing.png"), ImageHandle::none);
     const std::string log = log_text();
     EXPECT_NE(log.find("gra\\cut.png: cannot decode: a damaged or unsupported PNG picture"), std::string::npos) << log;
     EXPECT_NE(log.find("gra\\text.png: cannot decode: not a PNG, JPEG or BMP picture"), std::string::npos) << log;
@@ -88,8 +88,8 @@ TEST_F(PictureLoading, DataThatFailsLaterIsRefusedEverywhereAndLoggedOnce) {
     const std::string png = green_red_png();
     // The signature, the header chunk and the start of the pixel data's chunk.
     put_file("gra/body.png", png.substr(0, 8 + 25 + 8 + 2));
-    const int handle = load("gra\\body.png");
-    ASSERT_GT(handle, 0);
+    const ImageHandle handle = load("gra\\body.png");
+    ASSERT_GT(handle_number(handle), 0);
     EXPECT_EQ(count(log_text(), "cannot decode"), 0);  // nothing decoded yet
     std::string error;
     ASSERT_TRUE(open_diagnostics_log("pictures.log", error)) << error;
@@ -108,11 +108,11 @@ TEST_F(PictureLoading, DataThatFailsLaterIsRefusedEverywhereAndLoggedOnce) {
 TEST_F(PictureLoading, TheColourKeyIsTheOneInForceAtLoad) {
     put_file("gra/keyed.png", green_red_png());
     SetTransparentColour(0, 255, 0);
-    const int keyed = load("gra\\keyed.png");
+    const ImageHandle keyed = load("gra\\keyed.png");
     SetTransparentColour(255, 0, 255);  // changed before the picture is first used
-    const int unkeyed = load("gra\\keyed.png");
-    ASSERT_GT(keyed, 0);
-    ASSERT_GT(unkeyed, 0);
+    const ImageHandle unkeyed = load("gra\\keyed.png");
+    ASSERT_GT(handle_number(keyed), 0);
+    ASSERT_GT(handle_number(unkeyed), 0);
     int w = 0, h = 0;
     ASSERT_EQ(GetImageSize(keyed, &w, &h), 0);
     EXPECT_EQ(w, 2);
@@ -123,8 +123,8 @@ TEST_F(PictureLoading, TheColourKeyIsTheOneInForceAtLoad) {
     ClearScreen();
     ASSERT_EQ(DrawImage(0, 0, keyed, Transparency::keyed), 0);
     ASSERT_EQ(DrawImage(0, 1, unkeyed, Transparency::keyed), 0);
-    const int copy = CreateRenderTarget(2, 2, 0);
-    ASSERT_GT(copy, 0);
+    const ImageHandle copy = CreateRenderTarget(2, 2, 0);
+    ASSERT_GT(handle_number(copy), 0);
     handles_.push_back(copy);
     ASSERT_EQ(GetDrawScreenGraph(0, 0, 2, 2, copy, 0), 0);  // finishes the drawing
     const std::vector<uint16_t>& screen = test_screen().pixels;
@@ -136,8 +136,8 @@ TEST_F(PictureLoading, TheColourKeyIsTheOneInForceAtLoad) {
 
 TEST_F(PictureLoading, AFreedPictureThatWasNeverUsedGivesItsHandleBack) {
     put_file("gra/a.png", green_red_png());
-    const int first = LoadImageFile("gra\\a.png", 0);
-    ASSERT_GT(first, 0);
+    const ImageHandle first = LoadImageFile("gra\\a.png", 0);
+    ASSERT_GT(handle_number(first), 0);
     EXPECT_EQ(FreeImage(first, 0), 0);
     EXPECT_EQ(FreeImage(first, 0), -1);
     EXPECT_EQ(GetImageSize(first, nullptr, nullptr), -1);

@@ -15,15 +15,15 @@ using namespace sound_test;
 
 class SoundPlayback : public SoundFixture {
 protected:
-    int load(const std::string& name, const std::string& bytes) {
+    SoundHandle load(const std::string& name, const std::string& bytes) {
         put_file(name, bytes);
         return LoadSoundFile(name.c_str(), 3, -1);
     }
 };
 
 TEST_F(SoundPlayback, ThreeBuffersAreUsedInTurn) {
-    const int h = load("one.wav", constant_wave(44100, 1000));  // one second
-    ASSERT_GT(h, 0);
+    const SoundHandle h = load("one.wav", constant_wave(44100, 1000));  // one second
+    ASSERT_GT(handle_number(h), 0);
     for (int k = 0; k < 4; ++k) {
         EXPECT_EQ(PlaySound(h, PlayMode::once, 1), 0);
         SleepMs(100);
@@ -47,8 +47,8 @@ TEST_F(SoundPlayback, ThreeBuffersAreUsedInTurn) {
 // leaves (a run without a state log, the game in a window) is dropped, so a
 // long run never collects them.
 TEST_F(SoundPlayback, EventsAFrameEndLeavesAreNotKept) {
-    const int h = load("one.wav", constant_wave(44100, 1000));
-    ASSERT_GT(h, 0);
+    const SoundHandle h = load("one.wav", constant_wave(44100, 1000));
+    ASSERT_GT(handle_number(h), 0);
     take_sound_events();
     for (int frame = 0; frame < 3; ++frame) {
         PlaySound(h, PlayMode::once, 1);
@@ -67,8 +67,8 @@ TEST_F(SoundPlayback, ALoopPlaysUntilStoppedAndAPlayRestartsFromTheStart) {
         ramp.push_back(i);
         ramp.push_back(i);
     }
-    const int h = load("loop.wav", make_wave(ramp, 44100, 2, 16));  // 100 ms
-    ASSERT_GT(h, 0);
+    const SoundHandle h = load("loop.wav", make_wave(ramp, 44100, 2, 16));  // 100 ms
+    ASSERT_GT(handle_number(h), 0);
     PlaySound(h, PlayMode::loop, 1);
     SleepMs(1050);
     EXPECT_EQ(IsSoundPlaying(h), 1);
@@ -95,8 +95,8 @@ TEST_F(SoundPlayback, IsSoundPlayingTurnsZeroExactlyWhenTheLengthHasPassed) {
     } cases[] = {{44100, 1000}, {4410, 100}, {1000, 23}, {45, 2}, {44, 1}, {1, 1}};
     for (const Case& c : cases) {
         restart_platform();
-        const int h = load("s.wav", constant_wave(c.frames, 100));
-        ASSERT_GT(h, 0);
+        const SoundHandle h = load("s.wav", constant_wave(c.frames, 100));
+        ASSERT_GT(handle_number(h), 0);
         PlaySound(h, PlayMode::once, 1);
         EXPECT_EQ(IsSoundPlaying(h), 1) << c.frames;
         SleepMs(c.ms - 1);
@@ -107,7 +107,7 @@ TEST_F(SoundPlayback, IsSoundPlayingTurnsZeroExactlyWhenTheLengthHasPassed) {
 }
 
 TEST_F(SoundPlayback, PlayAndWaitMovesTheVirtualClockByTheLength) {
-    const int h = load("w.wav", constant_wave(1000, 100));
+    const SoundHandle h = load("w.wav", constant_wave(1000, 100));
     const int32_t before = GetTickMs();
     EXPECT_EQ(PlaySound(h, PlayMode::wait, 1), 0);
     EXPECT_EQ(GetTickMs() - before, 23);
@@ -116,7 +116,7 @@ TEST_F(SoundPlayback, PlayAndWaitMovesTheVirtualClockByTheLength) {
 }
 
 TEST_F(SoundPlayback, VolumeStepsAreDecibelsAndApplyWhilePlaying) {
-    const int h = load("v.wav", constant_wave(4410, 1000));
+    const SoundHandle h = load("v.wav", constant_wave(4410, 1000));
     PlaySound(h, PlayMode::loop, 1);
     SleepMs(100);
     SetSoundVolume(231, h);  // 24 steps of 0.25 dB: -6 dB, half the amplitude
@@ -141,15 +141,16 @@ TEST_F(SoundPlayback, FailedLoadsGiveMinusOneAndBadHandlesDoNothing) {
     put_file("short.wav", constant_wave(100, 5).substr(0, 30));
     put_file("tune.mid", std::string("MThd\0\0\0\6\0\0\0\1\0\x60", 14));
     for (const char* name : {"missing.ogg", "empty.ogg", "text.ogg", "short.wav", "tune.mid", ""}) {
-        EXPECT_EQ(LoadSoundFile(name, 3, -1), -1) << name;
+        EXPECT_EQ(LoadSoundFile(name, 3, -1), SoundHandle::none) << name;
     }
-    EXPECT_EQ(LoadSoundFile(nullptr, 3, -1), -1);
-    for (int handle : {-1, 0, 1, 9999}) {
-        EXPECT_EQ(PlaySound(handle, PlayMode::once, 1), -1) << handle;
-        EXPECT_EQ(PlaySound(handle, PlayMode::wait, 1), -1) << handle;
-        EXPECT_EQ(StopSound(handle), -1) << handle;
-        EXPECT_EQ(IsSoundPlaying(handle), 0) << handle;
-        EXPECT_EQ(SetSoundVolume(0, handle), -1) << handle;
+    EXPECT_EQ(LoadSoundFile(nullptr, 3, -1), SoundHandle::none);
+    for (int number : {-1, 0, 1, 9999}) {
+        const SoundHandle handle{number};
+        EXPECT_EQ(PlaySound(handle, PlayMode::once, 1), -1) << number;
+        EXPECT_EQ(PlaySound(handle, PlayMode::wait, 1), -1) << number;
+        EXPECT_EQ(StopSound(handle), -1) << number;
+        EXPECT_EQ(IsSoundPlaying(handle), 0) << number;
+        EXPECT_EQ(SetSoundVolume(0, handle), -1) << number;
     }
     EXPECT_TRUE(events().empty());
 }
@@ -157,7 +158,7 @@ TEST_F(SoundPlayback, FailedLoadsGiveMinusOneAndBadHandlesDoNothing) {
 TEST_F(SoundPlayback, TheOneSlotPlayerStopsAndReplacesItsSound) {
     put_file("a.wav", constant_wave(4410, 1000));
     put_file("b.wav", constant_wave(2205, 3000));
-    const int kept = load("k.wav", constant_wave(44100, 10));
+    const SoundHandle kept = load("k.wav", constant_wave(44100, 10));
     PlaySound(kept, PlayMode::loop, 1);
     EXPECT_EQ(PlaySoundFile("a.wav", PlayMode::loop), 0);
     SleepMs(150);

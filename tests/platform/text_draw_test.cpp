@@ -34,13 +34,13 @@ protected:
         ClearScreen();
     }
     void TearDown() override {
-        for (int handle : handles) DeleteFontHandle(handle);
+        for (FontHandle handle : handles) DeleteFontHandle(handle);
         ShutdownPlatform();
     }
 
-    int font(int size, int thickness, FontType type) {
-        const int handle = CreateFontToHandle(nullptr, size, thickness, type);
-        EXPECT_GT(handle, 0);
+    FontHandle font(int size, int thickness, FontType type) {
+        const FontHandle handle = CreateFontToHandle(nullptr, size, thickness, type);
+        EXPECT_GT(handle_number(handle), 0);
         handles.push_back(handle);
         return handle;
     }
@@ -69,7 +69,7 @@ protected:
         return screen().pixels;
     }
 
-    std::vector<int> handles;
+    std::vector<FontHandle> handles;
 };
 
 }  // namespace
@@ -98,7 +98,7 @@ TEST_F(TextDraw, JapaneseTextLandsInItsLineBox) {
 }
 
 TEST_F(TextDraw, AntiAliasedAndMonochromeFontsDiffer) {
-    const int smooth = font(18, 5, FontType::anti_aliased), mono = font(18, 5, FontType::plain);
+    const FontHandle smooth = font(18, 5, FontType::anti_aliased), mono = font(18, 5, FontType::plain);
     const auto a = drawn([&] { DrawTextWithFont(10, 10, kKanjiTest, kWhite, smooth, 0); });
     const auto m = drawn([&] { DrawTextWithFont(10, 10, kKanjiTest, kWhite, mono, 0); });
     EXPECT_NE(a, m);
@@ -146,7 +146,7 @@ TEST_F(TextDraw, FormattedTextIsTheTextItFormats) {
 TEST_F(TextDraw, EdgeColourOutlinesTheCharactersBehindThem) {
     // With a monochrome font every pixel is text, edge or untouched: the text
     // stays white, and exactly the untouched pixels next to it turn red.
-    const int mono = font(18, 5, FontType::plain);
+    const FontHandle mono = font(18, 5, FontType::plain);
     const Colour red = 0xFF0000;
     const auto plain = drawn([&] { DrawTextWithFont(50, 50, kZahyou, kWhite, mono, 0); });
     const auto edged = drawn([&] { DrawTextWithFont(50, 50, kZahyou, kWhite, mono, red); });
@@ -193,20 +193,20 @@ TEST_F(TextDraw, GoesThroughTheDrawState) {
 }
 
 TEST_F(TextDraw, BadHandlesAndBadTextDrawNothing) {
-    const int deleted = font(16, 5, FontType::anti_aliased);
+    const FontHandle deleted = font(16, 5, FontType::anti_aliased);
     ASSERT_EQ(DeleteFontHandle(deleted), 0);
     handles.clear();
     EXPECT_EQ(DeleteFontHandle(deleted), -1);
-    for (int handle : {0, -1, deleted, 9999, INT_MIN, INT_MAX})
-        EXPECT_EQ(DrawTextWithFont(10, 10, kAi, kWhite, handle, 0xFF0000), -1) << handle;
+    for (int number : {0, -1, handle_number(deleted), 9999, INT_MIN, INT_MAX})
+        EXPECT_EQ(DrawTextWithFont(10, 10, kAi, kWhite, FontHandle{number}, 0xFF0000), -1) << number;
     EXPECT_EQ(DrawText(10, 10, nullptr, kWhite, 0), -1);
     EXPECT_EQ(DrawTextWithFont(10, 10, nullptr, kWhite, font(16, 5, FontType::anti_aliased), 0), -1);
     EXPECT_EQ(DrawFormattedText(10, 10, kWhite, nullptr), -1);
     EXPECT_EQ(lit_total(), 0);
-    EXPECT_EQ(CreateFontToHandle(nullptr, 100000, 5, FontType::anti_aliased), -1);
+    EXPECT_EQ(CreateFontToHandle(nullptr, 100000, 5, FontType::anti_aliased), FontHandle::none);
 
     // A freed handle's number may come back for a new font, which then works.
-    const int again = font(16, 5, FontType::anti_aliased);
+    const FontHandle again = font(16, 5, FontType::anti_aliased);
     EXPECT_EQ(DrawTextWithFont(10, 10, kAi, kWhite, again, 0), 0);
     EXPECT_GT(lit_total(), 0);
 
@@ -230,7 +230,7 @@ TEST_F(TextDraw, AnyBytesAnywhereDrawWithoutHarm) {
         int x, y;
     };
     const Place places[] = {{0, 0}, {-8, -8}, {790, 592}, {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MAX - 3, 10}};
-    const int big = font(40, 9, FontType::plain);
+    const FontHandle big = font(40, 9, FontType::plain);
     for (const std::string& text : texts)
         for (const Place& p : places) {
             EXPECT_EQ(DrawText(p.x, p.y, text.c_str(), kWhite, 0x00FF00), 0);

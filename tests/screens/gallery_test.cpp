@@ -256,8 +256,8 @@ TEST_F(GalleryTest, LoadingAgainStartsOverAndMissingPicturesDrawNothing) {
 
     std::filesystem::remove_all("adv");
     load_gallery(state);
-    EXPECT_EQ(state.page_picture, -1);
-    EXPECT_EQ(state.entry_frame, -1);
+    EXPECT_EQ(state.page_picture, ImageHandle::none);
+    EXPECT_EQ(state.entry_frame, ImageHandle::none);
     ClearScreen();
     draw_gallery(state);
     EXPECT_EQ(pixel(799, 599), 0);

@@ -103,7 +103,7 @@ protected:
     // so that plays and stops are recorded.
     void load_stage_sounds() {
         static bool loaded = false;
-        static int32_t handles[sound_count] = {};
+        static SoundHandle handles[sound_count] = {};
         if (!loaded) {
             for (int id = 0; id < sound_count; ++id) {
                 std::string path = sound_files[id];

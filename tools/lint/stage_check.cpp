@@ -52,8 +52,8 @@ std::vector<ReadLine> read_lines(Reader reader) {
 }
 
 bool data_file_exists(const std::string& path) {
-    const int32_t file = OpenDataFile(path.c_str(), 0);
-    if (file == 0) return false;
+    const DataFileHandle file = OpenDataFile(path.c_str(), 0);
+    if (file == DataFileHandle::none) return false;
     CloseDataFile(file);
     return true;
 }

@@ -116,7 +116,7 @@ TEST_F(StoryPictures, ReplacedAndDeletedPicturesAreReleased) {
         if (i == 3) {
             const ForegroundPicture& p = story_state.foreground_pictures[3];
             EXPECT_EQ(static_cast<int>(p.state), 0);
-            EXPECT_EQ(p.picture, 0);
+            EXPECT_EQ(p.picture, ImageHandle::unset);
             EXPECT_EQ(p.scale, 0);
             EXPECT_EQ(p.blend_param, 0);
             EXPECT_STREQ(p.picture_path, "");

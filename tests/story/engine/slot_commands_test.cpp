@@ -70,7 +70,7 @@ TEST_F(StorySlots, ALoadedPictureShowsAtItsPlaceOnceMadeVisible) {
     tick();
     const CharacterSlot& slot = story_state.character_slots[1];
     EXPECT_STREQ(slot.picture_path, "adv\\ch\\red.bmp");
-    EXPECT_GT(slot.picture, 0);
+    EXPECT_GT(handle_number(slot.picture), 0);
     EXPECT_EQ(slot.x, -10.0f);
     EXPECT_EQ(slot.y, 20.0f);
     EXPECT_EQ(pictures_held(), 1);
@@ -99,7 +99,7 @@ TEST_F(StorySlots, LoadingAgainReleasesThePictureItReplaces) {
         step();  // the character after it
     }
     EXPECT_EQ(held, (std::vector<int>{1, 1, 1, 0}));
-    EXPECT_EQ(story_state.character_slots[5].picture, -1);
+    EXPECT_EQ(story_state.character_slots[5].picture, ImageHandle::none);
     EXPECT_STREQ(story_state.character_slots[5].picture_path, "adv\\missing.bmp");
 }
 
@@ -110,11 +110,11 @@ TEST_F(StorySlots, ACrossFadeBlendsFor26TicksThenShowsTheNewPictureAndReleasesTh
     tick();  // "lc_bc" and "cw_bc 1" in one step
     const CharacterSlot& slot = story_state.character_slots[0];
     EXPECT_EQ(slot.alpha, 255);
-    const int32_t first = slot.picture;
+    const ImageHandle first = slot.picture;
     tick();  // "or_bc"
     ASSERT_TRUE(slot.cross_fading);
-    const int32_t second = slot.next_picture;
-    EXPECT_GT(second, 0);
+    const ImageHandle second = slot.next_picture;
+    EXPECT_GT(handle_number(second), 0);
     EXPECT_NE(second, first);
     EXPECT_STREQ(slot.picture_path, "adv\\b.bmp");
     EXPECT_EQ(pictures_held(), 2);
@@ -133,7 +133,7 @@ TEST_F(StorySlots, ACrossFadeBlendsFor26TicksThenShowsTheNewPictureAndReleasesTh
     EXPECT_FALSE(slot.cross_fading);
     EXPECT_EQ(slot.alpha, 255);
     EXPECT_EQ(slot.picture, second);
-    EXPECT_EQ(slot.next_picture, 0);
+    EXPECT_EQ(slot.next_picture, ImageHandle::unset);
     EXPECT_EQ(pictures_held(), 1);
     tick();
     EXPECT_EQ(pixel(105, 105), 0x0000FFu);

@@ -168,12 +168,12 @@ TEST_F(StorySceneDrawing, ANewSceneReleasesThePicturesOfTheLastButKeepsTheFreePi
         start_story(0);
         held_after_start.push_back(pictures_held());
         EXPECT_STREQ(story_state.character_slots[0].picture_path, "");
-        EXPECT_EQ(story_state.character_slots[0].picture, 0);
-        EXPECT_EQ(story_state.character_slots[5].next_picture, 0);
-        EXPECT_EQ(story_state.story_background.bg_picture, 0);
+        EXPECT_EQ(story_state.character_slots[0].picture, ImageHandle::unset);
+        EXPECT_EQ(story_state.character_slots[5].next_picture, ImageHandle::unset);
+        EXPECT_EQ(story_state.story_background.bg_picture, ImageHandle::unset);
         if (scene > 0) {
             EXPECT_EQ(static_cast<int>(story_state.foreground_pictures[2].state), 3);  // still drawn: kept
-            EXPECT_GT(story_state.foreground_pictures[2].picture, 0);
+            EXPECT_GT(handle_number(story_state.foreground_pictures[2].picture), 0);
         }
         ticks(6);  // the cross-fade of slot 0 is under way
         EXPECT_TRUE(story_state.character_slots[0].cross_fading);
