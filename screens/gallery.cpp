@@ -1,6 +1,5 @@
 #include "screens/gallery.h"
 
-#include "data/asset_catalogue.h"
 #include "platform/platform.h"
 #include "shell/modes/mode_change.h"
 #include "shell/shared/game_state.h"

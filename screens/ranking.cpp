@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "data/asset_catalogue.h"
 #include "data/save_files.h"
 #include "platform/platform.h"
 #include "shell/modes/mode_change.h"

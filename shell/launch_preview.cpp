@@ -1,7 +1,5 @@
 #include "shell/launch_preview.h"
 
-#include "data/asset_catalogue.h"
-#include "platform/platform.h"
 #include "shell/modes/mode_change.h"
 #include "shell/shared/game_state.h"
 #include "shell/story_handover.h"
