@@ -166,12 +166,36 @@ int CloseDataFile(DataFileHandle handle);
 [[nodiscard]] int ReadDataLine(char* buffer, int size, DataFileHandle handle);  // bytes stored, -1 at end
 int DataFileAtEnd(DataFileHandle handle);                                       // 1 at end
 
+// True when a data file can be opened at the path; unlike OpenDataFile, a
+// file that is not there is no failure and is not logged.
+int DataFileExists(const char* path);
+
 // ---- diagnostics log -------------------------------------------------------
 // Off unless the program was started with --log; the game never shows these.
 // Each line names its category and is counted in the summary at the end.
 enum class LogCategory : uint8_t { system, video, audio, data, script, stage, save, count };
 bool LogEnabled();
 void LogMessage(LogCategory category, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// Content makers' problem banner (--watch): while capture is on the log is
+// on too (LogEnabled), and its data, script and stage lines since the last
+// ForgetLoggedProblems are kept (the first few of them), without the frame
+// and the category, for the game to show.
+int SetLogCapture(int on);
+int LoggedProblemCount();
+const char* LoggedProblem(int index);  // "" outside 0..count-1
+int ForgetLoggedProblems();
+
+// ---- content makers' reloads -----------------------------------------------
+// With watching on (--watch), the data files looked for from the last
+// BeginSceneDataUse on are watched on disk (inotify, else by looking at each).
+int SetDataWatch(int on);
+// A scene or stage begins: the files it looks for from now on are the ones
+// watched, and the problems logged from now on the ones captured.
+int BeginSceneDataUse();
+// 1 once when the scene or stage should be loaded again: a watched file
+// changed on disk, or the headless runner's input asked for it at this frame.
+int DataReloadRequested();
 
 // ---- plain files (the save folder) -----------------------------------------
 // Reads up to size bytes; returns the count read, or -1 when the file does not open.

@@ -1,5 +1,6 @@
 #include "stage/stage_setup.h"
 
+#include "platform/platform.h"
 #include "shell/shared/game_state.h"
 #include "stage/enemy.h"
 #include "stage/enemy_route.h"
@@ -8,6 +9,7 @@
 #include "stage/stage_state.h"
 
 void setup_stage() {
+    BeginSceneDataUse();
     clear_enemy_slots();
     load_stage_map();
     load_stage_settings();

@@ -3,6 +3,7 @@
 
 #include "platform/platform.h"
 #include "story/engine/command_handlers.h"
+#include "story/engine/page_progress.h"
 #include "story/engine/script_state.h"
 #include "story/engine/scene_reset.h"
 #include "story/engine/story_state.h"
@@ -43,16 +44,21 @@ bool choice_hovered(int32_t index, int mouse_x, int mouse_y) {
 void show_choices(ScriptStep& step, int32_t) {
     Choice choices[max_choices];
     const int32_t count = parse_choices(story_state.script_state.script_pos, choices);
+    // A choice plan answers the menu in place of the reader.
+    const int32_t planned = planned_choice(count);
     bool taken = false;
     for (int32_t i = 0; i < count; ++i) {
         const int y = 160 + 16 * i;
-        if (choice_hovered(i, story_state.story_input.story_mouse_x, story_state.story_input.story_mouse_y)) {
+        const bool hovered =
+            choice_hovered(i, story_state.story_input.story_mouse_x, story_state.story_input.story_mouse_y);
+        if ((i == planned || (planned < 0 && hovered && story_state.story_input.left_click)) && !taken) {
+            taken = true;
+            note_choice_taken(i);
+            story_state.script_state.script_pos = choices[i].label_pos;
+            goto_label(step);
+        }
+        if (hovered) {
             SetBlendMode(BlendMode::alpha, 96);
-            if (story_state.story_input.left_click && !taken) {
-                taken = true;
-                story_state.script_state.script_pos = choices[i].label_pos;
-                goto_label(step);
-            }
         } else {
             SetBlendMode(BlendMode::alpha, 128);
         }
@@ -66,6 +72,7 @@ void show_choices(ScriptStep& step, int32_t) {
         }
     }
     if (!taken) story_state.script_state.script_pos = step.command_start;  // the menu stays
+    story_state.menu_open = !taken;
     step.kind = StepKind::ends_step;
     step.fast_forward = false;
 }

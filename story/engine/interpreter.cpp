@@ -5,6 +5,7 @@
 #include "story/engine/command_handlers.h"
 #include "platform/platform.h"
 #include "story/engine/keyword_table.h"
+#include "story/engine/page_progress.h"
 #include "story/engine/script_loader.h"
 #include "story/engine/script_state.h"
 #include "story/engine/story_state.h"
@@ -96,6 +97,7 @@ void wait_for_reader(const ScriptStep& step) {
         story_state.script_state.script_pos < story_state.script_state.script_length && advance_input()) {
         clear_text_page();
         story_state.text_page.text_cursor = 0;
+        note_page_completed();
     }
     story_state.click_wait = true;
 }

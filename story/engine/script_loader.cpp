@@ -1,6 +1,7 @@
 #include "story/engine/script_loader.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <string>
 
@@ -55,13 +56,16 @@ void source_line_column(const ScriptSource& source, int32_t offset, int32_t& lin
 }
 
 int32_t load_script_file(const char* path, ScriptSource* source) {
-    story_state.loaded_script.path = path ? path : "";
-    story_state.loaded_script.located = false;
-    story_state.loaded_script.length = 0;
+    LoadedScript& loaded = story_state.loaded_script;
+    loaded.path = path ? path : "";
+    loaded.located = false;
+    loaded.length = 0;
+    ++loaded.loads;
     const DataFileHandle file = OpenDataFile(path, 0);
     if (file == DataFileHandle::none) return 0;
     // Where the kept bytes come from is recorded only when someone asks.
-    ScriptSource* map = source ? source : (LogEnabled() ? &story_state.loaded_script.source : nullptr);
+    const bool locate = LogEnabled() || loaded.keep_locations;
+    ScriptSource* map = source ? source : (locate ? &loaded.source : nullptr);
     if (map) {
         *map = ScriptSource{};
         map->opened = true;
@@ -111,12 +115,25 @@ int32_t load_script_file(const char* path, ScriptSource* source) {
         LogMessage(LogCategory::script, "%s:%d:%d: the script keeps more than %d bytes; the loader cuts it here", path,
                    line, column, script_max_length);
     }
-    if (LogEnabled()) {
-        if (map != &story_state.loaded_script.source) story_state.loaded_script.source = *map;
-        story_state.loaded_script.located = true;
-        story_state.loaded_script.length = n;
+    if (locate) {
+        if (map != &loaded.source) loaded.source = *map;
+        loaded.located = true;
+        loaded.length = n;
     }
     return n;
+}
+
+void keep_script_locations(bool on) { story_state.loaded_script.keep_locations = on; }
+
+int32_t loaded_script_line_position(int32_t line) {
+    const LoadedScript& loaded = story_state.loaded_script;
+    if (!loaded.located) return -1;
+    const std::vector<int32_t>& starts = loaded.source.line_starts;
+    if (line < 1 || static_cast<size_t>(line) > starts.size()) return line < 1 ? 0 : loaded.length;
+    const int32_t offset = starts[static_cast<size_t>(line) - 1];
+    const std::vector<int32_t>& kept = loaded.source.kept_offsets;
+    const auto at = std::lower_bound(kept.begin(), kept.end(), offset);
+    return std::min(static_cast<int32_t>(at - kept.begin()), loaded.length);
 }
 
 const char* loaded_script_path() { return story_state.loaded_script.path.c_str(); }
@@ -129,6 +146,22 @@ bool loaded_script_line_column(int32_t index, int32_t& line, int32_t& column) {
     source_line_column(story_state.loaded_script.source,
                        story_state.loaded_script.source.kept_offsets[static_cast<size_t>(index)], line, column);
     return true;
+}
+
+void log_script_problem(int32_t index, const char* format, ...) {
+    if (!LogEnabled()) return;
+    char message[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(message, sizeof message, format, args);
+    va_end(args);
+    int32_t line = 0;
+    int32_t column = 0;
+    if (loaded_script_line_column(index, line, column)) {
+        LogMessage(LogCategory::script, "%s:%d:%d: %s", loaded_script_path(), line, column, message);
+    } else {
+        LogMessage(LogCategory::script, "%s: %s (byte %d)", loaded_script_path(), message, index);
+    }
 }
 
 AssetName read_name_file(const char* path, NameFileReport* report) {

@@ -34,7 +34,18 @@ struct LoadedScript {
     ScriptSource source;
     int32_t length = 0;
     bool located = false;
+    bool keep_locations = false;  // record where the bytes came from even while the log is off
+    int32_t loads = 0;            // scripts loaded so far
 };
+
+// Records where the bytes of every script loaded from now on came from, even
+// while the log is off (for starting a scene at a line of its script).
+void keep_script_locations(bool on);
+
+// The first byte of the script loaded last that came from line `line` (from
+// 1) of its file or a later line; the script's length when none did, -1 when
+// where its bytes came from is unknown.
+int32_t loaded_script_line_position(int32_t line);
 
 void source_line_column(const ScriptSource& source, int32_t offset, int32_t& line, int32_t& column);
 
@@ -51,6 +62,11 @@ int32_t load_script_file(const char* path, ScriptSource* source = nullptr);
 // or the byte lies beyond the loaded script). For the diagnostics log.
 const char* loaded_script_path();
 bool loaded_script_line_column(int32_t index, int32_t& line, int32_t& column);
+
+// A script line of the diagnostics log about byte `index` of the script loaded
+// last: "PATH:LINE:COL: message", or "PATH: message (byte N)" when where the
+// byte stands in its file is unknown. Nothing while the log is off.
+void log_script_problem(int32_t index, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // What read_name_file saw, for the linter.
 struct NameFileReport {
