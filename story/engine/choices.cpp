@@ -15,9 +15,9 @@ int32_t parse_choices(int32_t pos, Choice (&choices)[max_choices], int32_t* end)
     while (count < max_choices) {
         Choice& choice = choices[count];
         choice = Choice{};
+        const int32_t limit = story_state.script_state.utf8 ? utf8_choice_text_limit : choice_text_limit;
         while (pos < script_capacity && script_byte(pos) != ',') {
-            if (choice.text_length < choice_text_limit)
-                choice.text[choice.text_length++] = static_cast<char>(script_byte(pos));
+            if (choice.text_length < limit) choice.text[choice.text_length++] = static_cast<char>(script_byte(pos));
             ++pos;
         }
         if (end) *end = pos;
@@ -32,6 +32,36 @@ int32_t parse_choices(int32_t pos, Choice (&choices)[max_choices], int32_t* end)
         if (end) *end = pos;
         if (script_byte(pos) == ';') break;  // the menu's closing ";"
         ++pos;                               // the byte between two choices
+    }
+    return count;
+}
+
+int32_t utf8_choice_places(const Choice& choice, std::string (&places)[choice_places]) {
+    const auto* text = reinterpret_cast<const uint8_t*>(choice.text);
+    int32_t count = 0;
+    int32_t i = 0;
+    auto next = [&](int32_t& cells) {
+        char32_t code = 0;
+        const int length = DecodeCharacter(TextEncoding::utf8, text + i, choice.text_length - i, &code);
+        cells = CharacterCells(code);
+        return length > 0 ? length : 1;
+    };
+    while (i < choice.text_length && count < choice_places) {
+        std::string& place = places[count++];
+        place.clear();
+        int32_t cells = 0;
+        int32_t length = next(cells);
+        place.append(choice.text + i, static_cast<size_t>(length));
+        i += length;
+        if (cells == 2 || i >= choice.text_length) continue;
+        const int32_t at = i;
+        length = next(cells);
+        if (cells != 1) {
+            i = at;
+            continue;
+        }
+        place.append(choice.text + i, static_cast<size_t>(length));
+        i += length;
     }
     return count;
 }
@@ -66,6 +96,12 @@ void show_choices(ScriptStep& step, int32_t) {
         SetBlendMode(BlendMode::none, 0);
         const Colour colour = MakeColour(story_state.text_page.text_red, story_state.text_page.text_green,
                                          story_state.text_page.text_blue);
+        if (story_state.script_state.utf8) {
+            std::string places[choice_places];
+            const int32_t count_places = utf8_choice_places(choices[i], places);
+            for (int32_t k = 0; k < count_places; ++k) DrawUtf8Text(160 + 16 * k, y, places[k].c_str(), colour, 0);
+            continue;
+        }
         for (int32_t k = 0; 2 * k < choices[i].text_length; ++k) {
             const char character[3] = {choices[i].text[2 * k], choices[i].text[2 * k + 1], 0};
             DrawText(160 + 16 * k, y, character, colour, 0);

@@ -74,10 +74,32 @@ int32_t load_script_file(const char* path, ScriptSource* source) {
     uint8_t* text = story_state.script_state.script_text;
     int32_t n = 0;
     bool in_comment = false;
+    // A file that begins with UTF-8's byte-order mark is UTF-8, and the mark
+    // is not kept; any other file is Shift-JIS, read from its first byte.
+    int pending[3] = {-1, -1, -1};
+    int pending_count = 0;
+    while (pending_count < 3 && DataFileAtEnd(file) != 1) {
+        const int c = ReadDataChar(file);
+        if (c < 0) break;
+        pending[pending_count++] = c;
+    }
+    const bool utf8 = pending_count == 3 && pending[0] == 0xEF && pending[1] == 0xBB && pending[2] == 0xBF;
+    story_state.script_state.utf8 = utf8;
+    int pending_next = 0;
+    if (utf8) {
+        pending_next = 3;
+        if (map) map->bytes_read = 3;
+    }
+    if (map) map->utf8 = utf8;
     // A script that would keep more bytes is cut at 49,999 so its end marker fits.
     while (n < script_max_length) {
-        if (DataFileAtEnd(file) == 1) break;
-        const int c = ReadDataChar(file);
+        int c = -1;
+        if (pending_next < pending_count) {
+            c = pending[pending_next++];
+        } else {
+            if (DataFileAtEnd(file) == 1) break;
+            c = ReadDataChar(file);
+        }
         if (c < 0) break;
         int32_t offset = 0;
         if (map) {
@@ -170,9 +192,25 @@ AssetName read_name_file(const char* path, NameFileReport* report) {
     if (file == DataFileHandle::none) return name;
     if (report) *report = NameFileReport{true};
     bool after_line_end = false;
-    for (int i = 0; i < 100; ++i) {
-        if (DataFileAtEnd(file) == 1) break;
+    // As for scripts, a name file that begins with the byte-order mark is UTF-8.
+    int pending[3] = {-1, -1, -1};
+    int pending_count = 0;
+    while (pending_count < 3 && DataFileAtEnd(file) != 1) {
         const int c = ReadDataChar(file);
+        if (c < 0) break;
+        pending[pending_count++] = c;
+    }
+    const bool utf8 = pending_count == 3 && pending[0] == 0xEF && pending[1] == 0xBB && pending[2] == 0xBF;
+    if (report) report->utf8 = utf8;
+    int pending_next = utf8 ? 3 : 0;
+    for (int i = utf8 ? 3 : 0; i < 100 + (utf8 ? 3 : 0); ++i) {
+        int c = -1;
+        if (pending_next < pending_count) {
+            c = pending[pending_next++];
+        } else {
+            if (DataFileAtEnd(file) == 1) break;
+            c = ReadDataChar(file);
+        }
         if (c < 0) break;
         if (c == 0xFF) {
             if (report) report->end_marker = i;
@@ -189,7 +227,27 @@ AssetName read_name_file(const char* path, NameFileReport* report) {
         }
         if (report && after_line_end) report->text_after_line_end = true;
     }
-    if (report && report->end_marker < 0 && DataFileAtEnd(file) != 1) report->unread_bytes = true;
+    if (report && report->end_marker < 0 && (pending_next < pending_count || DataFileAtEnd(file) != 1)) {
+        report->unread_bytes = true;
+    }
     CloseDataFile(file);
+    if (utf8) name = cp932_name(name);
     return name;
+}
+
+AssetName cp932_name(const AssetName& utf8_name) {
+    AssetName out{};
+    const auto* bytes = reinterpret_cast<const uint8_t*>(utf8_name.text);
+    for (int32_t i = 0; i < utf8_name.length;) {
+        char32_t code = 0;
+        const int length = DecodeCharacter(TextEncoding::utf8, bytes + i, utf8_name.length - i, &code);
+        uint8_t encoded[2] = {};
+        const int count = EncodeCp932Character(code, encoded);
+        if (length <= 0 || count == 0 || (code == 0xFFFD && length == 1)) return utf8_name;  // kept as written
+        for (int k = 0; k < count && out.length < path_capacity - 1; ++k) {
+            out.text[out.length++] = static_cast<char>(encoded[k]);
+        }
+        i += length;
+    }
+    return out;
 }

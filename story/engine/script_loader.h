@@ -24,6 +24,7 @@ struct ScriptSource {
     std::vector<int32_t> line_starts;   // file offset of the first byte of each line (line 1 first)
     int32_t bytes_read = 0;             // bytes read from the file
     int32_t cut_offset = -1;            // first byte that would have been kept past the limit; -1 if none
+    bool utf8 = false;                  // the file began with UTF-8's byte-order mark (not kept)
 };
 
 // 1-based line and byte column of a file offset, by the line starts above.
@@ -51,7 +52,9 @@ void source_line_column(const ScriptSource& source, int32_t offset, int32_t& lin
 
 // Reads a script file into the script buffer from position 0: line ends are
 // dropped, "//" starts a comment to the line end, 0xFF ends the file, and at
-// most 49,999 bytes are kept, followed by a 0. Returns the kept length; 0 with
+// most 49,999 bytes are kept, followed by a 0. A file that begins with UTF-8's
+// byte-order mark (EF BB BF) is UTF-8 (script_state.utf8), the mark not kept;
+// every other file is Shift-JIS. Returns the kept length; 0 with
 // the buffer untouched when the file does not open. With `source`, records
 // where every kept byte came from. A script cut at the limit is reported to
 // the diagnostics log.
@@ -75,8 +78,16 @@ struct NameFileReport {
     bool text_after_line_end = false;  // a name byte followed a CR or LF
     int32_t dropped = 0;               // name bytes past the 99 that fit
     int32_t end_marker = -1;           // offset of a 0xFF byte that ended the name
+    bool utf8 = false;                 // the file began with UTF-8's byte-order mark
 };
 
 // Reads a scene or gallery name file: up to 100 bytes, CR and LF dropped, 0xFF
-// ends it; at most 99 bytes are kept. Empty when the file does not open.
+// ends it; at most 99 bytes are kept. Empty when the file does not open. A
+// file that begins with UTF-8's byte-order mark is UTF-8: the 100 bytes are
+// read after the mark, and the name is given as cp932_name gives it.
 AssetName read_name_file(const char* path, NameFileReport* report = nullptr);
+
+// A file name written in UTF-8, as the game names files: in code page 932
+// when every character has its bytes there (so that it names the same file as
+// the name written in Shift-JIS), else as written.
+AssetName cp932_name(const AssetName& utf8_name);
