@@ -22,12 +22,14 @@ void setup_stage() {
     game.ready_active = 0;
     game.clear_active = 0;
 
+    int32_t goals = 0;
     for (int32_t row = 0; row < grid_size; ++row) {
         for (int32_t column = 0; column < grid_size; ++column) {
             StageCell& cell = stage_state.stage_grid[column][row];
             cell.tile_x = tile_left(column, row);
             cell.tile_y = tile_top(column, row);
             if (cell.code == cell_goal) {
+                ++goals;
                 stage_state.goal_col = column;
                 stage_state.goal_row = row;
             } else if (cell.code == cell_em01_start || cell.code == cell_em02_start) {
@@ -41,6 +43,8 @@ void setup_stage() {
             }
         }
     }
+
+    log_stage_layout(goals);
 
     // The player starts next to the goal, on its +x side.
     stage_state.player.x = cell_centre(stage_state.goal_col + 1);
