@@ -159,6 +159,21 @@ void reveal_utf8(int32_t& pos, int32_t cursor) {
 
 }  // namespace
 
+TextUnit utf8_text_unit(int32_t pos) {
+    TextUnit unit;
+    const Character first = read_character(pos);
+    unit.length = first.length;
+    unit.bad = first.bad;
+    unit.blank = blank_character(first.code);
+    if (first.cells == 2 || at_command_marker(pos + first.length)) return unit;
+    const Character second = read_character(pos + first.length);
+    if (second.cells != 1) return unit;
+    unit.length += second.length;
+    unit.bad = unit.bad || second.bad;
+    unit.blank = unit.blank && blank_character(second.code);
+    return unit;
+}
+
 void reveal_next_character() {
     int32_t& pos = story_state.script_state.script_pos;
     TextPage& page = story_state.text_page;
