@@ -100,12 +100,15 @@ ReplayEnd replay_scene(const ReplayTarget& target) {
     TextPage last_page;
     bool have_last_page = false;
     bool went_on = false;
-    for (int32_t tick = 0; tick < max_replay_ticks; ++tick) {
+    int32_t stalled = 0;
+    for (int32_t tick = 0; tick < max_replay_ticks && stalled < max_replay_stalled_ticks; ++tick) {
         if (goal.reached(went_on)) {
             end = ReplayEnd::arrived;
             break;
         }
         const int32_t pages_before = story_state.page_progress.completed_pages;
+        const int32_t pos_before = story_state.script_state.script_pos;
+        const int32_t cursor_before = story_state.text_page.text_cursor;
         story_state.choice_plan.first_otherwise = goal.wants_pages();
         const bool click = story_state.click_wait && goal.wants_pages();
         if (click && story_state.text_page.text_cursor >= page_limit(story_state.text_page.font_size)) {
@@ -116,6 +119,9 @@ ReplayEnd replay_scene(const ReplayTarget& target) {
         step_story_scene_unseen();
         run_script();
         went_on = story_state.page_progress.completed_pages != pages_before;
+        const bool moved = went_on || story_state.script_state.script_pos != pos_before ||
+                           story_state.text_page.text_cursor != cursor_before;
+        stalled = moved ? 0 : stalled + 1;
         if (replay.stopped_at_end || story_state.script_state.story_result != 0) {
             end = ReplayEnd::at_end;
             break;

@@ -10,8 +10,12 @@
 #include <string>
 #include <vector>
 
-// 2,000 s of scene time; a scene that has not arrived by then never will.
-constexpr int32_t max_replay_ticks = 250000;
+// 800 s of scene time; a scene that has not arrived by then never will.
+constexpr int32_t max_replay_ticks = 100000;
+// A scene whose read position, page and page count stay as they are for this
+// many ticks (a script that only jumps round, a menu without choices) is
+// stuck; no command holds the position longer than 43 ticks.
+constexpr int32_t max_replay_stalled_ticks = 1000;
 
 struct ReplayTarget {
     // Stop once this many pages are completed and the scene waits for the
@@ -36,7 +40,7 @@ enum class ReplayEnd {
     arrived,    // the scene stands where it was asked to
     at_end,     // it reached its "end" first and stands on its last page
     exhausted,  // its script ran out first (it waits for Enter, as it would)
-    bounded,    // max_replay_ticks passed first
+    bounded,    // max_replay_ticks passed first, or the scene was stuck
 };
 
 // Runs the scene that has just been started up to the target. The music it
