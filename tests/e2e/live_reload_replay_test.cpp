@@ -115,9 +115,10 @@ TEST(LiveReloadReplay, AReloadAfterAnEditReturnsToTheSamePageAndAShorterSceneToI
     DataFolder data;
     data.put("adv/firstload0", "s.txt");
     data.put("adv/s.txt", page(a) + page(i) + page(u) + page(e) + page(a) + "@@end;");
-    // Three pages read, then a reload after each edit.
+    // Three pages read (clicks 640 ms apart: closer ones make double clicks),
+    // then a reload after each edit.
     LiveRun run(
-        data, "5 mouse 300 168\n" + click_at(10) + click_at(20) + click_at(30) + at(120, "reload") + at(220, "reload"),
+        data, "5 mouse 300 168\n" + click_at(10) + click_at(30) + click_at(50) + at(120, "reload") + at(220, "reload"),
         {"--scene", "0", "--frames", "260"});
     ASSERT_TRUE(run.wait_for_frames(40));
     save_as_an_editor_does(data, "adv/s.txt", page(a) + page(i) + page(u) + page(ka) + page(a) + "@@end;");
@@ -187,22 +188,22 @@ TEST(LiveReloadReplay, ChooseAnswersTheMenusAndPageScreenshotsAreOnePerCompleted
     DataFolder data;
     if (!data.copy_sample_data()) GTEST_SKIP() << "no sample data";
     std::string clicks = "2 mouse 700 20\n";  // on no choice line
-    for (int f = 10; f < 300; f += 12) clicks += click_at(f);
+    for (int f = 40; f < 400; f += 20) clicks += click_at(f);
     const fs::path pages = data.path / "pages";
     const HeadlessRun run = run_headless(data.path, clicks,
-                                         {"--scene", "1", "--frames", "300", "--choose", "2", "--page-screenshots",
-                                          pages.string(), "--screenshot", "21:" + (data.path / "f21.png").string()});
+                                         {"--scene", "1", "--frames", "400", "--choose", "2", "--page-screenshots",
+                                          pages.string(), "--screenshot", "40:" + (data.path / "f40.png").string()});
     ASSERT_EQ(run.exit_code, 0) << run.error_output;
     EXPECT_EQ(run.frames.back()["script_flags"]["10"], 2);  // the second way
-    // The clicks complete a page every 12 frames: the first page as shown in
-    // the frame before the click that completed it.
+    // Every click completes a page: the first page as shown in the frame
+    // before the click that completed it.
     EXPECT_TRUE(fs::exists(pages / "scene-1-page-1.png"));
     EXPECT_TRUE(fs::exists(pages / "scene-1-page-5.png"));
     EXPECT_FALSE(fs::exists(pages / "scene-1-page-0.png"));
     int completed = 0;
     for (const auto& entry : fs::directory_iterator(pages)) completed += entry.path().extension() == ".png";
     EXPECT_GE(completed, 8);
-    EXPECT_EQ(read_all(pages / "scene-1-page-1.png"), read_all(data.path / "f21.png"));
+    EXPECT_TRUE(read_all(pages / "scene-1-page-1.png") == read_all(data.path / "f40.png"));
 }
 
 TEST(LiveReloadReplay, BadLiveOptionsAreRefused) {

@@ -52,9 +52,10 @@ TEST(RunTimeLogReplay, TheLogNamesTextProblemsAndMusicOverMusicWhereTheyRan) {
                  kana(36 * 3) + "@@cp\r\n" +   // a page of three lines: the third is cut
                  "\x82\x20\x82\xA0@@cp\r\n" +  // bytes that form no character
                  "\x82\xA0" + "A@@cr@@cp\r\n@@end;");
+    // Clicks 20 frames (640 ms) apart: closer ones would make double clicks.
     std::string clicks;
-    for (int f = 20; f < 60; f += 10) clicks += at(f, "mouse-button left down") + at(f + 1, "mouse-button left up");
-    const std::string log = run_log(data, clicks, {"--scene", "0", "--frames", "60"});
+    for (int f = 40; f < 120; f += 20) clicks += at(f, "mouse-button left down") + at(f + 1, "mouse-button left up");
+    const std::string log = run_log(data, clicks, {"--scene", "0", "--frames", "120"});
     for (const char* expected : {
              "script: adv\\s.txt:2:1: music \"adv\\m.wav\" is not started: music still plays",
              "script: adv\\s.txt:3:141: text is cut: it falls on line 3 of a size-16 page, below the window's bottom "

@@ -1,5 +1,7 @@
 #include "platform/text_encoding.h"
 
+#include "platform/platform.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
