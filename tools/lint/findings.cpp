@@ -35,7 +35,9 @@ bool at(const Finding& f, const FindingPlace& p) {
 
 std::vector<Finding> Findings::sorted() const {
     std::vector<Finding> out = list_;
-    for (const auto& [consequence, cause] : folds_) {
+    for (const auto& fold : folds_) {
+        const FindingPlace& consequence = fold.first;
+        const FindingPlace& cause = fold.second;
         auto c = std::find_if(out.begin(), out.end(), [&](const Finding& f) { return at(f, cause); });
         if (c == out.end()) continue;
         Finding* owner = &*c;
