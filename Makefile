@@ -12,7 +12,7 @@ DESTDIR ?=
 RUN_PACKAGES := cmake g++ make pkg-config \
 	libsdl2-dev libpng-dev libjpeg-dev zlib1g-dev libcairo2-dev \
 	libvorbis-dev libogg-dev libfluidsynth-dev timgm6mb-soundfont \
-	libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-dejavu-core \
+	libfreetype-dev libfontconfig-dev libglib2.0-dev fonts-ipafont-gothic fonts-dejavu-core \
 	libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
 # ... and to build and run the tests, benchmarks and fuzz targets (the windowed
 # game's tests run it under Xvfb with openbox, driven by xdotool, captured with xwd).

@@ -17,13 +17,19 @@ command -v ffmpeg >/dev/null || { echo "make_seed_corpus.sh: ffmpeg is needed" >
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 rm -rf "$corpus"
-mkdir -p "$corpus"/{story_script,name_file,stage_files,save_files,picture,sound,midi,movie,archive_reader}
+mkdir -p "$corpus"/{story_script,utf8_script,name_file,stage_files,save_files,picture,sound,midi,movie,archive_reader}
 
 ff() { ffmpeg -nostdin -loglevel error -y "$@"; }
 
 # Story scripts: every script of the sample data.
 for f in "$data"/adv/scn/*.txt "$data"/adv/gly/*.txt; do
   cp "$f" "$corpus/story_script/$(basename "$(dirname "$f")")_$(basename "$f")"
+done
+
+# UTF-8 scripts (the target puts the byte-order mark before them): the main
+# scenes converted.
+for f in "$data"/adv/scn/*.txt; do
+  iconv -f CP932 -t UTF-8 "$f" >"$corpus/utf8_script/$(basename "$f")"
 done
 
 # Scene and gallery name files.

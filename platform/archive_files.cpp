@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/data_files.h"
+#include "platform/file_watch.h"
 #include "platform/path_resolution.h"
 #include "platform/platform.h"
 
@@ -161,6 +162,7 @@ ArchiveLookup open_from_archive(const std::string& game_path, std::vector<uint8_
         const std::string candidate = resolve_in_folder(folder, parts[i] + "." + extension, &candidate_there);
         struct stat st;
         if (candidate_there && is_regular_file(candidate, st)) {
+            note_data_file_used(candidate);
             ArchiveFile* archive = nullptr;
             switch (kept_archive(candidate, st, archive)) {
                 case KeptResult::full:
@@ -181,8 +183,10 @@ ArchiveLookup open_from_archive(const std::string& game_path, std::vector<uint8_
                     ArchiveEntry entry;
                     std::vector<uint8_t> bytes;
                     if (!find_archive_file(archive->index, rest, entry)) {
-                        LogMessage(LogCategory::data, "%s: cannot open: not in the archive %s", game_path.c_str(),
-                                   candidate.c_str());
+                        if (!data_file_state().quiet_missing) {
+                            LogMessage(LogCategory::data, "%s: cannot open: not in the archive %s", game_path.c_str(),
+                                       candidate.c_str());
+                        }
                         return ArchiveLookup::missing;
                     }
                     if (!read_archive_member(*archive, entry, bytes)) {

@@ -11,6 +11,7 @@
 #include "platform/audio_system.h"
 #include "platform/backend.h"
 #include "platform/draw_list.h"
+#include "platform/file_watch.h"
 #include "platform/image_codec.h"
 #include "platform/platform_state.h"
 #include "platform/random.h"
@@ -38,6 +39,9 @@ void apply_input_event(PlatformState& p, const InputEvent& e) {
             break;
         case InputEventKind::close:
             p.window_closed = true;
+            break;
+        case InputEventKind::reload:
+            request_data_reload();
             break;
     }
 }
@@ -171,16 +175,28 @@ void use_headless_platform(HeadlessConfig config) {
     select_platform_backend(kHeadlessBackend);
 }
 
-bool save_back_buffer_png(const std::string& path) {
+void copy_back_buffer(FrameCopy& copy) {
     finish_drawing();
     const Surface565& bb = platform_state().back_buffer;
-    std::vector<uint8_t> rgb(static_cast<size_t>(bb.width) * bb.height * 3);
-    for (size_t i = 0; i < bb.pixels.size(); ++i) {
+    copy.width = bb.width;
+    copy.height = bb.height;
+    copy.pixels.assign(bb.pixels.begin(), bb.pixels.end());
+}
+
+bool save_frame_png(const FrameCopy& copy, const std::string& path) {
+    std::vector<uint8_t> rgb(copy.pixels.size() * 3);
+    for (size_t i = 0; i < copy.pixels.size(); ++i) {
         int r, g, b;
-        unpack_565(bb.pixels[i], r, g, b);
+        unpack_565(copy.pixels[i], r, g, b);
         rgb[i * 3] = static_cast<uint8_t>(r);
         rgb[i * 3 + 1] = static_cast<uint8_t>(g);
         rgb[i * 3 + 2] = static_cast<uint8_t>(b);
     }
-    return write_png_rgb(path, bb.width, bb.height, rgb.data());
+    return write_png_rgb(path, copy.width, copy.height, rgb.data());
+}
+
+bool save_back_buffer_png(const std::string& path) {
+    FrameCopy copy;
+    copy_back_buffer(copy);
+    return save_frame_png(copy, path);
 }

@@ -9,7 +9,8 @@ namespace {
 const char* const kUsage =
     "usage: quillondra [--data DIR] [--fullscreen | --window] [--scale N]\n"
     "                  [--filter sharp|smooth] [--mute] [--log FILE|-]\n"
-    "                  [--scene N] [--stage N] [--help] [--version]\n"
+    "                  [--scene N [--at LINE|LABEL]] [--stage N] [--watch]\n"
+    "                  [--help] [--version]\n"
     "\n"
     "  --data DIR       play the data in DIR (default: the working directory)\n"
     "  --fullscreen     start in fullscreen (Alt+Enter or F11 switches)\n"
@@ -21,6 +22,9 @@ const char* const kUsage =
     "  --log FILE       write diagnostics to FILE (- for stderr)\n"
     "  --scene N        start story scene N at once\n"
     "  --stage N        start stage N at once\n"
+    "  --at LINE|LABEL  with --scene: start at that line or label of its script\n"
+    "  --watch          load the scene or stage again when a file it uses changes\n"
+    "                   (F5 does it at once); problems shown over the picture\n"
     "  --help           show this help\n"
     "  --version        show the version and the libraries' versions\n";
 
@@ -91,6 +95,15 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
         } else if (name == "--mute") {
             if (!no_value()) return bad_use(result.error);
             result.options.mute = true;
+        } else if (name == "--watch") {
+            if (!no_value()) return bad_use(result.error);
+            result.options.watch = true;
+        } else if (name == "--at") {
+            if (!take_value("a line number or a label")) return bad_use(result.error);
+            if (value.empty() || value.find(';') != std::string::npos) {
+                return bad_use("--at needs a line number or a label, found \"" + value + "\"");
+            }
+            result.options.at = value;
         } else if (name == "--data") {
             if (!take_value("a folder")) return bad_use(result.error);
             if (value.empty()) return bad_use("--data needs a folder, found an empty name");
@@ -124,6 +137,9 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
         } else {
             return bad_use("unexpected argument \"" + name + "\" (a folder is given with --data DIR)");
         }
+    }
+    if (!result.options.at.empty() && result.options.scene < 0 && !help && !version) {
+        return bad_use("--at needs --scene N");
     }
     if (help)
         result.action = CommandLineAction::help;

@@ -17,6 +17,8 @@ struct PlayerOptions {
     std::string log_file;  // --log FILE, "-" for stderr; empty: no log
     int scene = -1;        // --scene N: start story scene N at once
     int stage = -1;        // --stage N: start stage N's set-up at once
+    bool watch = false;    // --watch: reload the scene or stage when a file it uses changes
+    std::string at;        // --at LINE|LABEL: with --scene, start at that line or label of its script
 };
 
 constexpr int kMaxWindowScale = 8;
@@ -32,7 +34,7 @@ struct CommandLine {
 // Reads the arguments after the program's name. Options take their value as
 // the next argument or after "=" ("--scale 2", "--scale=2"). A later option
 // replaces an earlier one of the same kind (--data, --scale, --filter, --log,
-// --scene, --stage, and --fullscreen against --window), so a launcher can put
+// --scene, --stage, --at, and --fullscreen against --window), so a launcher can put
 // its defaults first. --help and --version win over everything else when the
 // whole command line is well formed.
 CommandLine parse_command_line(const std::vector<std::string>& arguments);

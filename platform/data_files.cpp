@@ -11,6 +11,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/file_watch.h"
 #include "platform/path_resolution.h"
 #include "platform/platform.h"
 
@@ -87,10 +88,11 @@ size_t read_bytes(DataFileRecord& r, uint8_t* out, size_t count) {
 // The log names the game's path, the file looked for and the reason.
 FILE* open_plain_file(const char* path, int64_t& size) {
     const std::string host_path = resolve_game_path(path);
+    note_data_file_used(host_path);
     FILE* f = std::fopen(host_path.c_str(), "rb");
     if (!f) {
         // A save file that is not there yet is how every first game starts.
-        if (errno != ENOENT || !is_save_game_path(path)) {
+        if (errno != ENOENT || (!is_save_game_path(path) && !data_file_state().quiet_missing)) {
             LogMessage(LogCategory::data, "%s: cannot open %s: %s", path, host_path.c_str(), std::strerror(errno));
         }
         return nullptr;
@@ -177,6 +179,16 @@ DataFileHandle OpenDataFile(const char* path, int) {
     r.file = f;
     r.size = size;
     return DataFileHandle{static_cast<int32_t>(slot + 1)};
+}
+
+int DataFileExists(const char* path) {
+    DataFileState& state = data_file_state();
+    state.quiet_missing = true;
+    const DataFileHandle file = OpenDataFile(path, 0);
+    state.quiet_missing = false;
+    if (file == DataFileHandle::none) return 0;
+    CloseDataFile(file);
+    return 1;
 }
 
 int CloseDataFile(DataFileHandle handle) {

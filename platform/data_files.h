@@ -37,6 +37,7 @@ struct DataFileState {
     std::array<DataFileRecord, kMaxOpenDataFiles> files;  // handle = index + 1
     bool use_archive = false;
     std::string archive_extension;
+    bool quiet_missing = false;  // DataFileExists asks: a file that is not there is not logged
 };
 
 DataFileState& data_file_state();

@@ -40,8 +40,10 @@ bool open_diagnostics_log(const std::string& path, std::string& error) {
     close_diagnostics_log();
     DiagnosticsLogState& state = diagnostics_log_state();
     const int64_t frame = state.frame;
+    const bool capture = state.capture;
     state = DiagnosticsLogState{};
     state.frame = frame;
+    state.capture = capture;
     if (path == "-") {
         state.out = stderr;
         return true;
@@ -51,6 +53,8 @@ bool open_diagnostics_log(const std::string& path, std::string& error) {
         error = path + ": cannot write the log: " + std::strerror(errno);
         return false;
     }
+    // Written line by line, so that the file can be read while the game runs.
+    std::setvbuf(f, nullptr, _IOLBF, 0);
     state.out = f;
     state.owns_file = true;
     return true;
@@ -86,22 +90,58 @@ int64_t diagnostics_count(LogCategory category) {
     return i < state.counts.size() ? state.counts[i] : 0;
 }
 
-bool LogEnabled() { return diagnostics_log_state().out != nullptr; }
+bool LogEnabled() {
+    const DiagnosticsLogState& state = diagnostics_log_state();
+    return state.out != nullptr || state.capture;
+}
 
 void LogMessage(LogCategory category, const char* format, ...) {
     DiagnosticsLogState& state = diagnostics_log_state();
-    if (!state.out || !format) return;
+    if ((!state.out && !state.capture) || !format) return;
+    std::string message;
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const int length = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    if (length > 0) {
+        message.resize(static_cast<size_t>(length) + 1);
+        std::vsnprintf(message.data(), message.size(), format, again);
+        message.resize(static_cast<size_t>(length));
+    }
+    va_end(again);
+    if (state.capture &&
+        (category == LogCategory::data || category == LogCategory::script || category == LogCategory::stage)) {
+        if (state.problems.size() < max_logged_problems) state.problems.push_back(message);
+    }
+    if (!state.out) return;
     const auto i = static_cast<size_t>(category);
     if (i < state.counts.size()) ++state.counts[i];
     if (state.frame < 0)
         std::fprintf(state.out, "[start-up] ");
     else
         std::fprintf(state.out, "[frame %lld] ", static_cast<long long>(state.frame));
-    std::fprintf(state.out, "%s: ", log_category_name(category));
-    va_list args;
-    va_start(args, format);
-    std::vfprintf(state.out, format, args);
-    va_end(args);
-    std::fputc('\n', state.out);
+    std::fprintf(state.out, "%s: %s\n", log_category_name(category), message.c_str());
     if (!state.owns_file) std::fflush(state.out);
+}
+
+int SetLogCapture(int on) {
+    DiagnosticsLogState& state = diagnostics_log_state();
+    state.capture = on != 0;
+    if (!state.capture) state.problems.clear();
+    return 0;
+}
+
+int LoggedProblemCount() { return static_cast<int>(diagnostics_log_state().problems.size()); }
+
+const char* LoggedProblem(int index) {
+    const std::vector<std::string>& problems = diagnostics_log_state().problems;
+    if (index < 0 || static_cast<size_t>(index) >= problems.size()) return "";
+    return problems[static_cast<size_t>(index)].c_str();
+}
+
+int ForgetLoggedProblems() {
+    diagnostics_log_state().problems.clear();
+    return 0;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -17,7 +18,12 @@ struct DiagnosticsLogState {
     bool owns_file = false;
     int64_t frame = -1;  // -1 before the first frame
     std::array<int64_t, static_cast<size_t>(LogCategory::count)> counts{};
+    bool capture = false;               // keep the problems for the --watch banner
+    std::vector<std::string> problems;  // data, script and stage lines kept since the last forget
 };
+
+// The most problems kept for the banner; later ones are counted only.
+constexpr size_t max_logged_problems = 8;
 
 DiagnosticsLogState& diagnostics_log_state();
 

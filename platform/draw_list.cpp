@@ -46,7 +46,7 @@ bool same_draw(const DrawOp& a, const DrawOp& b) {
     return a.kind == b.kind && a.transparent == b.transparent && a.flag == b.flag && same_params(a.params, b.params) &&
            a.picture == b.picture && a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2 &&
            a.scale == b.scale && a.angle == b.angle && a.colour == b.colour && a.edge_colour == b.edge_colour &&
-           a.thickness == b.thickness && a.font == b.font && a.text == b.text;
+           a.thickness == b.thickness && a.font == b.font && a.text == b.text && a.utf8 == b.utf8;
 }
 
 bool is_empty(const DrawBounds& b) { return b.x0 >= b.x1 || b.y0 >= b.y1; }
@@ -296,7 +296,7 @@ DrawBounds draw_op_bounds(const Surface565& dst, const DrawOp& op) {
         }
         case DrawOpKind::text:
             if (!op.font) return {};
-            b = text_bounds(*op.font, op.x1, op.y1, op.text, op.edge_colour);
+            b = text_bounds(*op.font, op.x1, op.y1, op.text, op.edge_colour, op.utf8);
             break;
     }
     return within(dst, b);
@@ -320,7 +320,9 @@ void run_draw_op(Surface565& dst, const DrawOp& op) {
             composite_box(dst, op.x1, op.y1, op.x2, op.y2, op.colour, op.flag, op.params);
             break;
         case DrawOpKind::text:
-            if (op.font) draw_text_now(dst, *op.font, op.x1, op.y1, op.text, op.colour, op.edge_colour, op.params);
+            if (op.font) {
+                draw_text_now(dst, *op.font, op.x1, op.y1, op.text, op.colour, op.edge_colour, op.params, op.utf8);
+            }
             break;
     }
 }

@@ -41,7 +41,8 @@ struct DrawOp {
     uint32_t edge_colour = 0;                // text
     int thickness = 1;                       // line
     std::shared_ptr<Font> font;              // text
-    std::string text;                        // text (Shift-JIS)
+    std::string text;                        // text (Shift-JIS, or UTF-8 with utf8)
+    bool utf8 = false;                       // text
 };
 
 // The list's state: what is recorded for the frame being drawn, and what the

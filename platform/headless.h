@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-enum class InputEventKind { key, mouse_move, mouse_button, pad, close };
+enum class InputEventKind { key, mouse_move, mouse_button, pad, close, reload };
 
 struct InputEvent {
     int64_t frame = 0;
@@ -44,3 +44,12 @@ void use_headless_platform(HeadlessConfig config);
 
 // Writes the back buffer as presented last (what a 16-bit screen holds) as a PNG.
 bool save_back_buffer_png(const std::string& path);
+
+// A copy of the back buffer as presented last, to be written later.
+struct FrameCopy {
+    int width = 0;
+    int height = 0;
+    std::vector<uint16_t> pixels;  // 5-6-5
+};
+void copy_back_buffer(FrameCopy& copy);
+bool save_frame_png(const FrameCopy& copy, const std::string& path);

@@ -184,6 +184,8 @@ int PrepareLaunch(int argc, char** argv, LaunchRequest* request) {
     if (request) {
         request->scene = options.scene;
         request->stage = options.stage;
+        request->watch = options.watch;
+        request->at = options.at;
     }
     launch.started = true;
     return -1;

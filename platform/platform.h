@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 // ---- typed arguments -------------------------------------------------------
 // Each stands for the number the operation takes: the values are fixed.
@@ -145,6 +146,32 @@ int DrawFormattedText(int x, int y, Colour colour, const char* format, ...);
 int DeleteFontHandle(FontHandle handle);
 int DrawTextWithFont(int x, int y, const char* text, Colour colour, FontHandle font, Colour edge_colour);
 
+// ---- text encodings --------------------------------------------------------
+// Scripts and name files are Shift-JIS (code page 932), or UTF-8 when they
+// begin with UTF-8's byte-order mark (EF BB BF).
+enum class TextEncoding : int { shift_jis = 0, utf8 = 1 };
+
+// The character that starts at text[0] (available: the bytes there, 1 or
+// more): returns the bytes it takes, 1 to 4, and its code point in *code;
+// U+FFFD when the bytes there form no character (then the bytes the
+// encoding's reader passes over: 1, or 2 for a Shift-JIS pair that code page
+// 932 leaves unassigned). 0 when available is 0 or less.
+int DecodeCharacter(TextEncoding encoding, const uint8_t* text, int available, char32_t* code);
+
+// The character's bytes in code page 932 (1 or 2, into bytes[0..1]); 0 when
+// the code page has no character that reads back as this one.
+int EncodeCp932Character(char32_t code, uint8_t* bytes);
+
+// The cells a character takes in the text window: a character of code page
+// 932 as many as its bytes there, any other 2 when it is East Asian wide or
+// full-width, else 1.
+int CharacterCells(char32_t code);
+
+// DrawText and DrawTextWithFont for text in UTF-8 (what is no character is
+// drawn as U+FFFD).
+int DrawUtf8Text(int x, int y, const char* text, Colour colour, Colour edge_colour);
+int DrawUtf8TextWithFont(int x, int y, const char* text, Colour colour, FontHandle font, Colour edge_colour);
+
 // ---- movie, sound and music ------------------------------------------------
 int PlayMovie(const char* path, int scale, int cancel_mode);
 [[nodiscard]] SoundHandle LoadSoundFile(const char* path, int buffers, int unused);  // none on failure
@@ -166,12 +193,36 @@ int CloseDataFile(DataFileHandle handle);
 [[nodiscard]] int ReadDataLine(char* buffer, int size, DataFileHandle handle);  // bytes stored, -1 at end
 int DataFileAtEnd(DataFileHandle handle);                                       // 1 at end
 
+// True when a data file can be opened at the path; unlike OpenDataFile, a
+// file that is not there is no failure and is not logged.
+int DataFileExists(const char* path);
+
 // ---- diagnostics log -------------------------------------------------------
 // Off unless the program was started with --log; the game never shows these.
 // Each line names its category and is counted in the summary at the end.
 enum class LogCategory : uint8_t { system, video, audio, data, script, stage, save, count };
 bool LogEnabled();
 void LogMessage(LogCategory category, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// Content makers' problem banner (--watch): while capture is on the log is
+// on too (LogEnabled), and its data, script and stage lines since the last
+// ForgetLoggedProblems are kept (the first few of them), without the frame
+// and the category, for the game to show.
+int SetLogCapture(int on);
+int LoggedProblemCount();
+const char* LoggedProblem(int index);  // "" outside 0..count-1
+int ForgetLoggedProblems();
+
+// ---- content makers' reloads -----------------------------------------------
+// With watching on (--watch), the data files looked for from the last
+// BeginSceneDataUse on are watched on disk (inotify, else by looking at each).
+int SetDataWatch(int on);
+// A scene or stage begins: the files it looks for from now on are the ones
+// watched, and the problems logged from now on the ones captured.
+int BeginSceneDataUse();
+// 1 once when the scene or stage should be loaded again: a watched file
+// changed on disk, or the headless runner's input asked for it at this frame.
+int DataReloadRequested();
 
 // ---- plain files (the save folder) -----------------------------------------
 // Reads up to size bytes; returns the count read, or -1 when the file does not open.
@@ -184,8 +235,10 @@ void LogMessage(LogCategory category, const char* format, ...) __attribute__((fo
 // What the command line asks the game itself to do (the rest of it is the
 // platform's: the data folder, the window, the sound, the log).
 struct LaunchRequest {
-    int scene = -1;  // 0 or more: start this story scene at once
-    int stage = -1;  // 0 or more: start this stage at once
+    int scene = -1;      // 0 or more: start this story scene at once
+    int stage = -1;      // 0 or more: start this stage at once
+    bool watch = false;  // reload the scene or stage when a file it uses changes; F5; the problem banner
+    std::string at;      // with scene: a line number or a label of its script to start at
 };
 // Reads the command line and the port settings, checks the data folder, the
 // save location and the display, and enters the data folder. Returns -1 when

@@ -61,12 +61,12 @@ Surface565* draw_target() {
 // (the outline's glyph when outline is true). Pen positions far off the
 // surface are left out.
 template <typename Place>
-void lay_out(Font& font, int x, int y, std::string_view text, bool outline, Place place) {
+void lay_out(Font& font, int x, int y, std::string_view text, bool utf8, bool outline, Place place) {
     const int64_t line_height = font_line_height(font);
     int64_t pen_x = x, line_y = y;
     constexpr int64_t far = INT_MAX / 2;
     for (size_t pos = 0; pos < text.size();) {
-        const DecodedCharacter c = decode_sjis_character(text, pos);
+        const DecodedCharacter c = utf8 ? decode_utf8_character(text, pos) : decode_sjis_character(text, pos);
         pos += c.length;
         if (c.code == '\n') {
             pen_x = x;
@@ -83,9 +83,9 @@ void lay_out(Font& font, int x, int y, std::string_view text, bool outline, Plac
 }
 
 // Draws every character's outline (outline true) or its coverage.
-void draw_pass(Surface565& dst, Font& font, int x, int y, std::string_view text, Colour colour, bool outline,
+void draw_pass(Surface565& dst, Font& font, int x, int y, std::string_view text, bool utf8, Colour colour, bool outline,
                const DrawParams& params) {
-    lay_out(font, x, y, text, outline, [&](const Glyph& glyph, int gx, int gy) {
+    lay_out(font, x, y, text, utf8, outline, [&](const Glyph& glyph, int gx, int gy) {
         if (outline) {
             composite_mask(dst, glyph.outline, glyph.width + 2, glyph.height + 2, gx - 1, gy - 1, colour, params);
         } else {
@@ -94,7 +94,8 @@ void draw_pass(Surface565& dst, Font& font, int x, int y, std::string_view text,
     });
 }
 
-int draw_with(std::shared_ptr<Font> font, int x, int y, const char* text, Colour colour, Colour edge_colour) {
+int draw_with(std::shared_ptr<Font> font, int x, int y, const char* text, Colour colour, Colour edge_colour,
+              bool utf8 = false) {
     if (!font || !text || !draw_target()) return -1;
     DrawOp op;
     op.kind = DrawOpKind::text;
@@ -102,6 +103,7 @@ int draw_with(std::shared_ptr<Font> font, int x, int y, const char* text, Colour
     op.x1 = x;
     op.y1 = y;
     op.text = text;
+    op.utf8 = utf8;
     op.colour = colour;
     op.edge_colour = edge_colour;
     op.params = platform_state().draw;
@@ -117,12 +119,12 @@ FontStore& font_store() {
 }
 
 void draw_text_now(Surface565& dst, Font& font, int x, int y, std::string_view text, Colour colour, Colour edge_colour,
-                   const DrawParams& params) {
-    if ((edge_colour & 0xFFFFFFu) != 0) draw_pass(dst, font, x, y, text, edge_colour, true, params);
-    draw_pass(dst, font, x, y, text, colour, false, params);
+                   const DrawParams& params, bool utf8) {
+    if ((edge_colour & 0xFFFFFFu) != 0) draw_pass(dst, font, x, y, text, utf8, edge_colour, true, params);
+    draw_pass(dst, font, x, y, text, utf8, colour, false, params);
 }
 
-DrawBounds text_bounds(Font& font, int x, int y, std::string_view text, Colour edge_colour) {
+DrawBounds text_bounds(Font& font, int x, int y, std::string_view text, Colour edge_colour, bool utf8) {
     DrawBounds box{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
     auto add = [&](int64_t x0, int64_t y0, int64_t width, int64_t height) {
         if (width <= 0 || height <= 0) return;
@@ -132,7 +134,7 @@ DrawBounds text_bounds(Font& font, int x, int y, std::string_view text, Colour e
         box.y1 = std::max(box.y1, y0 + height);
     };
     const bool edge = (edge_colour & 0xFFFFFFu) != 0;
-    lay_out(font, x, y, text, edge, [&](const Glyph& glyph, int gx, int gy) {
+    lay_out(font, x, y, text, utf8, edge, [&](const Glyph& glyph, int gx, int gy) {
         if (edge) add(int64_t{gx} - 1, int64_t{gy} - 1, int64_t{glyph.width} + 2, int64_t{glyph.height} + 2);
         add(gx, gy, glyph.width, glyph.height);
     });
@@ -208,4 +210,12 @@ void delete_all_fonts() { font_store() = FontStore{}; }
 
 int DrawTextWithFont(int x, int y, const char* text, Colour colour, FontHandle font, Colour edge_colour) {
     return draw_with(font_of(handle_number(font)), x, y, text, colour, edge_colour);
+}
+
+int DrawUtf8Text(int x, int y, const char* text, Colour colour, Colour edge_colour) {
+    return draw_with(default_font(), x, y, text, colour, edge_colour, true);
+}
+
+int DrawUtf8TextWithFont(int x, int y, const char* text, Colour colour, FontHandle font, Colour edge_colour) {
+    return draw_with(font_of(handle_number(font)), x, y, text, colour, edge_colour, true);
 }

@@ -37,8 +37,9 @@ FontStore& font_store();
 // start); for the platform's end.
 void delete_all_fonts();
 
-// Draws a text into the surface at once (the rasteriser of a recorded text draw).
+// Draws a text (Shift-JIS, or UTF-8 with utf8) into the surface at once (the
+// rasteriser of a recorded text draw).
 void draw_text_now(Surface565& dst, Font& font, int x, int y, std::string_view text, Colour colour, Colour edge_colour,
-                   const DrawParams& params);
+                   const DrawParams& params, bool utf8 = false);
 // The pixels draw_text_now can change (empty when none).
-DrawBounds text_bounds(Font& font, int x, int y, std::string_view text, Colour edge_colour);
+DrawBounds text_bounds(Font& font, int x, int y, std::string_view text, Colour edge_colour, bool utf8 = false);

@@ -3,10 +3,14 @@
 // text costs table look-ups only.
 #include "platform/text_encoding.h"
 
+#include <glib.h>
 #include <iconv.h>
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
+
+#include "platform/platform.h"
 
 namespace {
 
@@ -93,6 +97,96 @@ DecodedCharacter decode_sjis_character(std::string_view text, size_t pos) {
     out.code = byte_pair(b, trail);
     out.length = 2;
     return out;
+}
+
+DecodedCharacter decode_utf8_character(std::string_view text, size_t pos) {
+    DecodedCharacter out;
+    if (pos >= text.size()) return out;
+    const char* p = text.data() + pos;
+    const auto available = static_cast<gssize>(text.size() - pos);
+    const gunichar c = g_utf8_get_char_validated(p, available);
+    if (c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2)) return out;
+    const auto length = static_cast<size_t>(g_utf8_skip[static_cast<uint8_t>(*p)]);
+    if (length > text.size() - pos) return out;
+    out.code = c;
+    out.length = length;
+    return out;
+}
+
+namespace {
+
+// Code points to their code page 932 bytes, found through iconv once each and
+// kept: "" when the code page lacks the character.
+struct Cp932Encoder {
+    iconv_t cd = reinterpret_cast<iconv_t>(-1);
+    std::unordered_map<char32_t, std::string> known;
+
+    Cp932Encoder() {
+        for (const char* name : {"CP932", "WINDOWS-31J", "SHIFT_JIS"}) {
+            cd = iconv_open(name, "UTF-32LE");
+            if (cd != reinterpret_cast<iconv_t>(-1)) break;
+        }
+    }
+    Cp932Encoder(const Cp932Encoder&) = delete;
+    Cp932Encoder& operator=(const Cp932Encoder&) = delete;
+};
+
+// At most this many characters are remembered; past it the table starts afresh.
+constexpr size_t encoder_limit = 65536;
+
+std::string convert_to_cp932(Cp932Encoder& e, char32_t code) {
+    if (e.cd == reinterpret_cast<iconv_t>(-1) || code > 0x10FFFF) return {};
+    iconv(e.cd, nullptr, nullptr, nullptr, nullptr);
+    char in[4] = {static_cast<char>(code & 0xFF), static_cast<char>((code >> 8) & 0xFF),
+                  static_cast<char>((code >> 16) & 0xFF), static_cast<char>((code >> 24) & 0xFF)};
+    char out[8] = {};
+    char* in_ptr = in;
+    size_t in_left = sizeof in;
+    char* out_ptr = out;
+    size_t out_left = sizeof out;
+    if (iconv(e.cd, &in_ptr, &in_left, &out_ptr, &out_left) == static_cast<size_t>(-1) || in_left != 0) return {};
+    const std::string bytes(out, sizeof out - out_left);
+    if (bytes.empty() || bytes.size() > 2) return {};
+    // Only a character that reads back as itself counts as held.
+    const DecodedCharacter back = decode_sjis_character(bytes, 0);
+    if (back.length != bytes.size() || back.code != code) return {};
+    return bytes;
+}
+
+}  // namespace
+
+std::string encode_cp932_character(char32_t code) {
+    if (code < 0x80) return std::string(1, static_cast<char>(code));
+    static Cp932Encoder encoder;
+    const auto it = encoder.known.find(code);
+    if (it != encoder.known.end()) return it->second;
+    if (encoder.known.size() >= encoder_limit) encoder.known.clear();
+    return encoder.known.emplace(code, convert_to_cp932(encoder, code)).first->second;
+}
+
+bool is_wide_character(char32_t code) { return code <= 0x10FFFF && g_unichar_iswide(code); }
+
+int DecodeCharacter(TextEncoding encoding, const uint8_t* text, int available, char32_t* code) {
+    if (!text || available <= 0) return 0;
+    const std::string_view view(reinterpret_cast<const char*>(text), static_cast<size_t>(available));
+    const DecodedCharacter c =
+        encoding == TextEncoding::utf8 ? decode_utf8_character(view, 0) : decode_sjis_character(view, 0);
+    if (code) *code = c.code;
+    return static_cast<int>(c.length);
+}
+
+int EncodeCp932Character(char32_t code, uint8_t* bytes) {
+    const std::string encoded = encode_cp932_character(code);
+    if (bytes) {
+        for (size_t i = 0; i < encoded.size(); ++i) bytes[i] = static_cast<uint8_t>(encoded[i]);
+    }
+    return static_cast<int>(encoded.size());
+}
+
+int CharacterCells(char32_t code) {
+    const std::string encoded = encode_cp932_character(code);
+    if (!encoded.empty()) return static_cast<int>(encoded.size());
+    return is_wide_character(code) ? 2 : 1;
 }
 
 std::u32string sjis_to_unicode(std::string_view text) {

@@ -23,6 +23,17 @@ struct DecodedCharacter {
 // character of two bytes.
 DecodedCharacter decode_sjis_character(std::string_view text, size_t pos);
 
+// The character that starts at text[pos] of UTF-8 text: a valid sequence
+// is its length, anything else one byte of U+FFFD.
+DecodedCharacter decode_utf8_character(std::string_view text, size_t pos);
+
+// The bytes of a character in code page 932 (1 or 2), empty when the code page
+// has no character that reads back as it.
+std::string encode_cp932_character(char32_t code);
+
+// True for an East Asian wide or full-width character.
+bool is_wide_character(char32_t code);
+
 // The whole text, character by character.
 std::u32string sjis_to_unicode(std::string_view text);
 

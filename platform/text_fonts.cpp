@@ -12,9 +12,11 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/platform.h"
 #include "platform/text_encoding.h"
 
 struct Font {
+    FontSpec spec;
     FT_Face face = nullptr;
     int size = 16;
     int baseline = 14;    // pixels from the line top
@@ -22,6 +24,7 @@ struct Font {
     bool anti_aliased = true;
     bool scalable = true;                        // outlines; else the face's own bitmaps
     std::unordered_map<char32_t, Glyph> glyphs;  // looked up only, never walked
+    std::map<std::string, FontPtr> fallbacks;    // other faces at this font's size, by file and index
 };
 
 namespace {
@@ -127,11 +130,8 @@ bool copy_bitmap(const FT_Bitmap& bitmap, Glyph& glyph) {
     return true;
 }
 
-// Renders the glyph of a code point; false when the face has no such character
-// or FreeType fails on it.
-bool render_glyph(Font& font, char32_t code, Glyph& glyph) {
-    const FT_UInt index = FT_Get_Char_Index(font.face, code);
-    if (index == 0) return false;
+// Renders glyph `index` of the face; false when FreeType fails on it.
+bool render_glyph_index(Font& font, FT_UInt index, Glyph& glyph) {
     // Outlines always (a face's embedded bitmaps would ignore the font type and
     // the thickness), unless the face has nothing else.
     const FT_Int32 load = (font.scalable ? FT_LOAD_NO_BITMAP : FT_LOAD_DEFAULT) |
@@ -149,9 +149,78 @@ bool render_glyph(Font& font, char32_t code, Glyph& glyph) {
     return true;
 }
 
+// Renders the glyph of a code point; false when the face has no such character
+// or FreeType fails on it.
+bool render_glyph(Font& font, char32_t code, Glyph& glyph) {
+    const FT_UInt index = FT_Get_Char_Index(font.face, code);
+    if (index == 0) return false;
+    return render_glyph_index(font, index, glyph);
+}
+
+// The first face fontconfig offers for sans-serif that has the character,
+// outlines first; not found when none has it.
+FaceLocation look_up_fallback(char32_t code) {
+    FaceLocation out;
+    if (!FcInit()) return out;
+    FcPattern* pattern = FcPatternCreate();
+    FcCharSet* wanted = FcCharSetCreate();
+    if (pattern && wanted) {
+        FcCharSetAddChar(wanted, code);
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+        FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        FcFontSet* fonts = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
+        if (fonts) {
+            for (int pass = 0; pass < 2 && !out.found; ++pass) {
+                for (int i = 0; i < fonts->nfont && !out.found; ++i) {
+                    FcPattern* font = fonts->fonts[i];
+                    FcCharSet* chars = nullptr;
+                    if (FcPatternGetCharSet(font, FC_CHARSET, 0, &chars) != FcResultMatch || !chars) continue;
+                    if (!FcCharSetHasChar(chars, code) || (pass == 0 && !is_outline_font(font))) continue;
+                    take_location(font, out);
+                }
+            }
+            FcFontSetDestroy(fonts);
+        }
+    }
+    if (wanted) FcCharSetDestroy(wanted);
+    if (pattern) FcPatternDestroy(pattern);
+    FcFini();
+    return out;
+}
+
+FontPtr open_face(const FaceLocation& where, const FontSpec& spec);
+
+// Draws a character the font's face lacks from another face that has it, on
+// the font's baseline. False when no face has it.
+bool render_from_fallback(Font& font, char32_t code, Glyph& glyph) {
+    std::map<char32_t, FaceLocation>& known = font_face_cache().fallback;
+    auto it = known.find(code);
+    if (it == known.end()) it = known.emplace(code, look_up_fallback(code)).first;
+    const FaceLocation& where = it->second;
+    if (!where.found) return false;
+    const std::string key = where.file + "#" + std::to_string(where.index);
+    auto other = font.fallbacks.find(key);
+    if (other == font.fallbacks.end()) other = font.fallbacks.emplace(key, open_face(where, font.spec)).first;
+    if (!other->second || !render_glyph(*other->second, code, glyph)) return false;
+    glyph.top += font.baseline - other->second->baseline;
+    return true;
+}
+
 Glyph make_glyph(Font& font, char32_t code) {
     Glyph glyph;
-    for (char32_t c : {code, replacement_character, char32_t{0x25A1}, char32_t{'?'}}) {
+    if (render_glyph(font, code, glyph)) return glyph;
+    if (code != replacement_character) {
+        if (render_from_fallback(font, code, glyph)) return glyph;
+        if (font_face_cache().missing_reported.insert(code).second) {
+            LogMessage(LogCategory::video, "no installed font has the character U+%04X; it is drawn as a box",
+                       static_cast<unsigned>(code));
+        }
+        if (render_glyph_index(font, 0, glyph)) return glyph;
+    }
+    for (char32_t c : {replacement_character, char32_t{0x25A1}, char32_t{'?'}}) {
         if (render_glyph(font, c, glyph)) return glyph;
     }
     // Nothing at all to show: an empty cell of half the size.
@@ -215,13 +284,23 @@ bool find_font_face(const std::string& name, std::string& file, int& index) {
 
 FontPtr open_font(const FontSpec& spec) {
     if (spec.size < 1 || spec.size > 256) return nullptr;
+    FaceLocation where;
+    if (!find_font_face(spec.name, where.file, where.index)) return nullptr;
+    where.found = true;
+    return open_face(where, spec);
+}
+
+namespace {
+
+FontPtr open_face(const FaceLocation& where, const FontSpec& spec) {
+    if (spec.size < 1 || spec.size > 256) return nullptr;
     FT_Library library = freetype();
     if (!library) return nullptr;
-    std::string file;
-    int index = 0;
-    if (!find_font_face(spec.name, file, index)) return nullptr;
+    const std::string& file = where.file;
+    const int index = where.index;
 
     FontPtr font(new Font);
+    font->spec = spec;
     if (FT_New_Face(library, file.c_str(), index, &font->face) != 0) {
         font->face = nullptr;
         return nullptr;
@@ -260,6 +339,8 @@ FontPtr open_font(const FontSpec& spec) {
     }
     return font;
 }
+
+}  // namespace
 
 int font_line_height(const Font& font) { return font.size; }
 

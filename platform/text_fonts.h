@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,9 +52,13 @@ FontPtr open_font(const FontSpec& spec);
 
 int font_line_height(const Font& font);
 
-// The glyph of a code point; a character the face lacks is drawn as U+FFFD,
-// else a white square, else "?". The reference stays valid until the next call
-// on the same font.
+// The glyph of a code point. A character the face lacks is drawn from the
+// first face fontconfig offers that has it, at the font's size and on its
+// baseline; one that no installed face has is drawn as the face's
+// missing-glyph box (and named once in the log). U+FFFD, what stands for bytes
+// that form no character, is drawn from the face itself, else as a white
+// square, else "?". The reference stays valid until the next call on the same
+// font.
 const Glyph& font_glyph(Font& font, char32_t code);
 // The same, with its outline made.
 const Glyph& font_glyph_with_outline(Font& font, char32_t code);
@@ -69,9 +74,13 @@ struct FaceLocation {
     int index = 0;
 };
 
-// The faces fontconfig found, by name in Shift-JIS, remembered for the run.
+// The faces fontconfig found, by name in Shift-JIS, remembered for the run;
+// the face that draws a character the game's faces lack, by character; the
+// characters no face has that the log has named.
 struct FontFaceCache {
     std::map<std::string, FaceLocation> known;
+    std::map<char32_t, FaceLocation> fallback;
+    std::set<char32_t> missing_reported;
 };
 
 FontFaceCache& font_face_cache();

@@ -11,6 +11,7 @@
 #include "shell/shared/game_state.h"
 #include "shell/shared/key_input.h"
 #include "shell/launch_preview.h"
+#include "shell/live_reload.h"
 #include "shell/mode_dispatch.h"
 #include "shell/screen_records.h"
 #include "stage/stage_sounds.h"
@@ -37,11 +38,13 @@ bool run_game_frame() {
     if (game.key_table[scan_escape] != 0) return false;
     merge_joypad(PollPadState(1));
     update_key_hold_frames();
+    reload_if_asked();
     step_fade();
     const int brightness = 255 - game.fade_level;
     SetDrawBrightness(brightness, brightness, brightness);
     if (!run_mode()) return false;
     capture_finished_frame();
+    draw_problem_banner();
     PresentFrame();
     pace_frame();
     return true;
@@ -73,8 +76,10 @@ int run_game(const LaunchOptions& launch) {
     if (game.enemy_sounds_muted == 1) set_enemy_voice_volume(0);
     read_save_file();
     screens.title_menu_state.selected_item = 0;
+    start_live_reload(launch);
     if (preview) {
         start_preview(launch);
+        if (launch.scene >= 0 && !launch.at.empty()) bring_scene_to(launch.at);
     } else {
         PlaySound(sound_handle(sound_title_bgm), PlayMode::loop, 1);
     }

@@ -11,5 +11,7 @@ int main(int argc, char** argv) {
     LaunchOptions launch;
     launch.scene = request.scene;
     launch.stage = request.stage;
+    launch.watch = request.watch;
+    launch.at = request.at;
     return FinishLaunch(run_game(launch));
 }

@@ -60,6 +60,9 @@ void log_map_line(const char* path, int32_t index, const char* line, int32_t len
     if (fields.size() > static_cast<size_t>(grid_size)) {
         LogMessage(LogCategory::stage, "%s: line %d has %zu fields; those past %d are ignored", path, number,
                    fields.size(), grid_size);
+    } else if (fields.size() < static_cast<size_t>(grid_size)) {
+        LogMessage(LogCategory::stage, "%s: line %d has %zu fields of %d; the rest of row %d keeps the cells it had",
+                   path, number, fields.size(), grid_size, index);
     }
 }
 
@@ -169,6 +172,33 @@ void load_stage_map(const StageLineObserver& observer) {
         ++index;
     }
     CloseDataFile(file);
+    if (index < grid_size && LogEnabled()) {
+        LogMessage(LogCategory::stage, "%s: the map has %d line%s of %d; rows %d to %d keep the cells they had", path,
+                   index, index == 1 ? "" : "s", grid_size, index, grid_size - 1);
+    }
+}
+
+void log_stage_layout(int32_t goals) {
+    if (!LogEnabled()) return;
+    char path[64];
+    stage_file_path(path, sizeof path, "map\\MAP%d.txt");
+    if (goals == 0) {
+        LogMessage(LogCategory::stage,
+                   "%s: the map has no goal cell (5); the goal and the player's start stay where they were", path);
+        return;
+    }
+    if (goals > 1) {
+        LogMessage(LogCategory::stage, "%s: the map has %d goal cells; the last one gives the goal and the start", path,
+                   goals);
+    }
+    const int32_t column = stage_state.goal_col + 1;
+    const int32_t row = stage_state.goal_row;
+    const bool inside = column >= 0 && column < grid_size && row >= 0 && row < grid_size;
+    if (!inside || stage_state.stage_grid[column][row].code < 0 || stage_state.stage_grid[column][row].code > 3) {
+        LogMessage(LogCategory::stage,
+                   "%s: the player's start, the cell right of the goal (column %d, row %d), is no open ground", path,
+                   column, row);
+    }
 }
 
 void load_stage_settings(const StageLineObserver& observer) {
@@ -188,4 +218,8 @@ void load_stage_settings(const StageLineObserver& observer) {
         ++index;
     }
     CloseDataFile(file);
+    if (index < setting_count && LogEnabled()) {
+        LogMessage(LogCategory::stage, "%s: %d of the %d settings lines are there; the rest keep the values they had",
+                   path, index, static_cast<int>(setting_count));
+    }
 }

@@ -49,3 +49,8 @@ void load_stage_map(const StageLineObserver& observer = nullptr);
 // Lines beyond 15 are ignored; a missing or short file leaves the rest as it
 // was. Lines it cannot read as numbers are reported to the diagnostics log.
 void load_stage_settings(const StageLineObserver& observer = nullptr);
+
+// For the diagnostics log, after the set-up has visited the grid: a map
+// without a goal cell (goals 0), with several, or whose player's start (the
+// cell right of the goal) is no open ground.
+void log_stage_layout(int32_t goals);

@@ -1,5 +1,6 @@
 #include "stage/stage_setup.h"
 
+#include "platform/platform.h"
 #include "shell/shared/game_state.h"
 #include "stage/enemy.h"
 #include "stage/enemy_route.h"
@@ -8,6 +9,7 @@
 #include "stage/stage_state.h"
 
 void setup_stage() {
+    BeginSceneDataUse();
     clear_enemy_slots();
     load_stage_map();
     load_stage_settings();
@@ -20,12 +22,14 @@ void setup_stage() {
     game.ready_active = 0;
     game.clear_active = 0;
 
+    int32_t goals = 0;
     for (int32_t row = 0; row < grid_size; ++row) {
         for (int32_t column = 0; column < grid_size; ++column) {
             StageCell& cell = stage_state.stage_grid[column][row];
             cell.tile_x = tile_left(column, row);
             cell.tile_y = tile_top(column, row);
             if (cell.code == cell_goal) {
+                ++goals;
                 stage_state.goal_col = column;
                 stage_state.goal_row = row;
             } else if (cell.code == cell_em01_start || cell.code == cell_em02_start) {
@@ -39,6 +43,8 @@ void setup_stage() {
             }
         }
     }
+
+    log_stage_layout(goals);
 
     // The player starts next to the goal, on its +x side.
     stage_state.player.x = cell_centre(stage_state.goal_col + 1);

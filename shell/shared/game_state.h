@@ -35,6 +35,7 @@ enum KeyCode : int {
     scan_v = 0x2F,
     scan_b = 0x30,
     scan_space = 0x39,
+    scan_f5 = 0x3F,
     scan_right_ctrl = 0x9D,
     scan_up = 0xC8,
     scan_left = 0xCB,

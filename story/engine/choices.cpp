@@ -3,6 +3,7 @@
 
 #include "platform/platform.h"
 #include "story/engine/command_handlers.h"
+#include "story/engine/page_progress.h"
 #include "story/engine/script_state.h"
 #include "story/engine/scene_reset.h"
 #include "story/engine/story_state.h"
@@ -14,9 +15,9 @@ int32_t parse_choices(int32_t pos, Choice (&choices)[max_choices], int32_t* end)
     while (count < max_choices) {
         Choice& choice = choices[count];
         choice = Choice{};
+        const int32_t limit = story_state.script_state.utf8 ? utf8_choice_text_limit : choice_text_limit;
         while (pos < script_capacity && script_byte(pos) != ',') {
-            if (choice.text_length < choice_text_limit)
-                choice.text[choice.text_length++] = static_cast<char>(script_byte(pos));
+            if (choice.text_length < limit) choice.text[choice.text_length++] = static_cast<char>(script_byte(pos));
             ++pos;
         }
         if (end) *end = pos;
@@ -35,6 +36,36 @@ int32_t parse_choices(int32_t pos, Choice (&choices)[max_choices], int32_t* end)
     return count;
 }
 
+int32_t utf8_choice_places(const Choice& choice, std::string (&places)[choice_places]) {
+    const auto* text = reinterpret_cast<const uint8_t*>(choice.text);
+    int32_t count = 0;
+    int32_t i = 0;
+    auto next = [&](int32_t& cells) {
+        char32_t code = 0;
+        const int length = DecodeCharacter(TextEncoding::utf8, text + i, choice.text_length - i, &code);
+        cells = CharacterCells(code);
+        return length > 0 ? length : 1;
+    };
+    while (i < choice.text_length && count < choice_places) {
+        std::string& place = places[count++];
+        place.clear();
+        int32_t cells = 0;
+        int32_t length = next(cells);
+        place.append(choice.text + i, static_cast<size_t>(length));
+        i += length;
+        if (cells == 2 || i >= choice.text_length) continue;
+        const int32_t at = i;
+        length = next(cells);
+        if (cells != 1) {
+            i = at;
+            continue;
+        }
+        place.append(choice.text + i, static_cast<size_t>(length));
+        i += length;
+    }
+    return count;
+}
+
 bool choice_hovered(int32_t index, int mouse_x, int mouse_y) {
     const int y = 160 + 16 * index;
     return mouse_x >= 161 && mouse_x <= 479 && mouse_y > y && mouse_y < y + 16;
@@ -43,16 +74,21 @@ bool choice_hovered(int32_t index, int mouse_x, int mouse_y) {
 void show_choices(ScriptStep& step, int32_t) {
     Choice choices[max_choices];
     const int32_t count = parse_choices(story_state.script_state.script_pos, choices);
+    // A choice plan answers the menu in place of the reader.
+    const int32_t planned = planned_choice(count);
     bool taken = false;
     for (int32_t i = 0; i < count; ++i) {
         const int y = 160 + 16 * i;
-        if (choice_hovered(i, story_state.story_input.story_mouse_x, story_state.story_input.story_mouse_y)) {
+        const bool hovered =
+            choice_hovered(i, story_state.story_input.story_mouse_x, story_state.story_input.story_mouse_y);
+        if ((i == planned || (planned < 0 && hovered && story_state.story_input.left_click)) && !taken) {
+            taken = true;
+            note_choice_taken(i);
+            story_state.script_state.script_pos = choices[i].label_pos;
+            goto_label(step);
+        }
+        if (hovered) {
             SetBlendMode(BlendMode::alpha, 96);
-            if (story_state.story_input.left_click && !taken) {
-                taken = true;
-                story_state.script_state.script_pos = choices[i].label_pos;
-                goto_label(step);
-            }
         } else {
             SetBlendMode(BlendMode::alpha, 128);
         }
@@ -60,12 +96,19 @@ void show_choices(ScriptStep& step, int32_t) {
         SetBlendMode(BlendMode::none, 0);
         const Colour colour = MakeColour(story_state.text_page.text_red, story_state.text_page.text_green,
                                          story_state.text_page.text_blue);
+        if (story_state.script_state.utf8) {
+            std::string places[choice_places];
+            const int32_t count_places = utf8_choice_places(choices[i], places);
+            for (int32_t k = 0; k < count_places; ++k) DrawUtf8Text(160 + 16 * k, y, places[k].c_str(), colour, 0);
+            continue;
+        }
         for (int32_t k = 0; 2 * k < choices[i].text_length; ++k) {
             const char character[3] = {choices[i].text[2 * k], choices[i].text[2 * k + 1], 0};
             DrawText(160 + 16 * k, y, character, colour, 0);
         }
     }
     if (!taken) story_state.script_state.script_pos = step.command_start;  // the menu stays
+    story_state.menu_open = !taken;
     step.kind = StepKind::ends_step;
     step.fast_forward = false;
 }

@@ -7,6 +7,15 @@
 #include "story/engine/story_state.h"
 
 void timed_wait(ScriptStep& step, int32_t) {
+    step.kind = StepKind::ends_step;
+    step.fast_forward = false;
+    if (story_state.replay.active) {
+        // The fast run waits for nothing.
+        read_number();
+        story_state.timed_wait_start = 0;
+        story_state.timed_wait_active = false;
+        return;
+    }
     story_state.timed_wait_active = true;
     if (story_state.timed_wait_start == 0) story_state.timed_wait_start = GetTickMs();
     // The counter has 31 bits; the difference is taken within them.
@@ -19,8 +28,6 @@ void timed_wait(ScriptStep& step, int32_t) {
     } else {
         story_state.script_state.script_pos = step.command_start;  // again at the next step
     }
-    step.kind = StepKind::ends_step;
-    step.fast_forward = false;
 }
 
 void pause_for_reader(ScriptStep& step, int32_t) {
@@ -59,6 +66,14 @@ void replace_script(ScriptStep& step, int32_t) {
 }
 
 void end_scene(ScriptStep& step, int32_t) {
+    if (story_state.replay.active) {
+        // The fast run stops on the page before the end, which stays to be read.
+        story_state.script_state.script_pos = step.command_start;
+        story_state.replay.stopped_at_end = true;
+        step.kind = StepKind::ends_step;
+        step.call_over = true;
+        return;
+    }
     finish_scene();
     step.kind = StepKind::ends_step;
     step.call_over = true;

@@ -5,9 +5,11 @@
 #include "story/engine/command_handlers.h"
 #include "platform/platform.h"
 #include "story/engine/keyword_table.h"
+#include "story/engine/page_progress.h"
 #include "story/engine/script_loader.h"
 #include "story/engine/script_state.h"
 #include "story/engine/story_state.h"
+#include "story/engine/text_reveal.h"
 
 namespace {
 
@@ -67,25 +69,9 @@ bool run_command_loop(ScriptStep& step, int32_t& rounds_left) {
 }
 
 void reveal_or_wait(const ScriptStep& step) {
-    int32_t& pos = story_state.script_state.script_pos;
     TextPage& page = story_state.text_page;
     if (step.kind == StepKind::instant && page.text_delay <= 0) {
-        const int32_t cursor = page.text_cursor;
-        // Cells past the table (reachable only by many line breaks in one step)
-        // are not written; the character still counts as revealed.
-        if (cursor >= 0 && cursor + 1 < text_cell_count) {
-            for (int32_t k = 0; k < 2; ++k) {
-                TextCell& cell = page.text_cells[cursor + k];
-                cell.code = script_byte(pos + k);
-                cell.size = static_cast<int8_t>(page.font_size);
-                cell.red = static_cast<uint8_t>(page.text_red);
-                cell.green = static_cast<uint8_t>(page.text_green);
-                cell.blue = static_cast<uint8_t>(page.text_blue);
-            }
-        }
-        pos += 2;
-        page.text_cursor += 2;
-        page.text_delay = page.text_speed;
+        reveal_next_character();
     } else if (page.text_delay > std::numeric_limits<int32_t>::min()) {
         page.text_delay -= 1;
     }
@@ -96,6 +82,7 @@ void wait_for_reader(const ScriptStep& step) {
         story_state.script_state.script_pos < story_state.script_state.script_length && advance_input()) {
         clear_text_page();
         story_state.text_page.text_cursor = 0;
+        note_page_completed();
     }
     story_state.click_wait = true;
 }

@@ -84,6 +84,7 @@ void reset_story_presentation() {
     // 6. Window shown, scene running.
     story_state.bar_mode = 0;
     story_state.script_state.story_result = 0;
+    story_state.menu_open = false;
 
     // 7. Black until the shell sets the brightness from its fade next frame.
     SetDrawBrightness(0, 0, 0);

@@ -33,7 +33,8 @@ AssetName read_name() {
         ++pos;
     }
     ++pos;  // past the ";" (or past the end of the buffer)
-    return name;
+    // A UTF-8 script names its files as a Shift-JIS one does.
+    return story_state.script_state.utf8 ? cp932_name(name) : name;
 }
 
 int32_t read_integer_token() { return integer_value(read_name().text); }

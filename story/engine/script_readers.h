@@ -12,6 +12,7 @@ int32_t read_number(uint8_t* terminator = nullptr);
 
 // The bytes up to the next ";", which is skipped; the first 99 are kept. The
 // reader runs on to the next ";" wherever it is (at most to the buffer's end).
+// In a UTF-8 script the name is given as cp932_name gives it.
 AssetName read_name();
 
 // A token up to the next ";" (skipped), as a decimal integer: leading blanks

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // ---- the script ------------------------------------------------------------
 
@@ -14,6 +15,7 @@ struct ScriptState {
     int32_t script_length = 0;  // kept bytes (0..49,999)
     int32_t script_pos = 0;     // next byte the interpreter reads
     int32_t story_result = 0;   // 0 while the scene runs, 1..4 once it has ended
+    bool utf8 = false;          // the script loaded last is UTF-8 (it began with the byte-order mark)
 };
 
 // Sets all 50,000 bytes of the script buffer to 0.
@@ -23,13 +25,25 @@ void clear_script_text();
 
 // One byte of a revealed Shift-JIS character with the attributes it was
 // revealed with; character n of the page occupies cells 2n and 2n+1.
+//
+// Text of a UTF-8 script is revealed by whole characters: a character that
+// code page 932 holds takes the cells (and the bytes) it takes there, any
+// other one cell, or two when it is East Asian wide, with the byte
+// outside_cp932 in its first cell. Each such character also carries its code
+// point in its first cell. Two one-cell characters share a character place;
+// one before a two-cell character or a command has the place to itself.
 struct TextCell {
     uint8_t code = 0;  // 0 = empty
     int8_t size = 0;   // font size at reveal time: 12, 16 or 28
     uint8_t red = 0;
     uint8_t green = 0;
     uint8_t blue = 0;
+    char32_t unicode = 0;  // UTF-8 scripts: the character that begins at this cell; 0 none
 };
+
+// The code of a cell that holds a character code page 932 lacks: a byte no
+// Shift-JIS script can hold (it would end the file).
+constexpr uint8_t outside_cp932 = 0xFF;
 
 constexpr int32_t text_cell_count = 510;
 constexpr int32_t page_character_count = 250;  // characters the text window draws
@@ -43,7 +57,29 @@ struct TextPage {
     int32_t text_blue = 255;
     int32_t text_speed = 0;  // steps to wait between two revealed characters
     int32_t text_delay = 0;  // a character is revealed only when this is 0 or less
+    uint8_t logged = 0;      // what the log said about this page already (page_logged_* bits)
 };
+
+constexpr uint8_t page_logged_cut = 1;        // text below the window's edge
+constexpr uint8_t page_logged_bad_bytes = 2;  // bytes that form no character
+constexpr uint8_t page_logged_swallowed = 4;  // a command shown as text
+
+// Where character n of the page is drawn, by the size it was revealed with.
+struct TextPlace {
+    int x;
+    int y;
+};
+TextPlace text_place(int32_t n, int32_t size);
+
+// True when character n of a page at this size is drawn wholly on the screen;
+// a character below the screen's bottom edge is cut.
+bool text_place_visible(int32_t n, int32_t size);
+
+// True when character place n of the page holds a character code page 932
+// lacks; its characters are then drawn from page_character_utf8.
+bool page_character_outside_cp932(int32_t n);
+// The characters of place n of a page revealed from a UTF-8 script, as UTF-8.
+std::string page_character_utf8(int32_t n);
 
 // Cells in one line at a font size: 2 x (560 div size).
 int32_t line_length(int32_t font_size);

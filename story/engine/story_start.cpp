@@ -3,12 +3,19 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/platform.h"
+
+#include "story/engine/page_progress.h"
+#include "story/engine/scene_restart.h"
 #include "story/engine/script_loader.h"
 #include "story/engine/script_state.h"
 #include "story/engine/scene_reset.h"
 #include "story/engine/story_state.h"
 
 void start_story(int32_t n) {
+    BeginSceneDataUse();
+    keep_scene_start(n);
+    reset_page_progress();
     story_state.story_number = n == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max()
                                : n < 0                                  ? -n
                                                                         : n;

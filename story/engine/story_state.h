@@ -7,8 +7,10 @@
 
 #include <cstdint>
 
+#include "story/engine/page_progress.h"
 #include "story/engine/presentation_records.h"
 #include "story/engine/scene_records.h"
+#include "story/engine/scene_restart.h"
 #include "story/engine/script_loader.h"
 #include "story/engine/script_state.h"
 #include "story/engine/script_variables.h"
@@ -43,6 +45,12 @@ struct StoryState {
 
     HeldPictures held_pictures;
     LoadedScript loaded_script;
+
+    bool menu_open = false;      // a "mn" menu waits for a choice
+    PageProgress page_progress;  // pages completed and choices taken since the scene began
+    ChoicePlan choice_plan;      // choices to take at the menus still to come
+    SceneStart scene_start;      // what the scene found as it began
+    SceneReplay replay;          // the fast run of a scene, while it runs
 };
 
 extern StoryState story_state;

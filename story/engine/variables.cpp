@@ -22,8 +22,12 @@ bool is_d(uint8_t b) { return b == 'd' || b == 'D'; }
 bool is_operator_byte(uint8_t b) { return b == '<' || b == '>' || b == '!' || b == '='; }
 
 // The next character's start: double-byte characters are passed whole, so a
-// Shift-JIS trail byte is never taken for a bracket.
-int32_t next_character(int32_t i) { return i + (is_lead_byte(script_byte(i)) ? 2 : 1); }
+// Shift-JIS trail byte is never taken for a bracket. In UTF-8 no byte of a
+// longer character is ASCII, so bytes are taken one at a time.
+int32_t next_character(int32_t i) {
+    if (story_state.script_state.utf8) return i + 1;
+    return i + (is_lead_byte(script_byte(i)) ? 2 : 1);
+}
 
 int32_t wrapping_add(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));

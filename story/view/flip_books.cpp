@@ -18,11 +18,21 @@ void frame_path(const char* name, int32_t number, const char* extension, char (&
     make_asset_path(frame, path);
 }
 
-bool data_file_exists(const char* path) {
-    const DataFileHandle file = OpenDataFile(path, 0);
-    if (file == DataFileHandle::none) return false;
-    CloseDataFile(file);
-    return true;
+// Looking for the frame after the last one is how a flip-book finds its
+// end, no failure; a frame missing while a later one is there is logged.
+bool data_file_exists(const char* name, int32_t number, const char* extension, const char* path) {
+    if (DataFileExists(path)) return true;
+    if (LogEnabled()) {
+        char next[path_capacity];
+        frame_path(name, number + 1, extension, next);
+        if (number == 0) {
+            LogMessage(LogCategory::data, "%s: the flip-book's first frame is missing", path);
+        } else if (DataFileExists(next)) {
+            LogMessage(LogCategory::data,
+                       "%s: the flip-book's frame is missing; %s and the frames after it are never shown", path, next);
+        }
+    }
+    return false;
 }
 
 bool on_interval(int32_t interval) {
@@ -33,7 +43,7 @@ bool on_interval(int32_t interval) {
 // shown so far. True when it was shown.
 bool show_bg_frame(const char* path) {
     StoryBackground& bg = story_state.story_background;
-    if (!data_file_exists(path)) return false;
+    if (!data_file_exists(bg.bg_anime_name, bg.bg_anime_file, bg.bg_anime_png ? ".png" : ".jpg", path)) return false;
     bg.bg_anime_file += 1;
     release_story_picture(bg.bg_picture);
     bg.bg_picture = load_story_picture(path);
@@ -66,7 +76,7 @@ void step_char_anime() {
     if (anime.char_anime_slot < 0 || anime.char_anime_slot >= character_slot_count) return;
     char path[path_capacity];
     frame_path(anime.char_anime_name, anime.char_anime_number, ".png", path);
-    if (!data_file_exists(path)) {
+    if (!data_file_exists(anime.char_anime_name, anime.char_anime_number, ".png", path)) {
         anime.char_anime_number = 0;
         frame_path(anime.char_anime_name, 0, ".png", path);
     }

@@ -15,9 +15,30 @@
 #include "story/view/text_window.h"
 #include "story/engine/story_state.h"
 
-void draw_story_scene() {
+namespace {
+
+void count_story_tick() {
     int32_t& tick = story_state.story_presentation.story_tick;
     tick = tick < std::numeric_limits<int32_t>::max() ? tick + 1 : 0;
+}
+
+// What changes after the drawing shows at the next tick.
+void step_scene_motion() {
+    if (story_state.story_background.bg_anime_active) step_bg_anime();
+    if (story_state.character_anime.char_anime_active) step_char_anime();
+    step_slot_moves();
+    step_cross_fades();
+}
+
+}  // namespace
+
+void step_story_scene_unseen() {
+    count_story_tick();
+    step_scene_motion();
+}
+
+void draw_story_scene() {
+    count_story_tick();
     handle_story_keys();
     SetBlendMode(BlendMode::none, 0);
 
@@ -29,11 +50,7 @@ void draw_story_scene() {
     draw_free_pictures(5, 9);
     if (story_state.screen_effects.rain_active) draw_rain();
 
-    // What changes after the drawing shows at the next tick.
-    if (story_state.story_background.bg_anime_active) step_bg_anime();
-    if (story_state.character_anime.char_anime_active) step_char_anime();
-    step_slot_moves();
-    step_cross_fades();
+    step_scene_motion();
 
     draw_text_window();
     SetBlendMode(BlendMode::none, 0);

@@ -6,19 +6,6 @@
 #include "story/engine/scene_reset.h"
 #include "story/engine/story_state.h"
 
-TextPlace text_place(int32_t n, int32_t size) {
-    // Size 16 lays out 35 characters a line with 17-pixel advance and 20-pixel
-    // lines; sizes 12 and 28 keep the line lengths the page was filled with.
-    if (size != 12 && size != 28) size = 16;
-    const int32_t per_line = characters_per_line(size);
-    return TextPlace{110 + (n % per_line) * (size + 1), 551 + (n / per_line) * (size + 4)};
-}
-
-bool text_place_visible(int32_t n, int32_t size) {
-    constexpr int32_t screen_height = 600;
-    return text_place(n, size).y + text_font_height(size) <= screen_height;
-}
-
 void draw_text_window() {
     if (story_state.bar_mode != 0) return;
     DrawImage(story_state.story_background.bg_offset_x, story_state.story_background.bg_offset_y + 540,
@@ -45,6 +32,11 @@ void draw_story_text() {
         const FontHandle font = first.size == 12   ? story_state.story_presentation.small_text_font
                                 : first.size == 28 ? story_state.story_presentation.large_text_font
                                                    : story_state.story_presentation.text_font;
-        DrawTextWithFont(place.x, place.y, character, MakeColour(first.red, first.green, first.blue), font, 0);
+        const Colour colour = MakeColour(first.red, first.green, first.blue);
+        if (page_character_outside_cp932(n)) {
+            DrawUtf8TextWithFont(place.x, place.y, page_character_utf8(n).c_str(), colour, font, 0);
+        } else {
+            DrawTextWithFont(place.x, place.y, character, colour, font, 0);
+        }
     }
 }

@@ -3,16 +3,9 @@
 
 #include <cstdint>
 
-// Where character n of the page is drawn, by the size it was revealed with.
-struct TextPlace {
-    int x;
-    int y;
-};
-TextPlace text_place(int32_t n, int32_t size);
-
-// True when character n of a page at this size is drawn wholly on the screen;
-// a character below the screen's bottom edge is cut.
-bool text_place_visible(int32_t n, int32_t size);
+// text_place and text_place_visible, where the characters of the page are
+// drawn, are the engine's (story/engine/script_state.h).
+#include "story/engine/script_state.h"
 
 // The window frame at the bottom of the screen and, while the engine waits for
 // the reader, the wait icon; nothing while the window is hidden.

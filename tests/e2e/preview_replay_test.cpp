@@ -155,7 +155,9 @@ TEST(PreviewReplay, TheLogNamesStageLinesTheGameCannotRead) {
               "[start-up] stage: map\\MAP0.txt: line 1, field 1 \"x\" is not a number; it reads as 0\n"
               "[start-up] stage: map\\MAP0.txt: line 2 is empty; row 1 keeps the cells it had\n"
               "[start-up] stage: map\\MAP0.txt: line 22 lies past row 20 and is ignored\n"
-              "[start-up] stage: map\\setting\\setting0.txt: line 2 \"4o\" is not a number; it reads as 4\n");
+              "[start-up] stage: map\\setting\\setting0.txt: line 2 \"4o\" is not a number; it reads as 4\n"
+              "[start-up] stage: map\\setting\\setting0.txt: 2 of the 15 settings lines are there; the rest keep "
+              "the values they had\n");
 }
 
 }  // namespace

@@ -59,6 +59,21 @@ TEST(CommandLine, TableOfCases) {
              o.stage = 9;
          }),
          ""},
+        {{"--watch"}, CommandLineAction::play, with([](PlayerOptions& o) { o.watch = true; }), ""},
+        {{"--scene", "1", "--at", "forest"},
+         CommandLineAction::play,
+         with([](PlayerOptions& o) {
+             o.scene = 1;
+             o.at = "forest";
+         }),
+         ""},
+        {{"--at=12", "--scene=0"},
+         CommandLineAction::play,
+         with([](PlayerOptions& o) {
+             o.scene = 0;
+             o.at = "12";
+         }),
+         ""},
         {{"--help"}, CommandLineAction::help, {}, ""},
         {{"-h"}, CommandLineAction::help, {}, ""},
         {{"--mute", "--help"}, CommandLineAction::help, {}, ""},
@@ -81,6 +96,10 @@ TEST(CommandLine, TableOfCases) {
         {{"--stage", "99999999999"}, CommandLineAction::bad_use, {}, "--stage needs a whole number"},
         {{"--mute=yes"}, CommandLineAction::bad_use, {}, "--mute takes no value"},
         {{"--help", "--bogus"}, CommandLineAction::bad_use, {}, "unknown option"},
+        {{"--at", "x"}, CommandLineAction::bad_use, {}, "--at needs --scene N"},
+        {{"--scene", "0", "--at"}, CommandLineAction::bad_use, {}, "--at needs a line number or a label"},
+        {{"--scene", "0", "--at", "a;b"}, CommandLineAction::bad_use, {}, "found \"a;b\""},
+        {{"--watch=1"}, CommandLineAction::bad_use, {}, "--watch takes no value"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(joined(c.arguments));
@@ -97,6 +116,8 @@ TEST(CommandLine, TableOfCases) {
             EXPECT_EQ(result.options.log_file, c.expected.log_file);
             EXPECT_EQ(result.options.scene, c.expected.scene);
             EXPECT_EQ(result.options.stage, c.expected.stage);
+            EXPECT_EQ(result.options.watch, c.expected.watch);
+            EXPECT_EQ(result.options.at, c.expected.at);
         }
     }
 }
@@ -104,7 +125,7 @@ TEST(CommandLine, TableOfCases) {
 TEST(CommandLine, UsageNamesEveryOption) {
     const std::string usage = command_line_usage();
     for (const char* option : {"--data", "--fullscreen", "--window", "--scale", "--filter", "--mute", "--log",
-                               "--scene", "--stage", "--help", "--version"}) {
+                               "--scene", "--stage", "--at", "--watch", "--help", "--version"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

@@ -1,5 +1,7 @@
 #include "platform/text_encoding.h"
 
+#include "platform/platform.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -77,4 +79,45 @@ TEST(TextEncoding, NeverReadsPastTheEndOfTheText) {
     // A position at or past the end is no character.
     EXPECT_EQ(decode_sjis_character("AB", 2).code, replacement_character);
     EXPECT_EQ(decode_sjis_character("AB", 2).length, 1u);
+}
+
+TEST(TextEncoding, DecodesUtf8EncodesCodePage932AndGivesEachCharacterItsCells) {
+    struct Case {
+        const char* what;
+        std::string utf8;
+        int length;         // bytes DecodeCharacter takes
+        char32_t code;      // what it gives
+        std::string cp932;  // EncodeCp932Character's bytes (empty: none)
+        int cells;          // CharacterCells
+    };
+    const Case cases[] = {
+        {"a letter", "A", 1, 'A', "A", 1},
+        {"a kana", "\xE3\x81\x82", 3, 0x3042, "\x82\xA0", 2},
+        {"half-width katakana", "\xEF\xBD\xB1", 3, 0xFF71, "\xB1", 1},
+        {"a full-width tilde", "\xEF\xBD\x9E", 3, 0xFF5E, "\x81\x60", 2},
+        {"an accented letter", "\xC3\xA9", 2, 0xE9, "", 1},
+        {"an emoji", "\xF0\x9F\x98\x80", 4, 0x1F600, "", 2},
+        {"a wide ideograph outside code page 932", "\xE4\xB8\x82", 3, 0x4E02, "", 2},
+        {"a stray continuation byte", "\x80", 1, 0xFFFD, "", 1},
+        {"an overlong form", "\xC0\xAF", 1, 0xFFFD, "", 1},
+        {"a surrogate", "\xED\xA0\x80", 1, 0xFFFD, "", 1},
+        {"a cut sequence", "\xE3\x81", 1, 0xFFFD, "", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        char32_t code = 0;
+        EXPECT_EQ(DecodeCharacter(TextEncoding::utf8, reinterpret_cast<const uint8_t*>(c.utf8.data()),
+                                  static_cast<int>(c.utf8.size()), &code),
+                  c.length);
+        EXPECT_EQ(code, c.code);
+        if (c.code == 0xFFFD) continue;
+        uint8_t bytes[2] = {};
+        const int count = EncodeCp932Character(c.code, bytes);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), static_cast<size_t>(count)), c.cp932);
+        EXPECT_EQ(CharacterCells(c.code), c.cells);
+    }
+    char32_t code = 0;
+    EXPECT_EQ(DecodeCharacter(TextEncoding::utf8, reinterpret_cast<const uint8_t*>("x"), 0, &code), 0);
+    EXPECT_EQ(DecodeCharacter(TextEncoding::shift_jis, reinterpret_cast<const uint8_t*>("\x82\xA0"), 2, &code), 2);
+    EXPECT_EQ(code, 0x3042u);
 }

@@ -72,7 +72,33 @@ std::vector<Case> cases() {
         {"utf-8",
          {{"adv/firstload0", "s.txt"}, {"adv/s.txt", "// 序章\r\nああ@@end;"}},
          scene0,
-         "adv\\s.txt:2:1: error: the file is UTF-8, and the game reads Shift-JIS: convert it with iconv -f UTF-8 -t CP932\n"},
+         "adv\\s.txt:2:1: error: the file is UTF-8 without the byte-order mark, so the game reads it as Shift-JIS: "
+         "save it as UTF-8 with the byte-order mark (EF BB BF), or convert it with iconv -f UTF-8 -t CP932\n"},
+        {"not-utf-8",
+         {{"adv/firstload0", "\xEF\xBB\xBFs.txt"},
+          {"adv/s.txt", "\xEF\xBB\xBF// \xE5\xBA\x8F\r\n\xE3\x81\x82\xC3(\xE3\x81\x82@@end;"}},
+         scene0,
+         "adv\\s.txt:2:4: error: byte 0xC3 is no UTF-8 character (the file begins with UTF-8's byte-order mark)\n"},
+        {"music-over-music",
+         {{"adv/firstload0", "s.txt"},
+          {"adv/s.txt", cp932("@@bgm_start m.wav;@@bgm_start m.wav;あ@@bgm_stop@@bgm_start m.wav;@@end;")},
+          {"adv/m.wav", tiny_wave()}},
+         scene0,
+         "adv\\s.txt:1:19: warning: @@bgm_start: music started earlier on this path still plays, so the game does "
+         "not start this one; stop the old one with @@bgm_stop first\n"},
+        {"label-typo", scene("@@go woods;@@go woods;@@end;@@*wodos;"), scene0,
+         "adv\\s.txt:1:29: error: label \"*wodos\" looks like a typo: 2 jumps ask for \"woods\", which is written "
+         "nowhere\n"
+         "adv\\s.txt:1:6: note: @@go: no label \"woods\"; the game shows the name as text\n"
+         "adv\\s.txt:1:17: note: @@go: no label \"woods\"; the game shows the name as text\n"},
+        {"no-end (a loop)", scene("@@*top;あ@@cp@@go top;"), scene0,
+         "adv\\firstload0:1:1: error: scene 0 can never reach @@end: it goes round the loop that the jump to label "
+         "\"top\" at adv\\s.txt:1:19 closes\n"},
+        {"unclosed-if (a forgotten @@})", scene("@@if flag1==1{\nあ@@cp\n@@if flag2==1{\nい@@cp\n@@}\n@@end;"), scene0,
+         "adv\\s.txt:1:1: error: @@if: the block never closes: there is no @@} before the next @@if (line 3), so a "
+         "failing test skips to the end of that block instead; write @@} where this block ends\n"
+         "adv\\s.txt:3:6: note: @@if: blocks do not nest: a failing outer @@if skips to the first \"}\", which is this "
+         "one's\n"},
         {"bad-argument", scene("@@fc 300;255;255;あ@@end;"), scene0,
          "adv\\s.txt:1:6: error: @@fc: red 300 is outside 0..255; the game keeps only its low byte\n"},
         {"bad-argument (missing ;)", scene("@@ts 5\n@@end;"), scene0,
@@ -82,7 +108,8 @@ std::vector<Case> cases() {
         {"missing-label", scene("@@go nowhere;@@end;"), scene0,
          "adv\\s.txt:1:6: error: @@go: no label \"nowhere\"; the game shows the name as text\n"},
         {"label-prefix", scene("@@go a;@@*abc;@@end;"), scene0,
-         "adv\\s.txt:1:6: warning: @@go: \"a\" lands on a longer label that begins with the same name\n"},
+         "adv\\s.txt:1:6: error: @@go: \"a\" lands in the longer label \"*abc\", which comes first and begins with the "
+         "same name; rename one of them\n"},
         {"duplicate-label", scene("@@end;@@*x;@@*x;"), scene0,
          "adv\\s.txt:1:12: warning: label \"*x\" is also written at line 1: every jump to it lands on the first\n"},
         {"unclosed-if", scene("@@if flag1==1{あ@@end;"), scene0,
@@ -91,7 +118,9 @@ std::vector<Case> cases() {
         {"stray-brace", scene("あ@@}@@end;"), scene0,
          "adv\\s.txt:1:5: warning: a \"}\" with no @@if block open; it does nothing\n"},
         {"nested-if", scene("@@if flag1==1{@@if flag2==1{あ@@}@@end;"), scene0,
-         "adv\\s.txt:1:20: warning: @@if: blocks do not nest: a failing outer @@if skips to the first \"}\", which is this one's\n"},
+         "adv\\s.txt:1:1: error: @@if: the block never closes: there is no @@} before the next @@if (line 1), so a "
+         "failing test skips to the end of that block instead; write @@} where this block ends\n"
+         "adv\\s.txt:1:20: note: @@if: blocks do not nest: a failing outer @@if skips to the first \"}\", which is this one's\n"},
         {"bad-condition", scene("@@if flagx==1{あ@@}@@end;"), scene0,
          "adv\\s.txt:1:10: error: @@if: the condition must start with flag N, data N or N\n"},
         {"bad-variable", scene("@@ds flag1000=1;@@end;"), scene0,

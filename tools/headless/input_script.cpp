@@ -134,6 +134,10 @@ bool parse_input_script(const std::string& text, const std::string& name, std::v
             if (!expect_words(2, "close")) return false;
             e.kind = InputEventKind::close;
             events.push_back(e);
+        } else if (verb == "reload") {
+            if (!expect_words(2, "reload")) return false;
+            e.kind = InputEventKind::reload;
+            events.push_back(e);
         } else {
             return fail("unknown event \"" + verb + "\"");
         }

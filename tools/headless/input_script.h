@@ -2,6 +2,7 @@
 //   F key CODE down|up      F tap CODE (down at F, up at F+1)
 //   F mouse X Y             F mouse-button left|right|middle down|up
 //   F pad BITS              F close
+//   F reload                (the scene or stage is loaded again, as F5 does with --watch)
 // CODE is a hex scan code (0x2C) or a key name (ESCAPE ENTER SPACE Z X C V B P
 // R T LCTRL RCTRL UP DOWN LEFT RIGHT).
 #pragma once

@@ -22,7 +22,9 @@
 #include "platform/platform.h"
 #include "random_input.h"
 #include "shell/game_main.h"
+#include "shell/shared/game_state.h"
 #include "state_log.h"
+#include "story/engine/story_state.h"
 
 namespace {
 
@@ -31,7 +33,9 @@ const char* const usage =
     "                           [--state FILE] [--screenshot N:FILE]... [--realtime]\n"
     "                           [--movie-screenshot N:FILE]... [--audio-out FILE.wav]\n"
     "                           [--log FILE|-] [--scene N | --stage N]\n"
-    "                           [--random-input SEED] [--memory-log FILE]\n";
+    "                           [--random-input SEED] [--memory-log FILE]\n"
+    "                           [--watch] [--at LINE|LABEL] [--choose N,N,...]\n"
+    "                           [--page-screenshots DIR]\n";
 
 int bad_use(const std::string& message) {
     std::fprintf(stderr, "quillondra-headless: %s\n%s", message.c_str(), usage);
@@ -52,10 +56,55 @@ std::string absolute(const std::string& path) {
     return ec ? path : p.string();
 }
 
+// "2,1,3": choice numbers from 1.
+bool parse_choices(const std::string& text, std::vector<int32_t>& out) {
+    std::stringstream list(text);
+    std::string item;
+    while (std::getline(list, item, ',')) {
+        long long value = 0;
+        if (!parse_count(item, 10, value) || value < 1) return false;
+        out.push_back(static_cast<int32_t>(value));
+    }
+    return !out.empty() && text.back() != ',';
+}
+
+// One PNG per completed page of a story scene: the frame presented last while
+// the page was shown, written once the reader has gone on past it.
+struct PageShots {
+    std::string folder;
+    bool have_frame = false;
+    FrameCopy frame;  // presented last, while page `page` of scene `scene` was shown
+    int32_t scene = -1;
+    bool replay = false;
+    int32_t completed = 0;  // pages completed when it was presented
+    bool failed = false;
+
+    void on_present() {
+        const bool story = game.game_mode == mode_story;
+        const int32_t number = story_state.story_number;
+        const int32_t done = story_state.page_progress.completed_pages;
+        if (have_frame && story && number == scene && story_state.gallery_replay == replay && done > completed) {
+            char name[64];
+            std::snprintf(name, sizeof name, "scene-%d-page-%d.png", scene, completed + 1);
+            const std::string path = folder + "/" + name;
+            if (!save_frame_png(frame, path)) {
+                std::fprintf(stderr, "quillondra-headless: %s: cannot write the screenshot\n", path.c_str());
+                failed = true;
+            }
+        }
+        have_frame = story;
+        if (!story) return;
+        copy_back_buffer(frame);
+        scene = number;
+        replay = story_state.gallery_replay;
+        completed = done;
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string data_dir, input_file, state_file, audio_file, log_file, memory_file;
+    std::string data_dir, input_file, state_file, audio_file, log_file, memory_file, page_folder;
     long long frames = -1, seed = 1, random_input_seed = -1;
     bool realtime = false;
     LaunchOptions launch;
@@ -113,12 +162,37 @@ int main(int argc, char** argv) {
             (arg == "--scene" ? launch.scene : launch.stage) = static_cast<int>(number);
         } else if (arg == "--realtime") {
             realtime = true;
+        } else if (arg == "--watch") {
+            launch.watch = true;
+        } else if (arg == "--at") {
+            if (!value(launch.at) || launch.at.empty() || launch.at.find(';') != std::string::npos) {
+                return bad_use("--at needs a line number or a label");
+            }
+        } else if (arg == "--choose") {
+            launch.choose.clear();
+            if (!value(v) || !parse_choices(v, launch.choose)) {
+                return bad_use("--choose needs choice numbers from 1 to 10, separated by commas (2,1,3)");
+            }
+        } else if (arg == "--page-screenshots") {
+            if (!value(page_folder) || page_folder.empty()) return bad_use("--page-screenshots needs a folder");
         } else {
             return bad_use("unknown argument \"" + arg + "\"");
         }
     }
     if (data_dir.empty()) return bad_use("--data DIR is required");
     if (launch.scene >= 0 && launch.stage >= 0) return bad_use("--scene and --stage cannot be given together");
+    if (!launch.at.empty() && launch.scene < 0) return bad_use("--at needs --scene N");
+    PageShots page_shots;
+    if (!page_folder.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(page_folder, ec);
+        if (!std::filesystem::is_directory(page_folder, ec)) {
+            std::fprintf(stderr, "quillondra-headless: %s: cannot make the folder for page screenshots\n",
+                         page_folder.c_str());
+            return 2;
+        }
+        page_shots.folder = absolute(page_folder);
+    }
 
     HeadlessConfig config;
     config.seed = static_cast<uint32_t>(seed);
@@ -191,7 +265,10 @@ int main(int argc, char** argv) {
             }
         }
     };
-    config.on_present = [&](int64_t frame) { take_screenshots(screenshots, frame); };
+    config.on_present = [&](int64_t frame) {
+        take_screenshots(screenshots, frame);
+        if (!page_shots.folder.empty()) page_shots.on_present();
+    };
     // Pictures of the opening movie, counted from 0 (they are not game frames).
     config.on_movie_frame = [&](int64_t frame) { take_screenshots(movie_screenshots, frame); };
     config.on_frame_end = [&](int64_t frame) {
@@ -214,6 +291,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quillondra-headless: %s: cannot write the audio output\n", audio_file.c_str());
         return 2;
     }
-    if (screenshot_failed) return 2;
+    if (screenshot_failed || page_shots.failed) return 2;
     return code;
 }

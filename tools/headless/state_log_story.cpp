@@ -50,7 +50,8 @@ void append_cp932_character(std::string& out, const char* bytes, size_t count) {
 }
 
 // The revealed page as lines of text, laid out as the window draws it; lines
-// are joined by "\n" and empty characters are left out.
+// are joined by "\n" and empty characters are left out. A place that holds a
+// character code page 932 lacks (from a UTF-8 script) gives its characters.
 std::string revealed_page_text() {
     std::vector<std::string> lines;
     for (int32_t n = 0; n < page_character_count; ++n) {
@@ -58,6 +59,10 @@ std::string revealed_page_text() {
         if (first.code == 0) continue;
         const size_t line = static_cast<size_t>(n / characters_per_line(first.size));
         if (lines.size() <= line) lines.resize(line + 1);
+        if (page_character_outside_cp932(n)) {
+            lines[line] += page_character_utf8(n);
+            continue;
+        }
         const char bytes[2] = {static_cast<char>(first.code),
                                static_cast<char>(story_state.text_page.text_cells[2 * n + 1].code)};
         append_cp932_character(lines[line], bytes, bytes[1] == 0 ? 1 : 2);

@@ -12,9 +12,17 @@
 #include "tools/lint/findings.h"
 #include "tools/lint/script_file.h"
 
+// A jump whose label was not found, for the search of a label a typo hid.
+struct MissingLabel {
+    int script = 0;
+    int32_t at = 0;  // the name's first byte
+    std::string name;
+};
+
 struct LintContext {
     Findings findings;
     AssetChecker assets;
+    std::vector<MissingLabel> missing_labels;
 
     // Scripts by path, in the order they were first loaded.
     std::vector<std::unique_ptr<ScriptFile>> scripts;
@@ -27,6 +35,13 @@ struct LintContext {
     void error_at(int s, int32_t index, const std::string& kind, const std::string& message);
     void warning_at(int s, int32_t index, const std::string& kind, const std::string& message);
 
+    // Where kept byte `index` of script `s` stands, with a finding kind.
+    FindingPlace place(int s, int32_t index, const std::string& kind) const;
+
     // Checks an asset named at kept byte `index` of script `s`; a problem is an error there.
     void check_asset(int s, int32_t index, AssetKind kind, const std::string& game_path);
+
+    // After the walks: a label whose name is close to one that jumps ask for
+    // and do not find is reported as the cause, the jumps folded under it.
+    void fold_label_typos();
 };

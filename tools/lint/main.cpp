@@ -114,14 +114,16 @@ int main(int argc, char** argv) {
         }
     }
 
+    ctx.fold_label_typos();
+    int errors = 0;
+    int warnings = 0;
     for (const Finding& f : ctx.findings.sorted()) {
         const std::string line = json ? json_line(f) : gcc_line(f);
         std::fwrite(line.data(), 1, line.size(), stdout);
         std::fputc('\n', stdout);
+        (f.severity == Severity::error ? errors : warnings) += 1;
     }
     std::fflush(stdout);
-    const int errors = ctx.findings.errors();
-    const int warnings = ctx.findings.warnings();
     std::fprintf(stderr, "quillondra-lint: %d error%s, %d warning%s\n", errors, errors == 1 ? "" : "s", warnings,
                  warnings == 1 ? "" : "s");
     return errors > 0 || (werror && warnings > 0) ? 1 : 0;

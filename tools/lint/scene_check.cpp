@@ -13,6 +13,11 @@ void report_walk(LintContext& ctx, const SceneWalk& walk, const std::string& pat
     if (walk.gave_up) {
         ctx.findings.warning(path, 1, 1, "too-many-paths",
                              what + " has too many paths to follow; it was checked only in part");
+    } else if (!walk.reaches_end && walk.loops) {
+        ctx.findings.error(path, 1, 1, "no-end",
+                           what + " can never reach @@end: it goes round the loop that the jump to label \"" +
+                               walk.loop_label + "\" at " + shown(walk.loop_path) + ":" +
+                               std::to_string(walk.loop_line) + ":" + std::to_string(walk.loop_column) + " closes");
     } else if (!walk.reaches_end) {
         ctx.findings.error(path, 1, 1, "no-end", what + " can never reach @@end");
     }
@@ -32,7 +37,7 @@ void check_name_file(LintContext& ctx, const std::string& path, const std::strin
         return;
     }
     const std::string text(name.text, static_cast<size_t>(name.length));
-    for (size_t i = 0; i < text.size();) {
+    for (size_t i = 0; i < text.size() && !report.utf8;) {
         const DecodedCharacter c = decode_sjis_character(text, i);
         if (c.code == replacement_character) {
             ctx.findings.error(path, 1, static_cast<int32_t>(i) + 1, "not-shift-jis",

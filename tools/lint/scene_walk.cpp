@@ -7,6 +7,7 @@
 #include <string>
 
 #include "story/engine/script_readers.h"
+#include "story/engine/text_reveal.h"
 #include "story/view/text_window.h"
 #include "tools/lint/command_names.h"
 #include "tools/lint/scene_walker.h"
@@ -33,6 +34,7 @@ uint64_t state_key(const State& s) {
     k = (k << 1) | (s.known ? 1 : 0);
     k = (k << 1) | (s.derailed ? 1 : 0);
     k = (k << 1) | (s.page_cut ? 1 : 0);
+    k ^= s.music ? 0x8000000000000000ull : 0;
     return k;
 }
 
@@ -54,7 +56,7 @@ int32_t visible_lines(int32_t font) {
 std::string quoted_script_text(int32_t from, int32_t to) {
     std::string bytes;
     for (int32_t i = from; i < to && i < script_capacity; ++i) bytes += static_cast<char>(script_byte(i));
-    return "\"" + shown(bytes) + "\"";
+    return "\"" + (story_state.script_state.utf8 ? shown_utf8(bytes) : shown(bytes)) + "\"";
 }
 
 SceneWalk Walker::run(const std::string& path) {
@@ -90,8 +92,10 @@ int Walker::load(const std::string& path) {
 void Walker::reveal(State& s) {
     const uint8_t b0 = script_byte(s.pos);
     const uint8_t b1 = script_byte(s.pos + 1);
+    const bool utf8 = story_state.script_state.utf8;
+    const TextUnit unit = utf8 ? utf8_text_unit(s.pos) : TextUnit{2, false, false};
     // Text out of step stays so until the next command: only its start is reported.
-    if (!is_lead_byte(b0) && b0 != 0 && !s.derailed) {
+    if (!utf8 && !is_lead_byte(b0) && b0 != 0 && !s.derailed) {
         if (is_lead_byte(b1) && s.pos + 2 < story_state.script_state.script_length) {
             error(
                 s, s.pos, "odd-text",
@@ -109,7 +113,8 @@ void Walker::reveal(State& s) {
     const int32_t n = s.cursor / 2;
     const bool drawn =
         s.cursor >= 0 && s.cursor + 1 < text_cell_count && n < page_character_count && text_place_visible(n, s.font);
-    if (!drawn && !s.page_cut && !blank_character(b0, b1) && s.pos < story_state.script_state.script_length) {
+    const bool blank = utf8 ? unit.blank : blank_character(b0, b1);
+    if (!drawn && !s.page_cut && !blank && s.pos < story_state.script_state.script_length) {
         const int32_t lines = visible_lines(s.font);
         error(s, s.pos, "text-cut",
               "text is cut: it falls on line " + std::to_string(n / characters_per_line(s.font) + 1) + " of a size-" +
@@ -117,7 +122,7 @@ void Walker::reveal(State& s) {
                   (lines == 1 ? " line" : " lines") + " of that size; start a new page with @@cp before it");
         s.page_cut = true;
     }
-    s.pos += 2;
+    s.pos += unit.length;
     s.cursor += 2;
     s.entry = -1;
 }
@@ -225,7 +230,16 @@ void Walker::exhausted(const State& s) {
     }
     // At the start of the script's last character.
     int32_t last = 0;
-    for (int32_t i = 0; i < f.length(); i += is_lead_byte(f.text[static_cast<size_t>(i)]) ? 2 : 1) last = i;
+    for (int32_t i = 0; i < f.length();) {
+        last = i;
+        const uint8_t b = f.text[static_cast<size_t>(i)];
+        if (f.source.utf8) {
+            do ++i;
+            while (i < f.length() && (f.text[static_cast<size_t>(i)] & 0xC0) == 0x80);
+        } else {
+            i += is_lead_byte(b) ? 2 : 1;
+        }
+    }
     ctx_.error_at(s.script, last, "no-end",
                   "the script ends here without @@end: the scene waits until the reader presses Enter");
 }

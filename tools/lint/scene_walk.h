@@ -12,6 +12,14 @@ struct LintContext;
 struct SceneWalk {
     bool reaches_end = false;
     bool gave_up = false;  // too many paths: not everything was followed
+    // The jump that goes back furthest down its script (a loop's closing
+    // jump), when one was followed: where it stands and the label it names.
+    bool loops = false;
+    std::string loop_path;
+    int32_t loop_line = 0;
+    int32_t loop_column = 0;
+    int32_t loop_at = -1;
+    std::string loop_label;
 };
 
 // Walks from the start of the script at `script_path` with the page as a

@@ -33,6 +33,7 @@ struct WalkState {
     bool known = false;     // a keyword matched in this command round
     bool derailed = false;  // text went out of step; the next command brings it back
     bool page_cut = false;  // cut text on this page was reported already
+    bool music = false;     // music started on this path plays
     int32_t command_start = 0;
 };
 

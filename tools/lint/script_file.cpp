@@ -30,4 +30,5 @@ void activate_script(const ScriptFile& script) {
     if (!script.text.empty()) std::memcpy(story_state.script_state.script_text, script.text.data(), script.text.size());
     story_state.script_state.script_length = script.length();
     story_state.script_state.script_pos = 0;
+    story_state.script_state.utf8 = script.source.utf8;
 }

@@ -40,14 +40,44 @@ bool looks_like_utf8(const std::vector<uint8_t>& text) {
     return multibyte;
 }
 
+// A UTF-8 script (it begins with the byte-order mark): every byte sequence
+// that is no UTF-8 character, once a line.
+void check_utf8(LintContext& ctx, int s) {
+    const ScriptFile& script = *ctx.scripts[static_cast<size_t>(s)];
+    const std::string_view text(reinterpret_cast<const char*>(script.text.data()), script.text.size());
+    std::set<int32_t> lines_reported;
+    for (size_t i = 0; i < text.size();) {
+        const DecodedCharacter c = decode_utf8_character(text, i);
+        const bool split_by_cut = script.source.cut_offset >= 0 && i + 4 > text.size();
+        if (c.code == replacement_character && c.length == 1 && !split_by_cut) {
+            int32_t line = 0;
+            int32_t column = 0;
+            script.locate(static_cast<int32_t>(i), line, column);
+            if (lines_reported.insert(line).second) {
+                char bytes[8];
+                std::snprintf(bytes, sizeof bytes, "0x%02X", static_cast<uint8_t>(text[i]));
+                ctx.findings.error(script.path, line, column, "not-utf-8",
+                                   std::string("byte ") + bytes +
+                                       " is no UTF-8 character (the file begins with UTF-8's byte-order mark)");
+            }
+        }
+        i += c.length;
+    }
+}
+
 void check_encoding(LintContext& ctx, int s) {
     const ScriptFile& script = *ctx.scripts[static_cast<size_t>(s)];
+    if (script.source.utf8) {
+        check_utf8(ctx, s);
+        return;
+    }
     const std::string_view text(reinterpret_cast<const char*>(script.text.data()), script.text.size());
     if (looks_like_utf8(script.text)) {
         size_t first = 0;
         while (first < script.text.size() && script.text[first] < 0x80) ++first;
         ctx.error_at(s, static_cast<int32_t>(first), "utf-8",
-                     "the file is UTF-8, and the game reads Shift-JIS: convert it with iconv -f UTF-8 -t CP932");
+                     "the file is UTF-8 without the byte-order mark, so the game reads it as Shift-JIS: save it as "
+                     "UTF-8 with the byte-order mark (EF BB BF), or convert it with iconv -f UTF-8 -t CP932");
         return;
     }
     std::set<int32_t> lines_reported;

@@ -135,8 +135,31 @@ void Walker::jump(const State& s, const KeywordEntry* e, bool reported) {
     const std::string who = e ? std::string("@@") + keyword(*e) : std::string("the choice");
     if (pos() == name_at) {
         error(s, name_at, "missing-label", who + ": no label " + label + "; the game shows the name as text");
-    } else if (script_byte(pos() - 1) != ';') {
-        warning(s, name_at, "label-prefix",
-                who + ": " + label + " lands on a longer label that begins with the same name");
+        std::string name;
+        for (int32_t i = 0; i < length; ++i) name += static_cast<char>(script_byte(name_at + i));
+        ctx_.missing_labels.push_back(MissingLabel{s.script, name_at, name});
+        return;
+    }
+    if (script_byte(pos() - 1) != ';') {
+        // The game compares only the name's bytes and goes on past one more.
+        int32_t star = pos() - length - 2;
+        std::string longer;
+        for (int32_t i = star + 1; i < script_capacity && script_byte(i) != ';' && i < star + 101; ++i) {
+            longer += static_cast<char>(script_byte(i));
+        }
+        error(s, name_at, "label-prefix",
+              who + ": " + label + " lands in the longer label \"*" +
+                  (story_state.script_state.utf8 ? shown_utf8(longer) : shown(longer)) +
+                  "\", which comes first and begins with the same name; rename one of them");
+    }
+    // A jump back down its script: the closing jump of a loop.
+    if (pos() <= name_at && (!result_.loops || name_at > result_.loop_at)) {
+        result_.loops = true;
+        result_.loop_at = name_at;
+        result_.loop_path = file(s.script).path;
+        file(s.script).locate(name_at, result_.loop_line, result_.loop_column);
+        std::string name;
+        for (int32_t i = 0; i < length; ++i) name += static_cast<char>(script_byte(name_at + i));
+        result_.loop_label = story_state.script_state.utf8 ? shown_utf8(name) : shown(name);
     }
 }

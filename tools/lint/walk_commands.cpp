@@ -10,6 +10,7 @@
 #include "story/engine/scene_records.h"
 #include "story/engine/script_readers.h"
 #include "story/engine/script_variables.h"
+#include "story/engine/story_state.h"
 #include "tools/lint/scene_walker.h"
 
 namespace {
@@ -152,9 +153,16 @@ Flow Walker::apply(State& s, const KeywordEntry& e, int k) {
         }
         s.kind = StepKind::ends_step;
     } else if (h == &start_bgm) {
+        if (s.music) {
+            warning(s, s.command_start, "music-over-music",
+                    "@@bgm_start: music started earlier on this path still plays, so the game does not start this "
+                    "one; stop the old one with @@bgm_stop first");
+        }
         asset(s, e, AssetKind::music, "the music's file name");
+        s.music = true;
         s.kind = StepKind::uses_turn;
     } else if (h == &stop_bgm) {
+        s.music = false;
         s.kind = StepKind::ends_step;
     } else if (h == &play_sound) {
         asset(s, e, AssetKind::sound, "the sound's file name");
@@ -309,8 +317,28 @@ Flow Walker::condition(State& s, const KeywordEntry& e, int k) {
             error(s, c.value_at, "bad-condition", cmd + "a number is expected after the comparison");
         }
     }
+    // A "@@if" between this block's "{" and the first "}" after it: this block's
+    // own "@@}" is missing, and a failing test skips into that block's end.
+    int32_t inner = -1;
+    if (c.close_found) {
+        for (int32_t i = c.brace + 1; i + 3 < c.close; ++i) {
+            if (script_byte(i) == '@' && script_byte(i + 1) == '@' && keyword_at("if", i + 2)) {
+                inner = i;
+                break;
+            }
+        }
+    }
     if (!c.close_found) {
         error(s, at, "unclosed-if", cmd + "the block never closes: no \"}\" within 1,000 bytes of the condition");
+    } else if (inner >= 0) {
+        int32_t line = 0;
+        int32_t column = 0;
+        file(s.script).locate(inner, line, column);
+        error(s, s.command_start, "unclosed-if",
+              cmd + "the block never closes: there is no @@} before the next @@if (line " + std::to_string(line) +
+                  "), so a failing test skips to the end of that block instead; write @@} where this block ends");
+        ctx_.findings.fold(ctx_.place(s.script, inner + 5, "nested-if"),
+                           ctx_.place(s.script, s.command_start, "unclosed-if"));
     } else if (!(script_byte(c.close - 2) == '@' && script_byte(c.close - 1) == '@')) {
         warning(s, c.close, "unclosed-if",
                 cmd + "the block ends at a \"}\" that is not written \"@@}\"; when the block runs it is shown as text");
@@ -358,9 +386,22 @@ Flow Walker::choices(State& s, const KeywordEntry& e, int k) {
                   cmd + "the choice list runs on into the script; close it with one more \";\"");
             break;
         }
-        if (comma - text_at > choice_text_limit) {
+        bool too_long = comma - text_at > choice_text_limit;
+        if (story_state.script_state.utf8) {
+            // Whole characters, placed as the page places them.
+            Choice whole{};
+            for (int32_t j = text_at; j < comma && whole.text_length < utf8_choice_text_limit; ++j) {
+                whole.text[whole.text_length++] = static_cast<char>(script_byte(j));
+            }
+            std::string places[choice_places];
+            const int32_t shown_places = utf8_choice_places(whole, places);
+            std::string all;
+            for (int32_t k = 0; k < shown_places; ++k) all += places[k];
+            too_long = comma - text_at > utf8_choice_text_limit || static_cast<int32_t>(all.size()) < comma - text_at;
+        }
+        if (too_long) {
             error(s, text_at, "bad-menu",
-                  cmd + "choice " + std::to_string(i + 1) + " is longer than " + std::to_string(choice_text_limit / 2) +
+                  cmd + "choice " + std::to_string(i + 1) + " is longer than " + std::to_string(choice_places) +
                       " characters; the game cuts it");
         }
         text_at = label_end + 2;
