@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/key_names.h"
+
 namespace {
 
 struct KeyName {
@@ -45,7 +47,8 @@ int parse_key_code(const std::string& word) {
     if (upper.size() > 2 && upper[0] == '0' && upper[1] == 'X' && parse_integer(word, 0, 255, value)) {
         return static_cast<int>(value);
     }
-    return -1;
+    // every other key by the name the settings file gives it (F1, A, LSHIFT, KP_ENTER, ...)
+    return key_code_from_name(word);
 }
 
 bool parse_input_script(const std::string& text, const std::string& name, std::vector<InputEvent>& events,
