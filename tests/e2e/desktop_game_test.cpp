@@ -674,12 +674,13 @@ TEST_F(DesktopGame, NoSoundCardIsSaidOnceInALineOfItsOwn) {
     quit();
     const std::string text = read_file(log);
     if (text.find("audio: audio driver alsa") != std::string::npos) GTEST_SKIP() << "this machine has a sound card";
+    // one line on stderr, the game's own; the libraries' lines are in the log
     const std::string err = read_file(folders_.root / "err.txt");
-    EXPECT_EQ(err.find("ALSA"), std::string::npos) << err;
+    EXPECT_EQ(err.rfind("quillondra: playing without sound: ", 0), 0u) << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+    EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
     EXPECT_EQ(err.find("XDG_RUNTIME_DIR"), std::string::npos) << err;
-    const size_t said = err.find("quillondra: playing without sound: ");
-    EXPECT_NE(said, std::string::npos) << err;
-    EXPECT_EQ(err.find("playing without sound", said + 1), std::string::npos) << err;
+    EXPECT_NE(text.find("audio: library: ALSA lib"), std::string::npos) << text;
 }
 
 TEST(DesktopCommandLine, PreviewNumbersTheDataDoesNotHaveExitWithTwo) {
