@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "platform/audio_system.h"
-#include "platform/archive_files.h"
 #include "platform/command_line.h"
 #include "platform/diagnostics_log.h"
 #include "platform/folder_checks.h"

@@ -555,19 +555,24 @@ TEST_F(DesktopGame, TheOpeningMovieIsSkippedByEachInputAndEscapeQuits) {
     for (const char* input : {"Return", "z", "space", "click"}) {
         SCOPED_TRACE(input);
         start({"--data", folders_.data.string(), "--log", log.string()});
-        if (std::string(input) == "click") {
-            display_->run("xdotool mousemove --window " + window_ + " 400 300 click 1");
-        } else {
-            display_->press(window_, input);
+        // pressed again until the game takes it (a window just shown may not
+        // take input yet); the movie lasts three seconds
+        for (int i = 0; i < 12 && read_file(log).find("skipped by the player") == std::string::npos; ++i) {
+            if (std::string(input) == "click") {
+                display_->run("xdotool mousemove --window " + window_ + " 400 300 click 1");
+            } else {
+                display_->press(window_, input);
+            }
+            usleep(150 * 1000);
         }
-        int width = 0, height = 0;
-        wait_for_title(width, height);
         quit();
         const std::string text = read_file(log);
         EXPECT_NE(text.find("gra\\logo.mpg: skipped by the player"), std::string::npos) << text;
     }
     start({"--data", folders_.data.string(), "--log", log.string()});
     display_->press(window_, "Escape");
+    usleep(300 * 1000);
+    display_->press(window_, "Escape");  // in case the window did not take the first yet
     const auto code = wait_for_exit(pid_, 60000);
     pid_ = -1;
     ASSERT_TRUE(code.has_value()) << "Escape during the movie did not end the game";
@@ -580,6 +585,8 @@ TEST_F(DesktopGame, ClosingTheWindowDuringTheMovieQuits) {
     if (!sample_movie_ready()) GTEST_SKIP() << "the sample data has not been generated";
     fs::copy_file(fs::path(QUILLONDRA_SAMPLE_DATA) / "gra/logo.mpg", folders_.data / "gra/logo.mpg");
     start({"--data", folders_.data.string()});
+    display_->run("xdotool windowactivate --sync " + window_ + " key --clearmodifiers alt+F4");
+    usleep(300 * 1000);
     display_->run("xdotool windowactivate --sync " + window_ + " key --clearmodifiers alt+F4");
     const auto code = wait_for_exit(pid_, 60000);
     pid_ = -1;

@@ -160,13 +160,13 @@ TEST(PlayerMenuReplay, VolumesReachTheMixAtOnceAndTheSoundsPlayOn) {
 TEST(PlayerMenuReplay, AReboundKeyActsAndTheOldOneDoesNot) {
     DataFolder data;
     // Keys (item 7): Z opens the page, Z on its first row (Z) waits for a key, A
-    // is the new Z; X back to the list, F1 closes. Then on the title Z does
-    // nothing and A starts the game's fade.
+    // (0x1E) is the new Z; X back to the list, F1 closes. Then on the title Z
+    // does nothing and A starts the game's fade.
     const std::string input =
         "2 tap F1\n"
         "4 tap UP\n6 tap UP\n8 tap UP\n"  // 9, 8, 7
-        "10 tap Z\n12 tap Z\n14 tap A\n16 tap X\n18 tap F1\n"
-        "22 tap Z\n26 tap A\n";
+        "10 tap Z\n12 tap Z\n14 tap 0x1E\n16 tap X\n18 tap F1\n"
+        "22 tap Z\n26 tap 0x1E\n";
     const HeadlessRun run = run_headless(data.path, input, {"--frames", "32"});
     ASSERT_EQ(run.exit_code, 0) << run.error_output;
     EXPECT_EQ(menu_item(run.frames[8]), 7);

@@ -3,8 +3,7 @@
 //   F mouse X Y             F mouse-button left|right|middle down|up
 //   F pad BITS              F close
 // CODE is a hex scan code (0x2C) or a key name (ESCAPE ENTER SPACE Z X C V B P
-// R T LCTRL RCTRL UP DOWN LEFT RIGHT, and every name of key_names.h: F1, A,
-// LSHIFT, ...).
+// R T LCTRL RCTRL UP DOWN LEFT RIGHT F1).
 #pragma once
 
 #include <string>
