@@ -111,9 +111,9 @@ uninstall:
 	@data="$(DESTDIR)$(PREFIX)/share/quillondra/data"; \
 	if [ -d "$$data" ]; then \
 	  find "$$data" -mindepth 1 -maxdepth 1 ! -iname save ! -iname screenshots -exec rm -rf {} +; \
-	  rmdir "$$data" "$(DESTDIR)$(PREFIX)/share/quillondra" 2> /dev/null || \
-	    echo "uninstall: kept the saves and screenshots in $$data"; \
+	  rmdir "$$data" 2> /dev/null || echo "uninstall: kept the saves and screenshots in $$data"; \
 	fi
+	@rmdir "$(DESTDIR)$(PREFIX)/share/quillondra" 2> /dev/null || true
 
 # make deb: build/quillondra_VERSION-1_ARCH.deb (installs with apt-get install ./FILE.deb).
 deb: data
