@@ -621,20 +621,24 @@ TEST_F(DesktopGame, ASharpPictureSmallerThanOneTimesIsFiltered) {
     start({"--data", folders_.data.string()});
     display_->run("xdotool windowsize --sync " + window_ + " 400 300");
     int width = 0, height = 0, grey = 0, sampled = 0;
-    std::vector<uint32_t> shown;
+    // until the game has drawn the picture at the new size (the window shows
+    // what it held before that for a moment)
     for (int i = 0; i < 100; ++i) {
-        shown = display_->capture(window_, width, height);
-        if (width == 400 && height == 300 && (shown[static_cast<size_t>(150) * width + 200] & 0xFF) > 0) break;
+        const std::vector<uint32_t> shown = display_->capture(window_, width, height);
+        grey = sampled = 0;
+        if (width == 400 && height == 300) {
+            for (int y = 20; y < 280; y += 7) {
+                for (int x = 20; x < 380; x += 3) {
+                    const int v = static_cast<int>(shown[static_cast<size_t>(y) * width + x] & 0xFF);
+                    ++sampled;
+                    if (v > 40 && v < 215) ++grey;
+                }
+            }
+            if (grey > sampled * 9 / 10) break;
+        }
         usleep(100 * 1000);
     }
     ASSERT_EQ(width, 400);
-    for (int y = 20; y < 280; y += 7) {
-        for (int x = 20; x < 380; x += 3) {
-            const int v = static_cast<int>(shown[static_cast<size_t>(y) * width + x] & 0xFF);
-            ++sampled;
-            if (v > 40 && v < 215) ++grey;
-        }
-    }
     EXPECT_GT(grey, sampled * 9 / 10) << grey << " of " << sampled;
     quit();
 }
