@@ -25,7 +25,12 @@ PACKAGES := $(RUN_PACKAGES) $(TEST_PACKAGES)
 DEVELOPMENT_FLAG :=
 
 # What a player needs: the game, the headless runner, the tools and the icons.
-PLAYER_TARGETS := quillondra quillondra-headless kpz quillondra-datagen icons
+PLAYER_TARGETS := quillondra quillondra-headless kpz quillondra-lint quillondra-datagen icons
+
+# Where `make run` keeps the player's saves and screenshots: outside build/,
+# beside an installed copy's ($XDG_DATA_HOME/quillondra) in a folder of the
+# sample data's own, so that no make target deletes them.
+RUN_SAVES ?= $(if $(filter /%,$(XDG_DATA_HOME)),$(XDG_DATA_HOME),$(HOME)/.local/share)/quillondra/sample
 
 .PHONY: all deps deps-run configure build player data run test install uninstall deb clean
 
@@ -72,14 +77,17 @@ data: player
 	  echo "Generating the sample data into $(BUILD_DIR)/data"; \
 	  rm -rf $(BUILD_DIR)/data.new && \
 	  $(BUILD_DIR)/quillondra-datagen $(BUILD_DIR)/data.new && \
-	  if [ -d $(BUILD_DIR)/data/save ]; then rm -rf $(BUILD_DIR)/data.new/save && cp -a $(BUILD_DIR)/data/save $(BUILD_DIR)/data.new/save; fi && \
+	  for kept in save screenshots; do \
+	    if [ -d $(BUILD_DIR)/data/$$kept ]; then rm -rf $(BUILD_DIR)/data.new/$$kept && cp -a $(BUILD_DIR)/data/$$kept $(BUILD_DIR)/data.new/$$kept || exit 1; fi; \
+	  done && \
 	  rm -rf $(BUILD_DIR)/data && mv $(BUILD_DIR)/data.new $(BUILD_DIR)/data && \
 	  touch $(BUILD_DIR)/data/.generated; \
 	fi
 
 run: DEVELOPMENT_FLAG := -DQUILLONDRA_DEVELOPMENT=OFF
+# Saves an older version kept in build/data move to RUN_SAVES at the first run.
 run: data
-	$(BUILD_DIR)/quillondra --data $(BUILD_DIR)/data
+	$(BUILD_DIR)/quillondra --data $(BUILD_DIR)/data --saves "$(RUN_SAVES)"
 
 test: DEVELOPMENT_FLAG := -DQUILLONDRA_DEVELOPMENT=ON
 test: deps build data
@@ -90,21 +98,39 @@ test: deps build data
 install: data
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
 
+# A player's saves and screenshots that an older version kept in the installed
+# data folder (save, screenshots) are never removed: the game moves them to
+# $$XDG_DATA_HOME/quillondra, and uninstall leaves what is still there.
 uninstall:
 	rm -f "$(DESTDIR)$(PREFIX)/bin/quillondra" "$(DESTDIR)$(PREFIX)/bin/quillondra-headless" \
-	      "$(DESTDIR)$(PREFIX)/bin/kpz" "$(DESTDIR)$(PREFIX)/share/applications/quillondra.desktop" \
+	      "$(DESTDIR)$(PREFIX)/bin/kpz" "$(DESTDIR)$(PREFIX)/bin/quillondra-lint" \
+	      "$(DESTDIR)$(PREFIX)/share/applications/quillondra.desktop" \
 	      "$(DESTDIR)$(PREFIX)/share/man/man6/quillondra.6"
 	rm -f "$(DESTDIR)$(PREFIX)"/share/icons/hicolor/*/apps/quillondra.png
-	rm -rf "$(DESTDIR)$(PREFIX)/lib/quillondra" "$(DESTDIR)$(PREFIX)/share/quillondra" \
-	       "$(DESTDIR)$(PREFIX)/share/doc/quillondra"
+	rm -rf "$(DESTDIR)$(PREFIX)/lib/quillondra" "$(DESTDIR)$(PREFIX)/share/doc/quillondra"
+	@data="$(DESTDIR)$(PREFIX)/share/quillondra/data"; \
+	if [ -d "$$data" ]; then \
+	  find "$$data" -mindepth 1 -maxdepth 1 ! -iname save ! -iname screenshots -exec rm -rf {} +; \
+	  rmdir "$$data" 2> /dev/null || echo "uninstall: kept the saves and screenshots in $$data"; \
+	fi
+	@rmdir "$(DESTDIR)$(PREFIX)/share/quillondra" 2> /dev/null || true
 
 # make deb: build/quillondra_VERSION-1_ARCH.deb (installs with apt-get install ./FILE.deb).
 deb: data
 	$(call install_missing,dpkg-dev)
 	@sh tools/package/make-deb.sh $(BUILD_DIR) $(BUILD_DIR)
 
+# A player's saves and screenshots in $(BUILD_DIR)/data (kept there by an older
+# version; `make run` moves them out) are never removed.
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	rm -rf $(SANITIZE_DIR)
+	@if [ -d "$(BUILD_DIR)/data/save" ] || [ -d "$(BUILD_DIR)/data/screenshots" ]; then \
+	  find "$(BUILD_DIR)" -mindepth 1 -maxdepth 1 ! -name data -exec rm -rf {} +; \
+	  find "$(BUILD_DIR)/data" -mindepth 1 -maxdepth 1 ! -name save ! -name screenshots -exec rm -rf {} +; \
+	  echo "clean: kept the saves in $(BUILD_DIR)/data (make run moves them to $(RUN_SAVES))"; \
+	else \
+	  rm -rf "$(BUILD_DIR)"; \
+	fi
 
 # ---- make bench: speed and memory, measured in a Release build with LTO ----
 # Google Benchmark micro benchmarks of the kernels, then the end-to-end measures

@@ -87,4 +87,8 @@ void load_images() {
 
 void load_sounds() {
     for (int id = 0; id < sound_count; ++id) assets.sound_handles[id] = LoadSoundFile(sound_files[id], 3, -1);
+    // the four tracks follow the player's music volume, the rest the effects volume
+    for (int id : {sound_title_bgm, sound_stage_bgm, sound_gallery_bgm, sound_ranking_bgm}) {
+        SetSoundGroup(assets.sound_handles[id], SoundGroup::music);
+    }
 }

@@ -17,7 +17,7 @@ command -v ffmpeg >/dev/null || { echo "make_seed_corpus.sh: ffmpeg is needed" >
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 rm -rf "$corpus"
-mkdir -p "$corpus"/{story_script,utf8_script,name_file,stage_files,save_files,picture,sound,midi,movie,archive_reader}
+mkdir -p "$corpus"/{story_script,utf8_script,name_file,stage_files,save_files,picture,sound,midi,movie,archive_reader,port_settings}
 
 ff() { ffmpeg -nostdin -loglevel error -y "$@"; }
 
@@ -99,6 +99,12 @@ if [ -x "$kpz" ]; then
 fi
 printf '\x02\x00\x10\x00\x55' >"$corpus/archive_reader/edited_seed"
 printf '\x03abcabcabcabcabcabcabc' >"$corpus/archive_reader/round_trip"
+
+# The port settings file: as written from the defaults, every key set, damage.
+printf 'fullscreen = no\nscale = 1\nfilter = sharp\nvolume = 100\n' >"$corpus/port_settings/defaults"
+printf '# mine\nfullscreen = yes\nwindow = 1024x768\nscale = 3\nfilter = smooth\nvolume = 40\nmusic_volume = 20\neffects_volume = 0\nauto_delay_ms = 2500\nauto_char_ms = 10\nbind_z = a\nbind_x = z\nbind_lctrl = lshift\nbind_up = 0x11\n' \
+  >"$corpus/port_settings/everything"
+printf 'volume = 101\nbind_z = escape\nbind_q = a\nwindow = 10x10\n\x81\x40=\xff\nscale=\n' >"$corpus/port_settings/damaged"
 
 for d in "$corpus"/*; do
   printf '%-16s %3d seeds, %6d bytes\n' "$(basename "$d")" "$(find "$d" -type f | wc -l)" "$(cat "$d"/* | wc -c)"

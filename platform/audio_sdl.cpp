@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/mixer.h"
+#include "platform/stderr_capture.h"
 
 namespace {
 
@@ -25,9 +26,11 @@ void sdl_callback(void*, Uint8* stream, int length) {
 
 }  // namespace
 
-bool sdl_open_audio(AudioFill fill, std::string& report) {
+bool sdl_open_audio(AudioFill fill, std::string& report, std::string& noise) {
     if (g_audio.device != 0) return true;
     if (!fill) return false;
+    // the audio libraries' own lines (no card, no server) go to the log
+    const StderrCapture quiet(LogCategory::audio, &noise);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         report = std::string("no audio device: SDL could not start its audio: ") + SDL_GetError();
         return false;

@@ -9,8 +9,9 @@
 
 // Opens and starts the default output device. False when there is none or it
 // does not open; nothing is left open then. `report` says, in one line, what
-// was opened or why nothing was.
-bool sdl_open_audio(AudioFill fill, std::string& report);
+// was opened or why nothing was; `noise` gets what the audio libraries wrote
+// on stderr meanwhile ("library: ..." lines), kept off the terminal.
+bool sdl_open_audio(AudioFill fill, std::string& report, std::string& noise);
 
 // Stops the device (waiting for a running fill to return) and closes it.
 void sdl_close_audio();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <thread>
 #include <vector>
 
@@ -39,8 +40,10 @@ struct AudioSystem {
     // the audio device, opened by a thread of its own so that start-up never
     // waits for the audio driver; until it is open the silent clock runs
     std::thread opener;
-    std::string device_report;    // what the opener found, logged by the game's thread
-    int32_t master_gain = 65536;  // the player's volume, in 1/65536 units
+    std::string device_report;   // what the opener found, logged by the game's thread
+    std::string device_noise;    // what the audio libraries wrote on stderr meanwhile
+    bool device_failed = false;  // the device did not open (said once on stderr)
+    std::string device_failure;  // why
     // the mixed output as a file
     WaveWriter capture;
     bool capturing = false;
@@ -107,25 +110,23 @@ void device_fill(int16_t* out, int frames) {
     }
     mixer_render(a.mixer, out, frames);
     if (a.capturing) wave_writer_append(a.capture, out, static_cast<size_t>(frames));
-    if (a.master_gain != 65536) {
-        for (size_t i = 0; i < static_cast<size_t>(frames) * kMixChannels; ++i) {
-            out[i] = static_cast<int16_t>((static_cast<int32_t>(out[i]) * a.master_gain) >> 16);
-        }
-    }
 }
 
 // Runs on the opener thread: opens the device and, once it plays, hands the
 // mixer over to it from the silent clock, at the position the clock reached.
 void open_device(AudioSystem* a, const PlatformBackend& backend) {
     const auto began = std::chrono::steady_clock::now();
-    std::string report;
-    const bool opened = backend.open_audio_device(device_fill, report);
+    std::string report, noise;
+    const bool opened = backend.open_audio_device(device_fill, report, noise);
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began).count();
     std::lock_guard<std::mutex> lock(a->mutex);
     a->device_report = report + " (" + std::to_string(ms) + " ms)";
+    a->device_noise = noise;
     if (!opened) {
         a->device_report += "; sounds keep time on the real clock";
+        a->device_failed = true;
+        a->device_failure = report;
         return;
     }
     if (a->clock != ClockKind::real || a->ticker_stop) return;
@@ -136,8 +137,21 @@ void open_device(AudioSystem* a, const PlatformBackend& backend) {
 // Logs what the opener found, once, on the game's thread (the lock is held).
 void log_device_report(AudioSystem& a) {
     if (a.device_report.empty()) return;
+    size_t start = 0;
+    while (start < a.device_noise.size()) {
+        size_t end = a.device_noise.find('\n', start);
+        if (end == std::string::npos) end = a.device_noise.size();
+        LogMessage(LogCategory::audio, "%s", a.device_noise.substr(start, end - start).c_str());
+        start = end + 1;
+    }
     LogMessage(LogCategory::audio, "%s", a.device_report.c_str());
     a.device_report.clear();
+    a.device_noise.clear();
+    if (a.device_failed) {
+        // said once, in a line of its own, whether or not there is a log
+        std::fprintf(stderr, "quillondra: playing without sound: %s\n", a.device_failure.c_str());
+        a.device_failed = false;
+    }
 }
 
 void silent_clock(AudioSystem* a) {
@@ -171,12 +185,28 @@ void open_audio(bool with_device) {
     }
 }
 
-void set_master_volume(int volume) {
+namespace {
+
+// On a square curve, closer to how loud it sounds than a straight line.
+int32_t player_gain(int volume) {
     const int64_t v = std::clamp(volume, 0, 100);
+    return static_cast<int32_t>(v * v * kUnitGain / 10000);
+}
+
+}  // namespace
+
+void set_master_volume(int volume) {
     AudioSystem& a = audio();
     std::lock_guard<std::mutex> lock(a.mutex);
-    // on a square curve, closer to how loud it sounds than a straight line
-    a.master_gain = static_cast<int32_t>(v * v * 65536 / 10000);
+    catch_up(a);  // what is due up to now plays at the old volume
+    a.mixer.master_gain = player_gain(volume);
+}
+
+void set_group_volume(SoundGroup group, int volume) {
+    AudioSystem& a = audio();
+    std::lock_guard<std::mutex> lock(a.mutex);
+    catch_up(a);
+    a.mixer.group_gain[group == SoundGroup::music ? kMusicGroup : kEffectsGroup] = player_gain(volume);
 }
 
 void close_audio() {
@@ -196,7 +226,13 @@ void close_audio() {
     release_music();
     release_sounds();
     std::lock_guard<std::mutex> lock(a.mutex);
+    // the player's volumes outlast the sounds
+    const int32_t master = a.mixer.master_gain;
+    const int32_t music = a.mixer.group_gain[kMusicGroup], effects = a.mixer.group_gain[kEffectsGroup];
     a.mixer = Mixer{};
+    a.mixer.master_gain = master;
+    a.mixer.group_gain[kMusicGroup] = music;
+    a.mixer.group_gain[kEffectsGroup] = effects;
     a.clock = ClockKind::stopped;
     a.ticker_stop = false;
 }

@@ -23,6 +23,7 @@
 #include <string>
 
 #include "platform/mixer.h"
+#include "platform/platform.h"
 
 // Starts the audio clock; with an audio device when with_device is true (the
 // windowed game), else none (the headless runner never opens one). Called by
@@ -32,9 +33,12 @@
 // audio driver. What was opened is logged from the game's thread.
 void open_audio(bool with_device);
 
-// The player's master volume for the audio device, 0 (silent) to 100 (as
-// mixed). The headless runner's output is never scaled.
+// The player's master volume, and the volume of the music or of the sound
+// effects: 0 (silent) to 100 (as the game plays them), heard at once. They
+// scale what the mixer gives, on a square curve; at 100 nothing changes by
+// a single bit (the headless runner keeps its output exactly as it was).
 void set_master_volume(int volume);
+void set_group_volume(SoundGroup group, int volume);
 
 // Frees every sound and the music, closes the device and stops the clock.
 // Called by ShutdownPlatform.

@@ -48,10 +48,17 @@ struct PlatformBackend {
     void (*read_mouse)(PlatformState& platform);
     int (*read_pad)(PlatformState& platform);  // joypad 1's bits
 
+    // ---- the player's display settings (the menu) ----
+    // Puts platform.desktop's fullscreen, window size and filter in force now.
+    void (*apply_display)(PlatformState& platform);
+    // The largest window scale (a multiple of 800 x 600) that fits the screen.
+    int (*largest_window_scale)();
+
     // ---- the audio device (asked for only when start_audio wants one) ----
     // Opens and starts the default output device pulling from fill; false when
-    // it does not open. `report` says in one line what was opened or why not.
-    bool (*open_audio_device)(AudioFill fill, std::string& report);
+    // it does not open. `report` says in one line what was opened or why not;
+    // `noise` gets the lines the audio libraries wrote meanwhile, kept off stderr.
+    bool (*open_audio_device)(AudioFill fill, std::string& report, std::string& noise);
     void (*close_audio_device)();
     // A thread of ours that opened the device calls this before it ends.
     void (*forget_thread_state)();

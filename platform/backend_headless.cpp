@@ -10,10 +10,12 @@
 
 #include "platform/audio_system.h"
 #include "platform/backend.h"
+#include "platform/command_line.h"
 #include "platform/draw_list.h"
 #include "platform/file_watch.h"
 #include "platform/image_codec.h"
 #include "platform/platform_state.h"
+#include "platform/player_settings.h"
 #include "platform/random.h"
 #include "platform/sound_events.h"
 
@@ -129,12 +131,17 @@ int headless_read_pad(PlatformState& p) {
     return p.pad_bits;
 }
 
-bool headless_open_audio_device(AudioFill, std::string& report) {
+bool headless_open_audio_device(AudioFill, std::string& report, std::string&) {
     report = "no audio device in the headless runner";
     return false;
 }
 
 void headless_close_audio_device() {}
+
+// No window: the display settings are only kept.
+void headless_apply_display(PlatformState&) {}
+
+int headless_largest_window_scale() { return kMaxWindowScale; }
 
 void headless_forget_thread_state() {}
 
@@ -154,6 +161,8 @@ const PlatformBackend kHeadlessBackend{
     .read_keyboard = headless_read_input,
     .read_mouse = headless_read_input,
     .read_pad = headless_read_pad,
+    .apply_display = headless_apply_display,
+    .largest_window_scale = headless_largest_window_scale,
     .open_audio_device = headless_open_audio_device,
     .close_audio_device = headless_close_audio_device,
     .forget_thread_state = headless_forget_thread_state,
@@ -171,8 +180,12 @@ void use_headless_platform(HeadlessConfig config) {
     h.frame_input_asked = -1;
     h.frames_ended = 0;
     h.virtual_ms = 10000;
-    platform_state().frames_presented = 0;
+    PlatformState& platform = platform_state();
+    platform.frames_presented = 0;
+    platform.desktop = DesktopSettings{};
     select_platform_backend(kHeadlessBackend);
+    // the runner plays with the default settings and never reads or keeps a file
+    use_player_settings(PortSettings{});
 }
 
 void copy_back_buffer(FrameCopy& copy) {

@@ -39,7 +39,11 @@ void log_first_frame(const PlatformState& p) {
 void windowed_present(PlatformState& p, int64_t frame) {
     sdl_present(p.back_buffer);
     if (frame == 0) log_first_frame(p);
-    if (sdl_take_screenshot_request()) write_screenshot(p.desktop.screenshot_folder, p.back_buffer);
+    if (sdl_take_screenshot_request()) {
+        // the note shows from the next frame on, never in the picture saved
+        const bool saved = !write_screenshot(p.desktop.screenshot_folder, p.back_buffer).empty();
+        sdl_show_note(saved ? "Screenshot saved" : "Screenshot not saved");
+    }
 }
 
 void windowed_present_movie_picture(PlatformState& p, int64_t) { sdl_present(p.back_buffer); }
@@ -83,6 +87,8 @@ const PlatformBackend kSdlBackend{
     .read_keyboard = windowed_read_keyboard,
     .read_mouse = windowed_read_mouse,
     .read_pad = windowed_read_pad,
+    .apply_display = sdl_apply_display,
+    .largest_window_scale = sdl_largest_window_scale,
     .open_audio_device = sdl_open_audio,
     .close_audio_device = sdl_close_audio,
     .forget_thread_state = sdl_forget_thread_state,

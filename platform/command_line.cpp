@@ -10,9 +10,11 @@ const char* const kUsage =
     "usage: quillondra [--data DIR] [--fullscreen | --window] [--scale N]\n"
     "                  [--filter sharp|smooth] [--mute] [--log FILE|-]\n"
     "                  [--scene N [--at LINE|LABEL]] [--stage N] [--watch]\n"
-    "                  [--help] [--version]\n"
+    "                  [--saves DIR] [--help] [--version]\n"
     "\n"
     "  --data DIR       play the data in DIR (default: the working directory)\n"
+    "  --saves DIR      keep the saves in DIR/save and screenshots in DIR/screenshots\n"
+    "                   (saves found in the data folder move there once)\n"
     "  --fullscreen     start in fullscreen (Alt+Enter or F11 switches)\n"
     "  --window         start in a window\n"
     "  --scale N        open the window at N times 800 x 600 (1 to 8)\n"
@@ -108,6 +110,10 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
             if (!take_value("a folder")) return bad_use(result.error);
             if (value.empty()) return bad_use("--data needs a folder, found an empty name");
             result.options.data_dir = value;
+        } else if (name == "--saves") {
+            if (!take_value("a folder")) return bad_use(result.error);
+            if (value.empty()) return bad_use("--saves needs a folder, found an empty name");
+            result.options.saves_dir = value;
         } else if (name == "--scale") {
             if (!take_value("a number")) return bad_use(result.error);
             if (!parse_number(value, 1, kMaxWindowScale, result.options.scale)) {

@@ -103,6 +103,21 @@ int SetBlendMode(BlendMode mode, int parameter) {
     return known ? 0 : -1;
 }
 
+int GetDrawBrightness(int* r, int* g, int* b) {
+    const DrawParams& d = platform_state().draw;
+    if (r) *r = d.bright_r;
+    if (g) *g = d.bright_g;
+    if (b) *b = d.bright_b;
+    return 0;
+}
+
+int GetBlendMode(BlendMode* mode, int* parameter) {
+    const DrawParams& d = platform_state().draw;
+    if (mode) *mode = static_cast<BlendMode>(d.blend_mode);
+    if (parameter) *parameter = d.blend_param;
+    return 0;
+}
+
 ImageHandle LoadImageFile(const char* path, int) {
     if (!path) return ImageHandle::none;
     auto file = std::make_unique<UndecodedPicture>();

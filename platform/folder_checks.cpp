@@ -5,9 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
+#include "platform/archive_files.h"
+#include "platform/data_files.h"
 #include "platform/path_resolution.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -66,8 +70,7 @@ std::string data_folder_problem(const std::string& folder) {
     return "No game data in \"" + folder +
            "\": the folder holds neither \"gra\" nor \"gra.kpz\".\n"
            "Start the game in the folder that holds its data (the folders gra, sound, map "
-           "and adv, or their .kpz archives), or name that folder with --data DIR. "
-           "In the source tree, \"make data\" writes the sample data to build/data.";
+           "and adv, or their .kpz archives), or name that folder with --data DIR.";
 }
 
 bool folder_writable(const std::string& folder) {
@@ -108,6 +111,80 @@ SaveLocation choose_save_location(const std::string& data_folder, const char* xd
                            "Make one of them writable, or set XDG_DATA_HOME to a folder you can write.";
     }
     return location;
+}
+
+std::string player_data_folder(const char* xdg_data_home, const char* home) {
+    std::string base;
+    if (xdg_data_home && xdg_data_home[0] == '/') {
+        base = xdg_data_home;
+    } else if (home && home[0] != '\0') {
+        base = join(home, ".local/share");
+    } else {
+        return {};
+    }
+    while (base.size() > 1 && base.back() == '/') base.pop_back();
+    return join(base, "quillondra");
+}
+
+SaveLocation save_location_in(const std::string& base, const FolderWritable& writable) {
+    SaveLocation location;
+    location.in_data_folder = false;
+    location.folder = join(base, "save");
+    if (!can_use_folder(location.folder, writable)) {
+        location.problem = "Nowhere to keep the save files: \"" + location.folder +
+                           "\" cannot be created or written.\n"
+                           "Make it writable, or set XDG_DATA_HOME to a folder you can write.";
+    }
+    return location;
+}
+
+bool is_installed_data_folder(const std::string& data_folder, const std::string& program_path) {
+    const std::string program_folder = parent_of(program_path);
+    if (program_path.empty() || program_folder.size() < 15 ||
+        program_folder.compare(program_folder.size() - 15, 15, "/lib/quillondra") != 0) {
+        return false;
+    }
+    const std::string prefix = program_folder.substr(0, program_folder.size() - 15);
+    char* installed = ::realpath((prefix + "/share/quillondra/data").c_str(), nullptr);
+    char* played = ::realpath(data_folder.c_str(), nullptr);
+    const bool same = installed && played && std::strcmp(installed, played) == 0;
+    std::free(installed);
+    std::free(played);
+    return same;
+}
+
+namespace {
+
+// True when the data has a file the game names (as OpenDataFile finds it,
+// loose or in a .kpz archive). The archive settings are the game's own
+// afterwards again (none until it sets them).
+bool game_has_file(const std::string& game_path) {
+    const bool use_archive = archive_use_enabled();
+    const std::string extension = archive_extension();
+    SetUseArchive(1);
+    SetArchiveExtension("kpz");
+    const DataFileHandle file = OpenDataFile(game_path.c_str(), 0);
+    const bool found = file != DataFileHandle::none;
+    if (found) CloseDataFile(file);
+    SetUseArchive(use_archive ? 1 : 0);
+    SetArchiveExtension(extension.c_str());
+    reset_archive_cache();
+    return found;
+}
+
+}  // namespace
+
+std::string launch_number_problem(int scene, int stage) {
+    if (scene >= 0 && stage >= 0) return "--scene and --stage cannot be given together";
+    if (scene >= 0 && !game_has_file("adv\\firstload" + std::to_string(scene))) {
+        return "--scene " + std::to_string(scene) + ": the data has no scene " + std::to_string(scene) +
+               " (no adv\\firstload" + std::to_string(scene) + ")";
+    }
+    if (stage >= 0 && !game_has_file("map\\MAP" + std::to_string(stage) + ".txt")) {
+        return "--stage " + std::to_string(stage) + ": the data has no stage " + std::to_string(stage) +
+               " (no map\\MAP" + std::to_string(stage) + ".txt)";
+    }
+    return {};
 }
 
 bool create_save_folder(const std::string& folder, std::string& error) {

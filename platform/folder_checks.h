@@ -32,6 +32,27 @@ bool folder_writable(const std::string& folder);
 SaveLocation choose_save_location(const std::string& data_folder, const char* xdg_data_home, const char* home,
                                   const FolderWritable& writable = folder_writable);
 
+// The folder of the player's own files: $XDG_DATA_HOME/quillondra, or
+// ~/.local/share/quillondra when XDG_DATA_HOME is unset, empty or not
+// absolute; empty when neither variable names a folder.
+std::string player_data_folder(const char* xdg_data_home, const char* home);
+
+// The save files in `base`/save (screenshots in `base`/screenshots), for an
+// installed copy and for --saves: never the data folder's own. The folder
+// must exist and be writable, or be creatable below its nearest existing folder.
+SaveLocation save_location_in(const std::string& base, const FolderWritable& writable = folder_writable);
+
+// True when `data_folder` is the data an installation of the program holds:
+// the program is PREFIX/lib/quillondra/quillondra and the folder is (after
+// links are followed) PREFIX/share/quillondra/data.
+bool is_installed_data_folder(const std::string& data_folder, const std::string& program_path);
+
+// For --scene N and --stage N, with the data folder as the working directory:
+// empty when at most one is given (-1: not given) and the data has it (the
+// scene's name file "adv\firstloadN", the stage's "map\MAPN.txt", loose or
+// in a .kpz archive); otherwise what is wrong, in one line.
+std::string launch_number_problem(int scene, int stage);
+
 // Creates the save folder and any folder above it that is missing. False, with
 // the reason in `error`, when that fails.
 bool create_save_folder(const std::string& folder, std::string& error);

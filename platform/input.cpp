@@ -7,12 +7,21 @@
 #include "platform/diagnostics_log.h"
 #include "platform/platform.h"
 #include "platform/platform_state.h"
+#include "platform/player_settings.h"
 
 int PollKeyboard(uint8_t* key_state_256) {
     PlatformState& p = platform_state();
     if (!key_state_256) return -1;
     // The first keyboard read starts frame 0: log lines from here on carry the frame.
     if (diagnostics_frame() < 0) set_diagnostics_frame(p.frames_presented);
+    platform_backend().read_keyboard(p);
+    translate_keys(p.keys, key_state_256);
+    return 0;
+}
+
+int PollPhysicalKeyboard(uint8_t* key_state_256) {
+    PlatformState& p = platform_state();
+    if (!key_state_256) return -1;
     platform_backend().read_keyboard(p);
     std::memcpy(key_state_256, p.keys, 256);
     return 0;
@@ -22,7 +31,9 @@ int IsKeyDown(int scan_code) {
     PlatformState& p = platform_state();
     if (scan_code < 0 || scan_code > 255) return 0;
     platform_backend().read_keyboard(p);
-    return p.keys[scan_code] ? 1 : 0;
+    uint8_t keys[256];
+    translate_keys(p.keys, keys);
+    return keys[scan_code] ? 1 : 0;
 }
 
 int PollPadState(int pad) {

@@ -4,6 +4,7 @@
 // system for them lives here, on the platform's side.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -17,11 +18,14 @@
 #include "platform/diagnostics_log.h"
 #include "platform/folder_checks.h"
 #include "platform/library_versions.h"
+#include "platform/message_text.h"
 #include "platform/launch_state.h"
 #include "platform/path_resolution.h"
 #include "platform/platform.h"
 #include "platform/platform_state.h"
+#include "platform/player_settings.h"
 #include "platform/port_settings.h"
+#include "platform/save_moves.h"
 #include "platform/window_sdl.h"
 
 #ifndef QUILLONDRA_VERSION
@@ -41,13 +45,24 @@ std::string absolute_path(const std::string& path) {
 }
 
 // A problem that stops the game: on stderr, in the log, and in a message box
-// when there is a display to show it on.
-int stop(const std::string& message) {
+// when there is a display to show it on, its lines wrapped to fit a screen.
+// The hint for developers (how to make data in the source tree) goes to
+// stderr only.
+int stop(const std::string& message, const std::string& developer_hint = {}) {
     std::fprintf(stderr, "quillondra: %s\n", message.c_str());
+    if (!developer_hint.empty()) std::fprintf(stderr, "quillondra: %s\n", developer_hint.c_str());
     LogMessage(LogCategory::system, "%s", message.c_str());
-    if (launch_state().display) sdl_show_error_box("Quillondra", message);
+    if (launch_state().display) sdl_show_error_box("Quillondra", wrap_message(message, kMessageBoxColumns));
     close_diagnostics_log();
     return 1;
+}
+
+// The program's own file (to tell an installed copy), empty when unknown.
+std::string program_path() {
+    char buffer[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0) return {};
+    return std::string(buffer, static_cast<size_t>(n));
 }
 
 // The window and sound as the settings file says, with the command line winning.
@@ -55,9 +70,12 @@ DesktopSettings desktop_settings(const PortSettings& file, const PlayerOptions& 
                                  const std::string& save_folder) {
     DesktopSettings desktop;
     const int scale = options.scale > 0 ? options.scale : file.scale;
+    desktop.scale = scale;
     if (options.scale == 0 && file.window_width > 0 && file.window_height > 0) {
         desktop.window_width = file.window_width;
         desktop.window_height = file.window_height;
+        desktop.size_from_scale = false;
+        desktop.scale = std::max(1, std::min(file.window_width / 800, file.window_height / 600));
     } else {
         desktop.window_width = 800 * scale;
         desktop.window_height = 600 * scale;
@@ -65,7 +83,9 @@ DesktopSettings desktop_settings(const PortSettings& file, const PlayerOptions& 
     desktop.fullscreen = options.fullscreen >= 0 ? options.fullscreen == 1 : file.fullscreen;
     desktop.smooth = options.smooth >= 0 ? options.smooth == 1 : file.smooth;
     desktop.volume = file.volume;
-    desktop.mute = options.mute || file.volume == 0;
+    // A master volume of 0 is silence, with the device open so that the menu
+    // can bring the sound back; only --mute opens none.
+    desktop.mute = options.mute;
     desktop.screenshot_folder = screenshot_folder_for(save_folder);
     return desktop;
 }
@@ -87,14 +107,15 @@ void read_settings() {
         LogMessage(LogCategory::system, "no settings file%s%s: defaults used",
                    launch.settings_path.empty() ? "" : " at ", launch.settings_path.c_str());
     }
+    use_player_settings(launch.settings);
 }
 
-// Keeps what the player changed in the window while playing (the command
-// line's choices are for one run only and are not kept).
-void write_settings() {
-    const LaunchState& launch = launch_state();
-    if (launch.settings_path.empty()) return;
-    PortSettings kept = launch.settings;
+// Keeps what the player changed in the menu and in the window while playing
+// (the command line's choices are for one run only and are not kept).
+bool write_settings() {
+    LaunchState& launch = launch_state();
+    if (launch.settings_path.empty()) return false;
+    PortSettings kept = player_settings_state().kept;
     const DesktopChanges& changes = platform_state().desktop_changes;
     if (changes.fullscreen_changed) kept.fullscreen = changes.fullscreen;
     if (changes.size_changed && changes.window_width > 0 && changes.window_height > 0) {
@@ -102,13 +123,41 @@ void write_settings() {
         kept.window_height = changes.window_height;
     }
     const std::string text = format_port_settings(kept);
-    if (text == launch.settings_text) return;
+    if (text == launch.settings_text) return true;
     std::string error;
     if (write_text_file_atomically(launch.settings_path, text, error)) {
         LogMessage(LogCategory::system, "settings written to %s", launch.settings_path.c_str());
-    } else {
-        LogMessage(LogCategory::system, "settings not kept: %s", error.c_str());
+        launch.settings_text = text;
+        return true;
     }
+    LogMessage(LogCategory::system, "settings not kept: %s", error.c_str());
+    return false;
+}
+
+// Where the saves go: --saves DIR; an installed copy's data in the player's
+// own folder; otherwise the data folder's own save folder when it can be
+// written (else the player's folder). `moves` is set when saves an older
+// version kept in the data folder move to the new place.
+SaveLocation save_location(const PlayerOptions& options, const std::string& data_folder, bool& moves) {
+    moves = false;
+    if (!options.saves_dir.empty()) {
+        moves = true;
+        return save_location_in(absolute_path(options.saves_dir));
+    }
+    if (is_installed_data_folder(data_folder, program_path())) {
+        const std::string base = player_data_folder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+        if (base.empty()) {
+            SaveLocation none;
+            none.in_data_folder = false;
+            none.problem =
+                "Nowhere to keep the save files: neither XDG_DATA_HOME nor HOME names a folder for "
+                "the player's own files.";
+            return none;
+        }
+        moves = true;
+        return save_location_in(base);
+    }
+    return choose_save_location(data_folder, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 }
 
 }  // namespace
@@ -138,6 +187,10 @@ int PrepareLaunch(int argc, char** argv, LaunchRequest* request) {
             break;
     }
     const PlayerOptions& options = command_line.options;
+    if (options.scene >= 0 && options.stage >= 0) {
+        std::fprintf(stderr, "quillondra: --scene and --stage cannot be given together\n%s", command_line_usage());
+        return 2;
+    }
 
     if (!options.log_file.empty()) {
         std::string error;
@@ -152,9 +205,21 @@ int PrepareLaunch(int argc, char** argv, LaunchRequest* request) {
     const std::string display_problem = sdl_display_problem();
     launch.display = display_problem.empty();
     const std::string data_folder = absolute_path(options.data_dir.empty() ? "." : options.data_dir);
-    if (const std::string problem = data_folder_problem(data_folder); !problem.empty()) return stop(problem);
-    const SaveLocation save = choose_save_location(data_folder, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    if (const std::string problem = data_folder_problem(data_folder); !problem.empty()) {
+        return stop(problem, "In the source tree, \"make data\" writes the sample data to build/data.");
+    }
+    bool moves = false;
+    const SaveLocation save = save_location(options, data_folder, moves);
     if (!save.problem.empty()) return stop(save.problem);
+    if (::chdir(data_folder.c_str()) != 0) {
+        return stop("The data folder \"" + data_folder + "\" cannot be entered: " + std::strerror(errno));
+    }
+    if (const std::string problem = launch_number_problem(options.scene, options.stage); !problem.empty()) {
+        std::fprintf(stderr, "quillondra: %s\n%s", problem.c_str(), command_line_usage());
+        LogMessage(LogCategory::system, "%s", problem.c_str());
+        close_diagnostics_log();
+        return 2;
+    }
     if (!display_problem.empty()) {
         return stop("No display to open the window on: " + display_problem +
                     ".\nStart it from a desktop session (or set DISPLAY to the X display to use).");
@@ -164,12 +229,17 @@ int PrepareLaunch(int argc, char** argv, LaunchRequest* request) {
         if (!create_save_folder(save.folder, error)) return stop(error);
         set_save_folder(save.folder);
     }
-    if (::chdir(data_folder.c_str()) != 0) {
-        return stop("The data folder \"" + data_folder + "\" cannot be entered: " + std::strerror(errno));
-    }
     LogMessage(LogCategory::system, "quillondra %s, data folder %s", QUILLONDRA_VERSION, data_folder.c_str());
     LogMessage(LogCategory::save, "save folder %s%s", save.folder.c_str(),
-               save.in_data_folder ? "" : " (the data folder cannot be written)");
+               moves                 ? " (the player's own, outside the data folder)"
+               : save.in_data_folder ? ""
+                                     : " (the data folder cannot be written)");
+    if (moves) {
+        const std::string old_saves = resolve_game_path(data_folder + "/save");
+        for (const std::string& line : move_old_saves(old_saves, save.folder, screenshot_folder_for(save.folder))) {
+            LogMessage(LogCategory::save, "%s", line.c_str());
+        }
+    }
 
     read_settings();
     PlatformState& platform = platform_state();
@@ -189,6 +259,11 @@ int PrepareLaunch(int argc, char** argv, LaunchRequest* request) {
     }
     launch.started = true;
     return -1;
+}
+
+int KeepPlayerSettings() {
+    if (!launch_state().started) return 0;  // the headless runner keeps nothing
+    return write_settings() ? 0 : -1;
 }
 
 int FinishLaunch(int exit_code) {

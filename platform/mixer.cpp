@@ -28,6 +28,14 @@ std::array<int32_t, 256> make_gain_table() {
 
 const std::array<int32_t, 256> gain_table = make_gain_table();
 
+// A source's gain through its group's gain and the master gain.
+int32_t mixed_gain(const Mixer& mixer, int32_t gain, int group) {
+    int64_t g = gain;
+    g = (g * mixer.group_gain[std::clamp(group, 0, kMixGroups - 1)]) >> 16;
+    g = (g * mixer.master_gain) >> 16;
+    return static_cast<int32_t>(g);
+}
+
 void add_scaled(int64_t* acc, const int16_t* samples, int count, int32_t gain) {
     for (int i = 0; i < count; ++i) acc[i] += static_cast<int64_t>(samples[i]) * gain;
 }
@@ -61,14 +69,14 @@ void decode_voice(Voice& voice, std::vector<int16_t>& scratch, int16_t* out, int
 }
 
 // Plays `frames` frames of a voice into acc (or only moves it when acc is null).
-void render_voice(Voice& voice, std::vector<int16_t>& scratch, int64_t* acc, int frames) {
+void render_voice(const Mixer& mixer, Voice& voice, std::vector<int16_t>& scratch, int64_t* acc, int frames) {
     if (!voice.playing) return;
     const int64_t length = voice_length(voice);
     if (length <= 0 || voice.position < 0) {
         voice.playing = false;
         return;
     }
-    const int32_t gain = volume_gain(voice.volume);
+    const int32_t gain = mixed_gain(mixer, volume_gain(voice.volume), voice.group);
     int done = 0;
     while (done < frames) {
         if (voice.position >= length) {
@@ -102,7 +110,7 @@ void render_voice(Voice& voice, std::vector<int16_t>& scratch, int64_t* acc, int
     }
 }
 
-void render_stream(PulledStream& stream, std::vector<int16_t>& scratch, int64_t* acc, int frames) {
+void render_stream(const Mixer& mixer, PulledStream& stream, std::vector<int16_t>& scratch, int64_t* acc, int frames) {
     if (!stream.playing) return;
     if (!stream.pull) {
         stream.playing = false;
@@ -111,13 +119,14 @@ void render_stream(PulledStream& stream, std::vector<int16_t>& scratch, int64_t*
     scratch.resize(static_cast<size_t>(frames) * kMixChannels);
     int got = stream.pull(stream.context, scratch.data(), frames);
     got = std::clamp(got, 0, frames);
-    if (acc) add_scaled(acc, scratch.data(), got * kMixChannels, volume_gain(stream.volume));
+    if (acc)
+        add_scaled(acc, scratch.data(), got * kMixChannels, mixed_gain(mixer, volume_gain(stream.volume), kMusicGroup));
     if (got < frames) stream.playing = false;
 }
 
-void render_queue(PushedQueue& queue, int64_t* acc, int frames) {
+void render_queue(const Mixer& mixer, PushedQueue& queue, int64_t* acc, int frames) {
     if (!queue.open || queue.capacity == 0) return;
-    const int32_t gain = volume_gain(queue.volume);
+    const int32_t gain = mixed_gain(mixer, volume_gain(queue.volume), kMusicGroup);
     size_t n = std::min<size_t>(queue.queued, static_cast<size_t>(frames));
     size_t done = 0;
     while (done < n) {
@@ -147,9 +156,9 @@ void mixer_render(Mixer& mixer, int16_t* out, int frames) {
             mixer.accumulator.assign(static_cast<size_t>(n) * kMixChannels, 0);
             acc = mixer.accumulator.data();
         }
-        for (Voice& voice : mixer.voices) render_voice(voice, mixer.voice_scratch, acc, n);
-        render_stream(mixer.stream, mixer.scratch, acc, n);
-        render_queue(mixer.queue, acc, n);
+        for (Voice& voice : mixer.voices) render_voice(mixer, voice, mixer.voice_scratch, acc, n);
+        render_stream(mixer, mixer.stream, mixer.scratch, acc, n);
+        render_queue(mixer, mixer.queue, acc, n);
         if (out) {
             int16_t* dst = out + static_cast<size_t>(done) * kMixChannels;
             for (int i = 0; i < n * kMixChannels; ++i) {

@@ -27,6 +27,13 @@ inline int64_t pcm_frames(const Pcm& pcm) { return static_cast<int64_t>(pcm.samp
 // -63.5 dB) and 0 is silence. Out-of-range volumes are clamped.
 int32_t volume_gain(int volume);
 
+// The groups a source belongs to, each with a gain of its own: the music slot
+// and the pushed queue are music; a voice is what its sound says.
+constexpr int kEffectsGroup = 0, kMusicGroup = 1, kMixGroups = 2;
+// A gain of 1 in 1/65536 units: a source at full gain and group and master
+// gains of 1 mixes exactly as with no gains at all.
+constexpr int32_t kUnitGain = 65536;
+
 struct VoiceDecoder;  // see voice_stream.h
 
 // One playback buffer of a sound: a cursor over shared decoded samples, or over
@@ -45,6 +52,7 @@ struct Voice {
     bool playing = false;
     bool looping = false;
     int volume = 255;
+    int group = 0;  // which of the mixer's group gains it follows (kEffectsGroup, kMusicGroup)
 };
 
 // A source pulled while it plays: writes up to `frames` stereo frames into out
@@ -75,7 +83,9 @@ struct Mixer {
     std::vector<Voice> voices;
     PulledStream stream;
     PushedQueue queue;
-    int64_t frames_mixed = 0;  // the mixer's clock: frames produced so far
+    int64_t frames_mixed = 0;                                 // the mixer's clock: frames produced so far
+    int32_t group_gain[kMixGroups] = {kUnitGain, kUnitGain};  // the player's music and effects volumes
+    int32_t master_gain = kUnitGain;                          // the player's master volume
     std::vector<int64_t> accumulator;
     std::vector<int16_t> scratch;
     std::vector<int16_t> voice_scratch;

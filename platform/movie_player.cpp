@@ -30,8 +30,19 @@ struct Playback {
     int64_t queued_total = 0;      // frames handed to the mixer
     int64_t shown = 0;             // pictures shown
     int64_t last_time_ms = 0;      // the last shown picture's time
-    bool closed = false;           // the window was closed
+    bool closed = false;           // the window was closed, or the player skipped the movie
 };
+
+// Answers the window's messages: false once the window is closed or the
+// player skipped the movie (the windowed game only: Enter, Z, Space, a click,
+// the pad's A button).
+bool carry_on(Playback& play) {
+    if (PumpMessages() != 0 || platform_state().movie_skip) {
+        play.closed = true;
+        return false;
+    }
+    return true;
+}
 
 int64_t elapsed_ms(const Playback& play) {
     return static_cast<int64_t>((static_cast<uint32_t>(GetTickMs()) - static_cast<uint32_t>(play.start_ms)) &
@@ -65,10 +76,7 @@ bool wait_until(Playback& play, int64_t time_ms) {
         queue_sound(play);
         const int64_t now = elapsed_ms(play);
         if (now >= time_ms) return true;
-        if (PumpMessages() != 0) {
-            play.closed = true;
-            return false;
-        }
+        if (!carry_on(play)) return false;
         // The virtual clock moves in steps the queued sound always covers.
         SleepMs(static_cast<int32_t>(std::min<int64_t>(time_ms - now, play.virtual_clock ? 100 : 5)));
     }
@@ -83,11 +91,7 @@ bool show_picture(Playback& play, const MoviePicture& picture) {
     const int64_t number = play.shown++;
     play.last_time_ms = picture.time_ms;
     platform_backend().present_movie_picture(p, number);
-    if (PumpMessages() != 0) {
-        play.closed = true;
-        return false;
-    }
-    return true;
+    return carry_on(play);
 }
 
 void play(Playback& play) {
@@ -123,7 +127,7 @@ void play(Playback& play) {
     while (pcm_stream_queued_frames() > 0 &&
            ((static_cast<uint32_t>(GetTickMs()) - static_cast<uint32_t>(drain_start)) & 0x7FFFFFFFu) <
                static_cast<uint32_t>(kSoundDrainMs)) {
-        if (PumpMessages() != 0) return;
+        if (!carry_on(play)) return;
         SleepMs(5);
     }
 }
@@ -160,7 +164,12 @@ int PlayMovie(const char* path, int, int) {
     playback.virtual_clock = platform_backend().on_virtual_clock();
     if (playback.decoder.has_sound) playback.sound_open = pcm_stream_open(kMixRate);
     playback.start_ms = GetTickMs();
+    p.movie_playing = true;
+    p.movie_skip = false;
     play(playback);
+    p.movie_playing = false;
+    if (p.movie_skip) LogMessage(LogCategory::video, "%s: skipped by the player", path);
+    p.movie_skip = false;
     if (playback.sound_open) pcm_stream_close();
     movie_close(playback.decoder);
     if (playback.shown == 0) LogMessage(LogCategory::video, "%s: no picture of the movie could be shown", path);

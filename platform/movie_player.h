@@ -1,5 +1,7 @@
 // The opening movie: PlayMovie(path, 1, 1) plays an MPEG file from the data
-// files (loose or packed) to its end, blocking, and cannot be skipped.
+// files (loose or packed) to its end, blocking. In the windowed game the player
+// may skip it (Enter, Z, Space as bound, a click, the pad's A button); the
+// headless runner always plays it whole, on its clock.
 //
 // Picture: each picture at the movie's own size, centred on black in the back
 // buffer (a movie larger than the screen keeps its middle), shown when its time

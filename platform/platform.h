@@ -115,6 +115,55 @@ int PollPadState(int pad);  // 0x1 down 0x2 left 0x4 right 0x8 up 0x10 0x20 butt
 int GetMousePosition(int* x, int* y);
 int GetMouseButtons();  // 1 left, 2 right, 4 middle
 
+// The keyboard as the keys are, before the player's key bindings turn them
+// into the game's keys (PollKeyboard and IsKeyDown give the game's keys).
+int PollPhysicalKeyboard(uint8_t* key_state_256);
+
+// ---- the player's settings --------------------------------------------------
+// The port's own settings, which the player changes in the menu (F1): kept by
+// the platform, in the settings file of the windowed game. The game's sound
+// switches stay in its setting.dat.
+enum class PlayerSetting : int {
+    master_volume,   // 0..100
+    music_volume,    // 0..100
+    effects_volume,  // 0..100
+    auto_delay_ms,   // the reader's auto-advance: the wait after a page, 0..60000
+    auto_char_ms,    // the reader's auto-advance: the wait per character, 0..1000
+    fullscreen,      // 0 or 1
+    window_scale,    // 1..GetLargestWindowScale()
+    smooth_filter,   // 0 sharp, 1 smooth
+};
+// The value in force; -1 for an unknown setting.
+int GetPlayerSetting(PlayerSetting setting);
+// Puts a value in force at once (a volume is heard at once, the window
+// changes at once), kept in range; returns the value in force, -1 for an
+// unknown setting.
+int SetPlayerSetting(PlayerSetting setting, int value);
+// The largest window scale that fits the screen (the headless runner: 8).
+int GetLargestWindowScale();
+// The game's keys the player may bind (0..GetGameKeyCount()-1, in the menu's
+// order): the scan code the game reads, -1 past the last.
+int GetGameKeyCount();
+int GetGameKey(int index);
+// What a game key does, in a few words ("" for another key).
+const char* GetGameKeyRole(int game_key);
+// The key the player presses for a game key (its scan code); -1 for a key
+// that is not one of the game's.
+int GetKeyBinding(int game_key);
+// Binds a game key to the key `scan_code`; a game key bound to that key
+// before takes the key this one had, so every key stands for one game key at
+// most. -1 when game_key is not one of the game's keys or scan_code is a key
+// that keeps its own meaning (Escape, F1, F11, F12).
+int SetKeyBinding(int game_key, int scan_code);
+// Every game key back to itself.
+int ResetKeyBindings();
+// A key's name for the player ("Z", "Left Ctrl", "Space").
+const char* GetKeyName(int scan_code);
+// Keeps the settings in force: the windowed game writes its settings file
+// (atomically); the headless runner keeps nothing. 0, or -1 when the file
+// could not be written.
+int KeepPlayerSettings();
+
 // ---- drawing ---------------------------------------------------------------
 using Colour = uint32_t;  // 0x00RRGGBB
 Colour MakeColour(int r, int g, int b);
@@ -123,6 +172,10 @@ int ClearScreen();
 int PresentFrame();
 int SetDrawBrightness(int r, int g, int b);
 int SetBlendMode(BlendMode mode, int parameter);  // parameter: the opacity 0..255 of alpha
+// The brightness and blend mode in force, for code that draws over a frame
+// and must leave them as it found them.
+int GetDrawBrightness(int* r, int* g, int* b);
+int GetBlendMode(BlendMode* mode, int* parameter);
 
 [[nodiscard]] ImageHandle LoadImageFile(const char* path, int flags);  // none on failure
 int FreeImage(ImageHandle handle, int flags);
@@ -180,6 +233,10 @@ int StopSound(SoundHandle handle);
 int IsSoundPlaying(SoundHandle handle);
 int SetSoundVolume(int volume, SoundHandle handle);
 int PlaySoundFile(const char* path, PlayMode mode);
+// Which of the player's volumes a loaded sound follows (the music slot and the
+// movie follow the music volume, PlaySoundFile's sounds the effects volume).
+enum class SoundGroup : int { effects = 0, music = 1 };
+int SetSoundGroup(SoundHandle handle, SoundGroup group);
 int PlayMusicFile(const char* path, PlayMode mode);
 int SetMusicVolume(int volume);  // -1 when no track is in the slot
 int StopMusic();

@@ -13,6 +13,8 @@
 struct DesktopSettings {
     int window_width = 800;  // the window's size when it opens
     int window_height = 600;
+    int scale = 1;                                  // the window scale the window's size came from (or the nearest)
+    bool size_from_scale = true;                    // the size is the scale's (else the window size the file keeps)
     bool fullscreen = false;                        // desktop fullscreen at start
     bool smooth = false;                            // linear filtering instead of sharp whole multiples
     int volume = 100;                               // master volume 0..100
@@ -53,6 +55,9 @@ struct PlatformState {
     int mouse_buttons = 0;
     int pad_bits = 0;
     bool window_closed = false;
+    // the opening movie: while it plays, and whether the player skipped it
+    bool movie_playing = false;
+    bool movie_skip = false;
 
     // frames presented since the start (or since use_headless_platform)
     int64_t frames_presented = 0;

@@ -50,6 +50,18 @@ bool apply_line(const std::string& key, const std::string& value, PortSettings& 
     if (key == "fullscreen") return parse_yes_no(value, s.fullscreen);
     if (key == "scale") return parse_int(value, 1, kMaxWindowScale, s.scale);
     if (key == "volume") return parse_int(value, 0, 100, s.volume);
+    if (key == "music_volume") return parse_int(value, 0, 100, s.music_volume);
+    if (key == "effects_volume") return parse_int(value, 0, 100, s.effects_volume);
+    if (key == "auto_delay_ms") return parse_int(value, 0, 60000, s.auto_delay_ms);
+    if (key == "auto_char_ms") return parse_int(value, 0, 1000, s.auto_char_ms);
+    if (key.rfind("bind_", 0) == 0) {
+        const int index = game_key_index(key_code_from_name(key.substr(5)));
+        const int code = key_code_from_name(value);
+        // only a game key's own name after bind_, and never a fixed key
+        if (index < 0 || key.substr(5) != kGameKeys[index].name || code <= 0 || key_is_fixed(code)) return false;
+        s.bindings[static_cast<size_t>(index)] = code;
+        return true;
+    }
     if (key == "filter") {
         if (value != "sharp" && value != "smooth") return false;
         s.smooth = value == "smooth";
@@ -98,6 +110,12 @@ bool make_folders(const std::string& folder, std::string& error) {
 
 }  // namespace
 
+std::array<int, kGameKeyCount> default_key_bindings() {
+    std::array<int, kGameKeyCount> bindings{};
+    for (int i = 0; i < kGameKeyCount; ++i) bindings[static_cast<size_t>(i)] = kGameKeys[i].code;
+    return bindings;
+}
+
 PortSettings parse_port_settings(const std::string& text, int& damaged) {
     PortSettings settings;
     damaged = 0;
@@ -125,6 +143,18 @@ std::string format_port_settings(const PortSettings& s) {
     text += "scale = " + std::to_string(s.scale) + "\n";
     text += std::string("filter = ") + (s.smooth ? "smooth" : "sharp") + "\n";
     text += "volume = " + std::to_string(s.volume) + "\n";
+    const PortSettings defaults;
+    if (s.music_volume != defaults.music_volume) text += "music_volume = " + std::to_string(s.music_volume) + "\n";
+    if (s.effects_volume != defaults.effects_volume) {
+        text += "effects_volume = " + std::to_string(s.effects_volume) + "\n";
+    }
+    if (s.auto_delay_ms != defaults.auto_delay_ms) text += "auto_delay_ms = " + std::to_string(s.auto_delay_ms) + "\n";
+    if (s.auto_char_ms != defaults.auto_char_ms) text += "auto_char_ms = " + std::to_string(s.auto_char_ms) + "\n";
+    for (int i = 0; i < kGameKeyCount; ++i) {
+        const int code = s.bindings[static_cast<size_t>(i)];
+        if (code != kGameKeys[i].code)
+            text += std::string("bind_") + kGameKeys[i].name + " = " + key_file_name(code) + "\n";
+    }
     return text;
 }
 

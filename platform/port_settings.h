@@ -7,6 +7,15 @@
 //                              when no window size is kept (1 to 8)
 //     filter = sharp           sharp or smooth
 //     volume = 100             master volume, 0 (silent) to 100
+//     music_volume = 100       music, 0 (silent) to 100
+//     effects_volume = 100     sound effects and voices, 0 (silent) to 100
+//     auto_delay_ms = 1500     the reader's auto-advance: the wait after a page, 0 to 60000
+//     auto_char_ms = 40        the reader's auto-advance: the wait per character, 0 to 1000
+//     bind_z = a               the game's key Z is the key A (one line for each
+//                              game key bound to another key; see key_names.h)
+//
+// The lines from music_volume on are written only when they differ from
+// their defaults (above).
 //
 // Blank lines and lines starting with "#" are comments. A line that is damaged
 // (no "=", an unknown key, a value out of range) is ignored, and the file is
@@ -15,7 +24,13 @@
 // or the new one.
 #pragma once
 
+#include <array>
 #include <string>
+
+#include "platform/key_names.h"
+
+// Every game key bound to itself.
+std::array<int, kGameKeyCount> default_key_bindings();
 
 struct PortSettings {
     bool fullscreen = false;
@@ -24,6 +39,12 @@ struct PortSettings {
     int scale = 1;
     bool smooth = false;
     int volume = 100;
+    int music_volume = 100;
+    int effects_volume = 100;
+    int auto_delay_ms = 1500;
+    int auto_char_ms = 40;
+    // The key that stands for each game key (kGameKeys order), by scan code.
+    std::array<int, kGameKeyCount> bindings = default_key_bindings();
 };
 
 // The smallest and largest window size the file keeps.

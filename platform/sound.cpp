@@ -55,6 +55,7 @@ void play_next_voice(LoadedSound& sound, PlayMode mode) {
             mixer_start_voice(access.mixer, voice, sound.pcm, mode == PlayMode::loop);
         }
         access.mixer.voices[voice].volume = sound.volume;
+        access.mixer.voices[voice].group = sound.group;
     }
     if (mode == PlayMode::wait) {
         wait_for_sound_end([voice](const Mixer& mixer) {
@@ -166,6 +167,15 @@ int SetSoundVolume(int volume, SoundHandle handle) {
     sound_store().events.push_back({sound->path, "volume", sound->volume});
     MixerAccess access = access_mixer();
     for (int voice : sound->voices) access.mixer.voices[voice].volume = sound->volume;
+    return 0;
+}
+
+int SetSoundGroup(SoundHandle handle, SoundGroup group) {
+    LoadedSound* sound = sound_of(handle_number(handle));
+    if (!sound) return -1;
+    sound->group = group == SoundGroup::music ? kMusicGroup : kEffectsGroup;
+    MixerAccess access = access_mixer();
+    for (int voice : sound->voices) access.mixer.voices[voice].group = sound->group;
     return 0;
 }
 

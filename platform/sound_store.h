@@ -21,6 +21,7 @@ struct LoadedSound {
     std::vector<int> voices;  // the playback buffers (voices of the mixer)
     size_t next_voice = 0;    // the buffer the next play uses
     int volume = 255;
+    int group = kEffectsGroup;  // the player's volume it follows (SetSoundGroup)
 };
 
 struct SoundStore {

@@ -3,18 +3,24 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/compositor.h"
 #include "platform/frame_upload.h"
+#include "platform/command_line.h"
 #include "platform/icon_drawing.h"
+#include "platform/key_names.h"
 #include "platform/picture_fit.h"
 #include "platform/platform.h"
 #include "platform/platform_state.h"
+#include "platform/player_settings.h"
 #include "platform/scancodes.h"
+#include "platform/stderr_capture.h"
 #include "platform/tap_latch.h"
+#include "platform/text_draw.h"
 
 namespace {
 
@@ -52,6 +58,21 @@ struct SdlWindowState {
     // game until they are released, so that Alt+Enter never ends a story scene.
     uint8_t port_keys[256] = {};
     bool screenshot_requested = false;  // F12: write the next presented frame
+    // While the opening movie plays, a key, button or pad button that skipped
+    // it is kept from the game until it is released.
+    uint8_t swallowed_buttons = 0;  // mouse button bits 1, 2, 4
+    bool pad_a_swallowed = false;
+
+    // The note F12 leaves on the window for about a second (never in the
+    // picture it saves): the frame with the note drawn over it is what shows.
+    std::string note;
+    uint32_t note_until = 0;
+    FontPtr note_font;
+    bool note_font_tried = false;
+    Surface565 noted_frame;
+    // A picture shown at a size that is no whole multiple (smaller than 1x, or
+    // the smooth filter) is filtered linearly from a 32-bit copy of the frame.
+    SDL_Surface* stretch_source = nullptr;
 
     // The window's size while it is not fullscreen: as it opened, as it was when
     // fullscreen began, or as it is when it closes; kept in the port settings when
@@ -107,6 +128,11 @@ void place_picture() {
     const SDL_Rect viewport{g_sdl.picture_rect.x, g_sdl.picture_rect.y, g_sdl.picture_rect.width,
                             g_sdl.picture_rect.height};
     SDL_RenderSetViewport(g_sdl.renderer, &viewport);
+    // Sharp pixels from 1x up; smaller than that (or smooth), linear filtering
+    // keeps every column and row of the picture in sight.
+    const bool linear = g_sdl.smooth_filter || g_sdl.picture_rect.width < g_sdl.picture_width ||
+                        g_sdl.picture_rect.height < g_sdl.picture_height;
+    if (g_sdl.texture) SDL_SetTextureScaleMode(g_sdl.texture, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
 }
 
 void note_windowed_size() {
@@ -125,6 +151,8 @@ void toggle_fullscreen() {
     DesktopChanges& changes = platform_state().desktop_changes;
     changes.fullscreen_changed = true;
     changes.fullscreen = to_fullscreen;
+    platform_state().desktop.fullscreen = to_fullscreen;
+    player_settings_state().kept.fullscreen = to_fullscreen;
     place_picture();
     LogMessage(LogCategory::video, "fullscreen %s", to_fullscreen ? "on" : "off");
 }
@@ -169,6 +197,23 @@ void handle_key_down(const SDL_KeyboardEvent& key) {
         g_sdl.screenshot_requested = true;
         return;
     }
+    PlatformState& platform = platform_state();
+    if (platform.movie_playing && code > 0) {
+        // Escape quits as anywhere else; Enter, Z and Space (as the player
+        // bound them) skip the movie and are kept from the game until released.
+        if (code == 0x01) {
+            g_sdl.closed = true;
+            return;
+        }
+        uint8_t physical[256] = {}, game_keys[256];
+        physical[code] = 1;
+        translate_keys(physical, game_keys);
+        if (game_keys[0x1C] || game_keys[0x2C] || game_keys[0x39]) {
+            platform.movie_skip = true;
+            g_sdl.port_keys[code] = 1;
+            return;
+        }
+    }
     if (code > 0) tap_went_down(g_sdl.key_taps, code);
 }
 
@@ -186,7 +231,18 @@ void handle_event(const SDL_Event& e) {
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
+            if (platform_state().movie_playing && button_bit(e.button.button) != 0) {
+                platform_state().movie_skip = true;
+                g_sdl.swallowed_buttons |= static_cast<uint8_t>(button_bit(e.button.button));
+                break;
+            }
             tap_went_down(g_sdl.button_taps, button_bit(e.button.button));
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (platform_state().movie_playing && e.cbutton.button == SDL_CONTROLLER_BUTTON_A) {
+                platform_state().movie_skip = true;
+                g_sdl.pad_a_swallowed = true;
+            }
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
@@ -333,21 +389,28 @@ void convert_into_surface(SDL_Surface* surface, const Surface565& frame, const F
     }
 }
 
-// A window smaller than the picture: each window pixel shows its nearest frame pixel.
-void shrink_into_surface(SDL_Surface* surface, const Surface565& frame) {
-    const int w = g_sdl.picture_rect.width, h = g_sdl.picture_rect.height;
-    g_sdl.scaled_row.resize(static_cast<size_t>(w));
-    std::vector<uint16_t> source(static_cast<size_t>(w));
-    for (int y = 0; y < h; ++y) {
-        const int sy = static_cast<int>(static_cast<int64_t>(y) * frame.height / h);
-        const uint16_t* row = frame.pixels.data() + static_cast<size_t>(sy) * static_cast<size_t>(frame.width);
-        for (int x = 0; x < w; ++x) source[static_cast<size_t>(x)] = row[static_cast<int64_t>(x) * frame.width / w];
-        convert_565_row(source.data(), w, g_sdl.scaled_row.data(), 1, g_sdl.surface_layout);
-        std::memcpy(static_cast<uint8_t*>(surface->pixels) +
-                        static_cast<size_t>(g_sdl.picture_rect.y + y) * static_cast<size_t>(surface->pitch) +
-                        static_cast<size_t>(g_sdl.picture_rect.x) * 4,
-                    g_sdl.scaled_row.data(), static_cast<size_t>(w) * 4);
+// The picture at a size that is no whole multiple of it (a window smaller
+// than 800 x 600, or the smooth filter): filtered linearly, so that no column
+// or row of the picture drops out and text stays legible. The surface is not
+// locked here (SDL locks what it stretches between).
+void stretch_into_surface(SDL_Surface* surface, const Surface565& frame) {
+    SDL_Surface*& source = g_sdl.stretch_source;
+    if (source &&
+        (source->w != frame.width || source->h != frame.height || source->format->format != surface->format->format)) {
+        SDL_FreeSurface(source);
+        source = nullptr;
     }
+    if (!source) source = SDL_CreateRGBSurfaceWithFormat(0, frame.width, frame.height, 32, surface->format->format);
+    if (!source || SDL_LockSurface(source) != 0) return;
+    for (int y = 0; y < frame.height; ++y) {
+        convert_565_row(frame.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(frame.width), frame.width,
+                        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(source->pixels) +
+                                                    static_cast<size_t>(y) * static_cast<size_t>(source->pitch)),
+                        1, g_sdl.surface_layout);
+    }
+    SDL_UnlockSurface(source);
+    SDL_Rect to{g_sdl.picture_rect.x, g_sdl.picture_rect.y, g_sdl.picture_rect.width, g_sdl.picture_rect.height};
+    SDL_SoftStretchLinear(source, nullptr, surface, &to);
 }
 
 void present_to_surface(const Surface565& frame) {
@@ -357,20 +420,27 @@ void present_to_surface(const Surface565& frame) {
     if (surface != g_sdl.window_surface || g_sdl.repaint_all || g_sdl.shown_frame.size() != frame.pixels.size() ||
         !whole) {
         g_sdl.window_surface = surface;
-        g_sdl.picture_rect = fit_picture(surface->w, surface->h, g_sdl.picture_width, g_sdl.picture_height, false);
+        g_sdl.picture_rect =
+            fit_picture(surface->w, surface->h, g_sdl.picture_width, g_sdl.picture_height, g_sdl.smooth_filter);
         g_sdl.repaint_all = true;
     }
     const int scale = g_sdl.picture_width > 0 ? g_sdl.picture_rect.width / g_sdl.picture_width : 0;
     const bool multiple = scale >= 1 && g_sdl.picture_rect.width == g_sdl.picture_width * scale &&
                           g_sdl.picture_rect.height == g_sdl.picture_height * scale && whole;
+    if (!multiple) {
+        // filtered: the whole picture again whenever the frame changed
+        if (!g_sdl.repaint_all && g_sdl.shown_frame == frame.pixels) return;
+        if (g_sdl.repaint_all) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        if (frame.width > 0 && frame.height > 0) stretch_into_surface(surface, frame);
+        SDL_UpdateWindowSurface(g_sdl.window);
+        g_sdl.shown_frame = frame.pixels;
+        g_sdl.repaint_all = false;
+        return;
+    }
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
     if (g_sdl.repaint_all) {
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-        if (multiple) {
-            convert_into_surface(surface, frame, FrameRect{0, 0, frame.width, frame.height}, scale);
-        } else if (frame.width > 0 && frame.height > 0) {
-            shrink_into_surface(surface, frame);
-        }
+        convert_into_surface(surface, frame, FrameRect{0, 0, frame.width, frame.height}, scale);
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
         SDL_UpdateWindowSurface(g_sdl.window);
         g_sdl.shown_frame = frame.pixels;
@@ -410,13 +480,26 @@ bool sdl_open_window(PlatformState& platform) {
     // The window's surface is the system's own (on X11 shared memory), never a
     // texture of a hidden renderer.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) return fail(platform, "SDL could not start its video");
+    {
+        const StderrCapture quiet(LogCategory::video);
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) return fail(platform, "SDL could not start its video");
+    }
     // A missing joypad subsystem only means no joypad.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-    const DesktopSettings& desktop = platform.desktop;
+    DesktopSettings& desktop = platform.desktop;
     g_sdl.picture_width = platform.screen_width;
     g_sdl.picture_height = platform.screen_height;
     g_sdl.smooth_filter = desktop.smooth;
+    // A window made from a scale never opens larger than the screen: the
+    // largest scale that fits instead.
+    const int largest = sdl_largest_window_scale();
+    if (desktop.size_from_scale && desktop.scale > largest) {
+        LogMessage(LogCategory::video, "scale %d does not fit the screen: the window opens at scale %d", desktop.scale,
+                   largest);
+        desktop.scale = largest;
+        desktop.window_width = platform.screen_width * largest;
+        desktop.window_height = platform.screen_height * largest;
+    }
     const int width = desktop.window_width > 0 ? desktop.window_width : platform.screen_width;
     const int height = desktop.window_height > 0 ? desktop.window_height : platform.screen_height;
     Uint32 flags = SDL_WINDOW_RESIZABLE;
@@ -483,6 +566,11 @@ void sdl_close_window() {
         }
     }
     if (g_sdl.pad) SDL_GameControllerClose(g_sdl.pad);
+    if (g_sdl.stretch_source) SDL_FreeSurface(g_sdl.stretch_source);
+    g_sdl.stretch_source = nullptr;
+    g_sdl.note_font.reset();
+    g_sdl.note_font_tried = false;
+    g_sdl.note.clear();
     if (g_sdl.texture) SDL_DestroyTexture(g_sdl.texture);
     if (g_sdl.renderer) SDL_DestroyRenderer(g_sdl.renderer);
     if (g_sdl.window) SDL_DestroyWindow(g_sdl.window);
@@ -508,8 +596,42 @@ bool sdl_pump_messages() {
     return g_sdl.closed;
 }
 
-void sdl_present(const Surface565& back_buffer) {
+void sdl_show_note(const std::string& text) {
+    g_sdl.note = text;
+    g_sdl.note_until = SDL_GetTicks() + 1000;
+}
+
+namespace {
+
+// The frame with the note over it, while the note lasts; else the frame.
+const Surface565& with_note(const Surface565& frame) {
+    if (g_sdl.note.empty()) return frame;
+    if (static_cast<int32_t>(SDL_GetTicks() - g_sdl.note_until) >= 0) {
+        g_sdl.note.clear();
+        return frame;
+    }
+    if (!g_sdl.note_font_tried) {
+        g_sdl.note_font_tried = true;
+        g_sdl.note_font = open_font(FontSpec{"", 16, 5, true});
+    }
+    g_sdl.noted_frame.width = frame.width;
+    g_sdl.noted_frame.height = frame.height;
+    g_sdl.noted_frame.pixels = frame.pixels;
+    const DrawParams plain;
+    const int right = frame.width - 8, left = right - 170;
+    composite_box(g_sdl.noted_frame, left, 8, right, 36, 0x202838, true, plain);
+    composite_box(g_sdl.noted_frame, left, 8, right, 36, 0xE0C070, false, plain);
+    if (g_sdl.note_font) {
+        draw_text_now(g_sdl.noted_frame, *g_sdl.note_font, left + 12, 14, g_sdl.note, 0xFFFFFF, 0x000000, plain);
+    }
+    return g_sdl.noted_frame;
+}
+
+}  // namespace
+
+void sdl_present(const Surface565& shown_buffer) {
     if (!g_sdl.window) return;
+    const Surface565& back_buffer = with_note(shown_buffer);
     // A window nobody can see costs no upload and no present.
     if (SDL_GetWindowFlags(g_sdl.window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) {
         g_sdl.repaint_all = true;
@@ -571,6 +693,13 @@ void sdl_read_mouse(int& x, int& y, int& buttons) {
     if (tap_down(g_sdl.button_taps, 1, (b & SDL_BUTTON(SDL_BUTTON_LEFT)) != 0)) buttons |= 1;
     if (tap_down(g_sdl.button_taps, 2, (b & SDL_BUTTON(SDL_BUTTON_RIGHT)) != 0)) buttons |= 2;
     if (tap_down(g_sdl.button_taps, 4, (b & SDL_BUTTON(SDL_BUTTON_MIDDLE)) != 0)) buttons |= 4;
+    // a button that skipped the movie counts from its next press on
+    int held = 0;
+    if (b & SDL_BUTTON(SDL_BUTTON_LEFT)) held |= 1;
+    if (b & SDL_BUTTON(SDL_BUTTON_RIGHT)) held |= 2;
+    if (b & SDL_BUTTON(SDL_BUTTON_MIDDLE)) held |= 4;
+    g_sdl.swallowed_buttons &= static_cast<uint8_t>(held);
+    buttons &= ~g_sdl.swallowed_buttons;
 }
 
 int sdl_read_pad() {
@@ -583,9 +712,51 @@ int sdl_read_pad() {
     if (SDL_GameControllerGetButton(g_sdl.pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT) || ax < -dead) bits |= 0x2;
     if (SDL_GameControllerGetButton(g_sdl.pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT) || ax > dead) bits |= 0x4;
     if (SDL_GameControllerGetButton(g_sdl.pad, SDL_CONTROLLER_BUTTON_DPAD_UP) || ay < -dead) bits |= 0x8;
-    if (SDL_GameControllerGetButton(g_sdl.pad, SDL_CONTROLLER_BUTTON_A)) bits |= 0x10;
+    if (SDL_GameControllerGetButton(g_sdl.pad, SDL_CONTROLLER_BUTTON_A)) {
+        if (!g_sdl.pad_a_swallowed) bits |= 0x10;
+    } else {
+        g_sdl.pad_a_swallowed = false;  // the button that skipped the movie was released
+    }
     if (SDL_GameControllerGetButton(g_sdl.pad, SDL_CONTROLLER_BUTTON_B)) bits |= 0x20;
     return bits;
+}
+
+int sdl_largest_window_scale() {
+    SDL_Rect usable{};
+    const int display = g_sdl.window ? std::max(0, SDL_GetWindowDisplayIndex(g_sdl.window)) : 0;
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return kMaxWindowScale;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (g_sdl.window) SDL_GetWindowBordersSize(g_sdl.window, &top, &left, &bottom, &right);
+    const int width = usable.w - left - right, height = usable.h - top - bottom;
+    const PlatformState& platform = platform_state();
+    const int scale =
+        std::min(width / std::max(1, platform.screen_width), height / std::max(1, platform.screen_height));
+    return std::clamp(scale, 1, kMaxWindowScale);
+}
+
+void sdl_apply_display(PlatformState& platform) {
+    if (!g_sdl.window) return;
+    DesktopSettings& desktop = platform.desktop;
+    if (desktop.smooth != g_sdl.smooth_filter) {
+        g_sdl.smooth_filter = desktop.smooth;
+        place_picture();
+        LogMessage(LogCategory::video, "filter %s", desktop.smooth ? "smooth" : "sharp");
+    }
+    if (desktop.fullscreen != is_fullscreen()) toggle_fullscreen();
+    if (!is_fullscreen()) {
+        int width = 0, height = 0;
+        SDL_GetWindowSize(g_sdl.window, &width, &height);
+        if (width != desktop.window_width || height != desktop.window_height) {
+            SDL_SetWindowSize(g_sdl.window, desktop.window_width, desktop.window_height);
+            SDL_SetWindowPosition(g_sdl.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+            LogMessage(LogCategory::video, "window %dx%d (scale %d)", desktop.window_width, desktop.window_height,
+                       desktop.scale);
+        }
+    }
+    // the size the player chose in the menu is kept as a scale, not as a window size
+    g_sdl.opened_width = g_sdl.windowed_width = desktop.window_width;
+    g_sdl.opened_height = g_sdl.windowed_height = desktop.window_height;
+    g_sdl.repaint_all = true;
 }
 
 bool sdl_take_screenshot_request() {
@@ -601,6 +772,7 @@ void sdl_sleep_ms(uint32_t ms) { SDL_Delay(ms); }
 std::string sdl_display_problem() {
     const char* requested = SDL_getenv("SDL_VIDEODRIVER");
     const bool asked = requested && *requested;
+    const StderrCapture quiet(LogCategory::video);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::string problem = std::string("SDL found no display: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

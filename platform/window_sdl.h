@@ -20,6 +20,13 @@ void sdl_read_mouse(int& x, int& y, int& buttons);
 int sdl_read_pad();
 // True once after F12 was pressed: the frame presented next is written as a screenshot.
 bool sdl_take_screenshot_request();
+// Shows a short note over the window for about a second, never in the frame
+// itself (nor in a screenshot of it).
+void sdl_show_note(const std::string& text);
+// The largest window scale that fits the screen's usable area, borders included.
+int sdl_largest_window_scale();
+// Puts the desktop settings' filter, fullscreen and window size in force.
+void sdl_apply_display(PlatformState& platform);
 uint32_t sdl_ticks_ms();
 void sdl_sleep_ms(uint32_t ms);
 

@@ -13,6 +13,7 @@
 #include "shell/launch_preview.h"
 #include "shell/live_reload.h"
 #include "shell/mode_dispatch.h"
+#include "shell/player_menu.h"
 #include "shell/screen_records.h"
 #include "stage/stage_sounds.h"
 #include "screens/screen_states.h"
@@ -33,11 +34,19 @@ void capture_finished_frame() {
 }  // namespace
 
 bool run_game_frame() {
-    if (ClearScreen() != 0) return false;
+    // The input comes first: the player's menu lies over the frame presented
+    // last, which the back buffer holds until the screen is cleared.
     if (PollKeyboard(game.key_table) != 0) return false;
     if (game.key_table[scan_escape] != 0) return false;
     merge_joypad(PollPadState(1));
     update_key_hold_frames();
+    if (run_player_menu_frame()) {
+        // the game pauses under the menu: only presenting and pacing go on
+        PresentFrame();
+        pace_frame();
+        return true;
+    }
+    if (ClearScreen() != 0) return false;
     reload_if_asked();
     step_fade();
     const int brightness = 255 - game.fade_level;
@@ -52,6 +61,7 @@ bool run_game_frame() {
 
 int run_game(const LaunchOptions& launch) {
     reset_game_state();
+    player_menu = PlayerMenu{};
     SetScreenMode(800, 600, 16, 60);
     SetWindowIconResource(103);
     SetWindowCaption("Quillondra");

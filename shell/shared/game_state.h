@@ -24,6 +24,7 @@ using enum GameMode;
 // Keyboard scan codes the game uses.
 enum KeyCode : int {
     scan_escape = 0x01,
+    scan_f1 = 0x3B,  // the player's menu (the port's own key)
     scan_r = 0x13,
     scan_t = 0x14,
     scan_p = 0x19,

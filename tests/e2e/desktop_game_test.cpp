@@ -122,8 +122,9 @@ protected:
         std::vector<std::string> argv = prefix;
         argv.push_back(QUILLONDRA_GAME);
         argv.insert(argv.end(), arguments.begin(), arguments.end());
-        pid_ = spawn_program(argv, folders_.environment(display_->name()), (folders_.root / "out.txt").string(),
-                             (folders_.root / "err.txt").string());
+        std::vector<EnvChange> env = folders_.environment(display_->name());
+        env.insert(env.end(), extra_env_.begin(), extra_env_.end());
+        pid_ = spawn_program(argv, env, (folders_.root / "out.txt").string(), (folders_.root / "err.txt").string());
         ASSERT_GT(pid_, 0);
         window_ = display_->wait_for_window(120000);
         ASSERT_FALSE(window_.empty()) << read_file(folders_.root / "err.txt");
@@ -164,10 +165,19 @@ protected:
         return {};
     }
 
+    // Presses keys one after another, each in a frame of its own.
+    void press_each(const std::vector<std::string>& keys) {
+        for (const std::string& key : keys) {
+            display_->press(window_, key);
+            usleep(150 * 1000);
+        }
+    }
+
     DesktopFolders folders_;
     std::unique_ptr<VirtualDisplay> display_;
     pid_t pid_ = -1;
     std::string window_;
+    std::vector<EnvChange> extra_env_;  // set after the folders' environment
 };
 
 TEST_F(DesktopGame, AltEnterAndF11CoverTheScreenAndComeBack) {
@@ -414,6 +424,298 @@ TEST(DesktopCommandLine, HelpVersionAndBadUse) {
         EXPECT_EQ(*code, c.code);
         EXPECT_NE(read_file(out).find(c.stdout_part), std::string::npos) << read_file(out);
         EXPECT_NE(read_file(err).find(c.stderr_part), std::string::npos) << read_file(err);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// 16-bit stereo samples of SDL's disk audio driver's file, from byte `from` on.
+std::vector<int16_t> raw_samples(const fs::path& file, size_t from) {
+    const std::string bytes = read_file(file);
+    std::vector<int16_t> samples;
+    for (size_t i = from & ~size_t{3}; i + 1 < bytes.size(); i += 2) {
+        samples.push_back(
+            static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8)));
+    }
+    return samples;
+}
+
+int peak(const std::vector<int16_t>& samples) {
+    int most = 0;
+    for (int16_t s : samples) most = std::max(most, std::abs(static_cast<int>(s)));
+    return most;
+}
+
+// A 16-bit stereo 44100 Hz WAVE of one second of a constant value.
+std::string constant_music(int16_t value) {
+    std::string data;
+    for (int i = 0; i < 44100 * 2; ++i) {
+        data += static_cast<char>(value & 255);
+        data += static_cast<char>((value >> 8) & 255);
+    }
+    auto le = [](uint32_t v, int bytes) {
+        std::string out;
+        for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 255);
+        return out;
+    };
+    return "RIFF" + le(static_cast<uint32_t>(36 + data.size()), 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(2, 2) +
+           le(44100, 4) + le(44100 * 4, 4) + le(4, 2) + le(16, 2) + "data" + le(static_cast<uint32_t>(data.size()), 4) +
+           data;
+}
+
+// The file grows by at least `bytes` (the device plays on); its size then.
+size_t wait_for_growth(const fs::path& file, size_t bytes) {
+    std::error_code ec;
+    const size_t start = fs::exists(file, ec) ? fs::file_size(file, ec) : 0;
+    for (int i = 0; i < 300; ++i) {
+        const size_t now = fs::exists(file, ec) ? fs::file_size(file, ec) : 0;
+        if (now >= start + bytes) return now;
+        usleep(50 * 1000);
+    }
+    return fs::exists(file, ec) ? fs::file_size(file, ec) : 0;
+}
+
+// The menu's master volume reaches the audio device at once (SDL's disk audio
+// driver writes what the device plays to a file) and the settings file when
+// the menu closes.
+TEST_F(DesktopGame, MenuVolumeReachesTheDeviceAndTheSettingsFile) {
+    fs::create_directories(folders_.data / "sound");
+    std::ofstream(folders_.data / "sound/title_bgm.ogg", std::ios::binary) << constant_music(8000);
+    const fs::path raw = folders_.root / "audio.raw";
+    extra_env_ = {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", raw.string()}};
+    start({"--data", folders_.data.string()});
+    int width = 0, height = 0;
+    wait_for_title(width, height);
+    size_t size = wait_for_growth(raw, 44100 * 4 / 2);
+    EXPECT_EQ(peak(raw_samples(raw, size - 44100)), 8000);
+    // F1, then Left ten times: the master volume at 0
+    std::vector<std::string> keys = {"F1"};
+    for (int i = 0; i < 10; ++i) keys.push_back("Left");
+    press_each(keys);
+    wait_for_growth(raw, 44100 * 4 / 2);  // what the device had queued plays out
+    size = wait_for_growth(raw, 44100 * 4 / 4);
+    const size_t later = wait_for_growth(raw, 44100 * 4 / 2);
+    const std::vector<int16_t> silent = raw_samples(raw, size);
+    ASSERT_GT(later, size);
+    EXPECT_EQ(peak(silent), 0);
+    // Right three times: 30, heard as 8000 x 0.09
+    press_each({"Right", "Right", "Right"});
+    wait_for_growth(raw, 44100 * 4 / 2);
+    size = wait_for_growth(raw, 44100 * 4 / 4);
+    wait_for_growth(raw, 44100 * 4 / 4);
+    EXPECT_EQ(peak(raw_samples(raw, size)), (8000 * (30 * 30 * 65536 / 10000) + 32768) >> 16);
+    press_each({"F1"});
+    const fs::path settings = folders_.config / "quillondra/quillondra.conf";
+    for (int i = 0; i < 100 && read_file(settings).find("volume = 30\n") == std::string::npos; ++i) usleep(100 * 1000);
+    EXPECT_NE(read_file(settings).find("volume = 30\n"), std::string::npos) << read_file(settings);
+    quit();
+}
+
+// Z bound to A in the menu: on the title A starts the game (the fade to black)
+// and Z does nothing; the binding is kept in the settings file.
+TEST_F(DesktopGame, AKeyReboundInTheMenuActsAndTheOldOneDoesNot) {
+    start({"--data", folders_.data.string()});
+    int width = 0, height = 0;
+    wait_for_title(width, height);
+    // Keys is the eighth item: Up three times from the first; Enter opens the
+    // page, Enter on its first row (Z) waits for the new key.
+    press_each({"F1", "Up", "Up", "Up", "Return", "Return", "a", "F1"});
+    const fs::path settings = folders_.config / "quillondra/quillondra.conf";
+    for (int i = 0; i < 100 && read_file(settings).find("bind_z = a\n") == std::string::npos; ++i) usleep(100 * 1000);
+    EXPECT_NE(read_file(settings).find("bind_z = a\n"), std::string::npos) << read_file(settings);
+    auto centre = [&] {
+        const std::vector<uint32_t> shown = display_->capture(window_, width, height);
+        return shown.empty() ? 0xFFFFFFFFu : as_565(shown[static_cast<size_t>(300) * width + 450]);
+    };
+    usleep(500 * 1000);
+    ASSERT_EQ(centre(), as_565(title_colour(450, 300)));
+    press_each({"z"});
+    usleep(1500 * 1000);
+    EXPECT_EQ(centre(), as_565(title_colour(450, 300))) << "Z still acted";
+    press_each({"a"});
+    uint32_t now = centre();
+    for (int i = 0; i < 100 && now == as_565(title_colour(450, 300)); ++i) {
+        usleep(100 * 1000);
+        now = centre();
+    }
+    EXPECT_NE(now, as_565(title_colour(450, 300))) << "A did not act";
+    quit();
+}
+
+bool sample_movie_ready() { return fs::exists(fs::path(QUILLONDRA_SAMPLE_DATA) / "gra/logo.mpg"); }
+
+// The opening movie: Enter, Z, Space and a click skip it (the log says so);
+// Escape during it quits with the saves written, as anywhere else.
+TEST_F(DesktopGame, TheOpeningMovieIsSkippedByEachInputAndEscapeQuits) {
+    if (!sample_movie_ready()) GTEST_SKIP() << "the sample data has not been generated";
+    fs::copy_file(fs::path(QUILLONDRA_SAMPLE_DATA) / "gra/logo.mpg", folders_.data / "gra/logo.mpg");
+    const fs::path log = folders_.root / "game.log";
+    for (const char* input : {"Return", "z", "space", "click"}) {
+        SCOPED_TRACE(input);
+        start({"--data", folders_.data.string(), "--log", log.string()});
+        // pressed again until the game takes it (a window just shown may not
+        // take input yet); the movie lasts three seconds
+        for (int i = 0; i < 12 && read_file(log).find("skipped by the player") == std::string::npos; ++i) {
+            if (std::string(input) == "click") {
+                display_->run("xdotool mousemove --window " + window_ + " 400 300 click 1");
+            } else {
+                display_->press(window_, input);
+            }
+            usleep(150 * 1000);
+        }
+        quit();
+        const std::string text = read_file(log);
+        EXPECT_NE(text.find("gra\\logo.mpg: skipped by the player"), std::string::npos) << text;
+    }
+    start({"--data", folders_.data.string(), "--log", log.string()});
+    display_->press(window_, "Escape");
+    usleep(300 * 1000);
+    display_->press(window_, "Escape");  // in case the window did not take the first yet
+    const auto code = wait_for_exit(pid_, 60000);
+    pid_ = -1;
+    ASSERT_TRUE(code.has_value()) << "Escape during the movie did not end the game";
+    EXPECT_EQ(*code, 0);
+    EXPECT_EQ(read_file(folders_.data / "save/save00.dat").size(), 4u);
+    EXPECT_EQ(read_file(log).find("skipped by the player"), std::string::npos);
+}
+
+TEST_F(DesktopGame, ClosingTheWindowDuringTheMovieQuits) {
+    if (!sample_movie_ready()) GTEST_SKIP() << "the sample data has not been generated";
+    fs::copy_file(fs::path(QUILLONDRA_SAMPLE_DATA) / "gra/logo.mpg", folders_.data / "gra/logo.mpg");
+    start({"--data", folders_.data.string()});
+    display_->run("xdotool windowactivate --sync " + window_ + " key --clearmodifiers alt+F4");
+    usleep(300 * 1000);
+    display_->run("xdotool windowactivate --sync " + window_ + " key --clearmodifiers alt+F4");
+    const auto code = wait_for_exit(pid_, 60000);
+    pid_ = -1;
+    ASSERT_TRUE(code.has_value()) << "closing the window during the movie did not end the game";
+    EXPECT_EQ(*code, 0);
+    EXPECT_EQ(read_file(folders_.data / "save/HiScore.dat").size(), 40u);
+}
+
+// --scale 2 on a 1024 x 768 screen: the largest scale that fits, said in the log.
+TEST_F(DesktopGame, AScaleLargerThanTheScreenIsReduced) {
+    const fs::path log = folders_.root / "game.log";
+    start({"--data", folders_.data.string(), "--scale", "2", "--log", log.string()});
+    const VirtualDisplay::Geometry window = display_->geometry(window_);
+    EXPECT_EQ(window.width, 800);
+    EXPECT_EQ(window.height, 600);
+    quit();
+    EXPECT_NE(read_file(log).find("scale 2 does not fit the screen: the window opens at scale 1"), std::string::npos)
+        << read_file(log);
+}
+
+// Below 1x the sharp filter filters linearly: a picture of one-pixel black and
+// white columns shows grey, where dropped columns would show black or white.
+TEST_F(DesktopGame, ASharpPictureSmallerThanOneTimesIsFiltered) {
+    std::vector<uint8_t> rgb(800 * 600 * 3);
+    for (int y = 0; y < 600; ++y) {
+        for (int x = 0; x < 800; ++x) {
+            const uint8_t v = (x % 2) ? 0 : 255;
+            for (int c = 0; c < 3; ++c) rgb[(static_cast<size_t>(y) * 800 + x) * 3 + c] = v;
+        }
+    }
+    write_png_rgb((folders_.data / "gra/title.png").string(), 800, 600, rgb.data());
+    start({"--data", folders_.data.string()});
+    display_->run("xdotool windowsize --sync " + window_ + " 400 300");
+    int width = 0, height = 0, grey = 0, sampled = 0;
+    // until the game has drawn the picture at the new size (the window shows
+    // what it held before that for a moment)
+    for (int i = 0; i < 100; ++i) {
+        const std::vector<uint32_t> shown = display_->capture(window_, width, height);
+        grey = sampled = 0;
+        if (width == 400 && height == 300) {
+            for (int y = 20; y < 280; y += 7) {
+                for (int x = 20; x < 380; x += 3) {
+                    const int v = static_cast<int>(shown[static_cast<size_t>(y) * width + x] & 0xFF);
+                    ++sampled;
+                    if (v > 40 && v < 215) ++grey;
+                }
+            }
+            if (grey > sampled * 9 / 10) break;
+        }
+        usleep(100 * 1000);
+    }
+    ASSERT_EQ(width, 400);
+    EXPECT_GT(grey, sampled * 9 / 10) << grey << " of " << sampled;
+    quit();
+}
+
+// F12 leaves a note on the window for about a second; the saved picture is
+// the frame without it (F12WritesThePresentedFrame compares it whole).
+TEST_F(DesktopGame, F12ShowsANoteThatIsNotInThePicture) {
+    start({"--data", folders_.data.string()});
+    int width = 0, height = 0;
+    wait_for_title(width, height);
+    display_->press(window_, "F12");
+    bool noted = false;
+    for (int i = 0; i < 100 && !noted; ++i) {
+        const std::vector<uint32_t> shown = display_->capture(window_, width, height);
+        for (int x = 640; x < 790 && !noted && !shown.empty(); ++x) {
+            noted = as_565(shown[static_cast<size_t>(20) * width + x]) != as_565(title_colour(x, 20));
+        }
+    }
+    EXPECT_TRUE(noted) << "no note on the window";
+    const fs::path shot = wait_for_file_in(folders_.data / "screenshots", 60000);
+    ASSERT_FALSE(shot.empty());
+    // and the note goes again
+    bool gone = false;
+    for (int i = 0; i < 100 && !gone; ++i) {
+        const std::vector<uint32_t> shown = display_->capture(window_, width, height);
+        gone = !shown.empty();
+        for (int x = 640; x < 790 && gone; ++x) {
+            gone = as_565(shown[static_cast<size_t>(20) * width + x]) == as_565(title_colour(x, 20));
+        }
+        if (!gone) usleep(100 * 1000);
+    }
+    EXPECT_TRUE(gone);
+    quit();
+}
+
+// Without a sound card the libraries' own lines stay off stderr; the game
+// says once that it plays without sound.
+TEST_F(DesktopGame, NoSoundCardIsSaidOnceInALineOfItsOwn) {
+    extra_env_ = {{"SDL_AUDIODRIVER", "alsa"}, {"XDG_RUNTIME_DIR", std::nullopt}, {"ALSA_CONFIG_PATH", std::nullopt}};
+    const fs::path log = folders_.root / "game.log";
+    start({"--data", folders_.data.string(), "--log", log.string()});
+    int width = 0, height = 0;
+    wait_for_title(width, height);
+    quit();
+    const std::string text = read_file(log);
+    if (text.find("audio: audio driver alsa") != std::string::npos) GTEST_SKIP() << "this machine has a sound card";
+    // one line on stderr, the game's own; the libraries' lines are in the log
+    const std::string err = read_file(folders_.root / "err.txt");
+    EXPECT_EQ(err.rfind("quillondra: playing without sound: ", 0), 0u) << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+    EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
+    EXPECT_EQ(err.find("XDG_RUNTIME_DIR"), std::string::npos) << err;
+    EXPECT_NE(text.find("audio: library: ALSA lib"), std::string::npos) << text;
+}
+
+TEST(DesktopCommandLine, PreviewNumbersTheDataDoesNotHaveExitWithTwo) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--scene", "99"}, "the data has no scene 99"},
+        {{"--stage", "42"}, "the data has no stage 42"},
+        {{"--scene", "5", "--stage", "3"}, "cannot be given together"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        DesktopFolders folders;
+        std::vector<std::string> argv = {QUILLONDRA_GAME, "--data", folders.data.string()};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        const fs::path err = folders.root / "err.txt";
+        const pid_t pid = spawn_program(argv, folders.environment(""), "", err.string());
+        const auto code = wait_for_exit(pid, 60000);
+        ASSERT_TRUE(code.has_value());
+        EXPECT_EQ(*code, 2);
+        EXPECT_NE(read_file(err).find(c.message), std::string::npos) << read_file(err);
+        EXPECT_FALSE(fs::exists(folders.data / "save"));
     }
 }
 

@@ -152,3 +152,47 @@ TEST(FolderWritable, RealFoldersAnswer) {
 }
 
 }  // namespace
+
+namespace {
+
+class PlayerFolders : public scratch::ScratchFolderTest {
+protected:
+    std::string at(const std::string& relative) const { return (folder_ / relative).string(); }
+};
+
+TEST(PlayerDataFolder, FollowsXdgDataHomeThenHome) {
+    EXPECT_EQ(player_data_folder("/data", "/home/p"), "/data/quillondra");
+    EXPECT_EQ(player_data_folder("/data/", "/home/p"), "/data/quillondra");
+    EXPECT_EQ(player_data_folder("relative", "/home/p"), "/home/p/.local/share/quillondra");
+    EXPECT_EQ(player_data_folder(nullptr, "/home/p"), "/home/p/.local/share/quillondra");
+    EXPECT_EQ(player_data_folder(nullptr, ""), "");
+    EXPECT_EQ(player_data_folder(nullptr, nullptr), "");
+}
+
+// An installed copy plays PREFIX/share/quillondra/data with the program in
+// PREFIX/lib/quillondra; the same data played by another program, or other
+// data, is no installation.
+TEST_F(PlayerFolders, AnInstallationsDataIsToldByWhereTheProgramLies) {
+    fs::create_directories(at("usr/share/quillondra/data/gra"));
+    fs::create_directories(at("usr/lib/quillondra"));
+    fs::create_directories(at("other/data"));
+    fs::create_directory_symlink(at("usr/share/quillondra/data"), at("link"));
+    const std::string program = at("usr/lib/quillondra/quillondra");
+    EXPECT_TRUE(is_installed_data_folder(at("usr/share/quillondra/data"), program));
+    EXPECT_TRUE(is_installed_data_folder(at("link"), program));
+    EXPECT_TRUE(is_installed_data_folder(at("usr/share/quillondra/data/../data"), program));
+    EXPECT_FALSE(is_installed_data_folder(at("other/data"), program));
+    EXPECT_FALSE(is_installed_data_folder(at("usr/share/quillondra/data"), at("build/quillondra")));
+    EXPECT_FALSE(is_installed_data_folder(at("usr/share/quillondra/data"), ""));
+}
+
+TEST_F(PlayerFolders, SavesInANamedFolderNeverTheDataFolder) {
+    const SaveLocation location = save_location_in(at("player"));
+    EXPECT_EQ(location.folder, at("player/save"));
+    EXPECT_FALSE(location.in_data_folder);
+    EXPECT_TRUE(location.problem.empty());
+    const SaveLocation refused = save_location_in(at("player"), [](const std::string&) { return false; });
+    EXPECT_NE(refused.problem.find("Nowhere to keep the save files"), std::string::npos);
+}
+
+}  // namespace

@@ -130,3 +130,53 @@ TEST_F(AtomicWrite, MissingFileReadsAsAbsent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PortSettings, ReadsTheMenusKeysAndWritesThemOnlyAwayFromTheirDefaults) {
+    int damaged = -1;
+    const PortSettings s = parse_port_settings(
+        "music_volume = 30\neffects_volume = 0\nauto_delay_ms = 2500\nauto_char_ms = 0\nbind_z = a\n"
+        "bind_lctrl = LShift\nbind_up = 0x11\n",
+        damaged);
+    EXPECT_EQ(damaged, 0);
+    EXPECT_EQ(s.music_volume, 30);
+    EXPECT_EQ(s.effects_volume, 0);
+    EXPECT_EQ(s.auto_delay_ms, 2500);
+    EXPECT_EQ(s.auto_char_ms, 0);
+    EXPECT_EQ(s.bindings[static_cast<size_t>(game_key_index(0x2C))], 0x1E);
+    EXPECT_EQ(s.bindings[static_cast<size_t>(game_key_index(0x1D))], 0x2A);
+    EXPECT_EQ(s.bindings[static_cast<size_t>(game_key_index(0xC8))], 0x11);
+    EXPECT_EQ(s.bindings[static_cast<size_t>(game_key_index(0x2D))], 0x2D);
+    const std::string text = format_port_settings(s);
+    for (const char* line : {"music_volume = 30\n", "effects_volume = 0\n", "auto_delay_ms = 2500\n",
+                             "auto_char_ms = 0\n", "bind_z = a\n", "bind_lctrl = lshift\n", "bind_up = w\n"}) {
+        EXPECT_NE(text.find(line), std::string::npos) << line << text;
+    }
+    int again = -1;
+    EXPECT_EQ(format_port_settings(parse_port_settings(text, again)), text);
+    EXPECT_EQ(again, 0);
+    // at their defaults none of them is written
+    const std::string plain = format_port_settings(PortSettings{});
+    for (const char* key : {"music_volume", "effects_volume", "auto_delay_ms", "auto_char_ms", "bind_"}) {
+        EXPECT_EQ(plain.find(key), std::string::npos) << key;
+    }
+}
+
+TEST(PortSettings, DamagedMenuLinesAreIgnored) {
+    for (const char* line : {"music_volume = 101", "effects_volume = -1", "auto_delay_ms = 60001",
+                             "auto_char_ms = 1001", "bind_z = nokey", "bind_z = escape", "bind_z = f1", "bind_z = f11",
+                             "bind_z = f12", "bind_q = a", "bind_0x2c = a", "bind_escape = a", "bind_ = a"}) {
+        SCOPED_TRACE(line);
+        int damaged = 0;
+        const PortSettings s = parse_port_settings(std::string(line) + "\n", damaged);
+        EXPECT_EQ(damaged, 1);
+        EXPECT_EQ(s.music_volume, 100);
+        EXPECT_EQ(s.effects_volume, 100);
+        EXPECT_EQ(s.auto_delay_ms, 1500);
+        EXPECT_EQ(s.auto_char_ms, 40);
+        EXPECT_EQ(s.bindings, default_key_bindings());
+    }
+}
+
+}  // namespace

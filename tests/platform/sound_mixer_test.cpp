@@ -214,3 +214,39 @@ TEST(Mixer, ResamplerGivesTheSameFramesFedInPieces) {
 }
 
 }  // namespace
+
+namespace {
+
+// The player's volumes: each group's gain scales only its own sources, the
+// master gain everything, and unit gains leave every sample as it was.
+TEST(MixerGroups, EachGroupGainScalesItsOwnSourcesAndTheMasterAll) {
+    auto mix = [](int32_t music, int32_t effects, int32_t master) {
+        Mixer mixer;
+        mixer.group_gain[kMusicGroup] = music;
+        mixer.group_gain[kEffectsGroup] = effects;
+        mixer.master_gain = master;
+        const int tune = mixer_claim_voice(mixer), bell = mixer_claim_voice(mixer);
+        mixer_start_voice(mixer, tune, constant_pcm(100, 1000, 1000), true);
+        mixer.voices[tune].group = kMusicGroup;
+        mixer_start_voice(mixer, bell, constant_pcm(100, 0, 3000), true);  // effects: the right channel only
+        mixer_open_queue(mixer, 64);
+        const std::vector<int16_t> movie(64 * 2, 200);
+        mixer_push_queue(mixer, movie.data(), 64);
+        return render(mixer, 32);
+    };
+    const std::vector<int16_t> plain = mix(kUnitGain, kUnitGain, kUnitGain);
+    EXPECT_EQ(plain[0], 1200);
+    EXPECT_EQ(plain[1], 4200);
+    const std::vector<int16_t> no_music = mix(0, kUnitGain, kUnitGain);
+    EXPECT_EQ(no_music[0], 0);  // the music voice and the movie's sound are music
+    EXPECT_EQ(no_music[1], 3000);
+    const std::vector<int16_t> no_effects = mix(kUnitGain, 0, kUnitGain);
+    EXPECT_EQ(no_effects[0], 1200);
+    EXPECT_EQ(no_effects[1], 1200);
+    const std::vector<int16_t> half = mix(kUnitGain, kUnitGain, kUnitGain / 2);
+    EXPECT_EQ(half[0], 600);
+    EXPECT_EQ(half[1], 2100);
+    EXPECT_EQ(mix(kUnitGain, kUnitGain, 0), std::vector<int16_t>(64, 0));
+}
+
+}  // namespace

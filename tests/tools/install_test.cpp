@@ -65,6 +65,9 @@ std::vector<std::string> listed_files() {
     std::vector<std::string> files = {"bin/quillondra",
                                       "bin/quillondra-headless",
                                       "bin/kpz",
+                                      "bin/quillondra-lint",
+                                      "share/doc/quillondra/docs/README.md",
+                                      "share/doc/quillondra/docs/testing.md",
                                       "lib/quillondra/quillondra",
                                       "lib/quillondra/quillondra-datagen",
                                       "share/applications/quillondra.desktop",
@@ -110,7 +113,11 @@ void expect_installed(const fs::path& prefix_root, const std::string& prefix) {
                              "Icon=quillondra\n", "Categories=Game;"}) {
         EXPECT_NE(desktop.find(line), std::string::npos) << line;
     }
-    EXPECT_NE(read_file(prefix_root / "share/man/man6/quillondra.6").find(".TH QUILLONDRA 6"), std::string::npos);
+    const std::string man = read_file(prefix_root / "share/man/man6/quillondra.6");
+    EXPECT_NE(man.find(".TH QUILLONDRA 6"), std::string::npos);
+    // the man page names the README where this installation put it
+    EXPECT_NE(man.find(prefix + "/share/doc/quillondra/README.md"), std::string::npos);
+    EXPECT_EQ(man.find("@PREFIX@"), std::string::npos);
 }
 
 TEST(Install, DestdirHoldsTheListedFiles) {
@@ -171,6 +178,7 @@ TEST(Install, DebianPackageHoldsTheGameAndItsDependencies) {
     }
     expected.push_back("./usr/share/quillondra/data/gra/title.png");
     expected.push_back("./usr/share/doc/quillondra/copyright");
+    expected.push_back("./usr/share/doc/quillondra/docs/README.md");
     for (const std::string& file : expected) {
         EXPECT_NE(contents.find(" " + file + "\n"), std::string::npos) << file;
     }
@@ -192,6 +200,111 @@ TEST(Install, DebianPackageHoldsTheGameAndItsDependencies) {
     EXPECT_NE(read_file(unpacked.path / "usr/bin/quillondra")
                   .find("exec \"/usr/lib/quillondra/quillondra\" --data \"/usr/share/quillondra/data\""),
               std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// `make uninstall` removes what was installed and leaves a player's saves and
+// screenshots that an older version kept in the installed data folder.
+TEST(Install, UninstallLeavesSavesInTheDataFolder) {
+    if (!sample_data_ready()) GTEST_SKIP() << "the sample data has not been generated";
+    TempFolder prefix;
+    ASSERT_EQ(shell("cmake --install " + quoted(QUILLONDRA_BUILD_DIR) + " --prefix " + quoted(prefix.path.string()) +
+                    " > /dev/null 2>&1"),
+              0);
+    const fs::path data = prefix.path / "share/quillondra/data";
+    fs::create_directories(data / "save");
+    fs::create_directories(data / "screenshots");
+    std::ofstream(data / "save/save00.dat", std::ios::binary) << std::string("\x07\0\0\0", 4);
+    std::ofstream(data / "screenshots/quillondra-2024-01-01-00-00-00.png", std::ios::binary) << "shot";
+    ASSERT_EQ(shell("make -s -C " + quoted(QUILLONDRA_SOURCE_DIR) +
+                    " uninstall PREFIX=" + quoted(prefix.path.string()) + " > /dev/null 2>&1"),
+              0);
+    for (const std::string& file : listed_files()) EXPECT_FALSE(fs::exists(prefix.path / file)) << file;
+    EXPECT_FALSE(fs::exists(data / "gra"));
+    EXPECT_EQ(read_file(data / "save/save00.dat"), std::string("\x07\0\0\0", 4));
+    EXPECT_EQ(read_file(data / "screenshots/quillondra-2024-01-01-00-00-00.png"), "shot");
+}
+
+// `make clean` leaves the saves an older version kept in the build's sample
+// data; everything else of the build folder goes.
+TEST(Install, CleanLeavesSavesInTheBuildFolder) {
+    TempFolder root;
+    const fs::path build = root.path / "build";
+    fs::create_directories(build / "data/save");
+    fs::create_directories(build / "data/gra");
+    fs::create_directories(build / "CMakeFiles");
+    std::ofstream(build / "data/save/HiScore.dat", std::ios::binary) << std::string(40, '\x02');
+    std::ofstream(build / "quillondra") << "a program";
+    ASSERT_EQ(shell("make -s -C " + quoted(QUILLONDRA_SOURCE_DIR) + " clean BUILD_DIR=" + quoted(build.string()) +
+                    " SANITIZE_DIR=" + quoted((root.path / "sanitize").string()) + " > /dev/null 2>&1"),
+              0);
+    EXPECT_EQ(read_file(build / "data/save/HiScore.dat"), std::string(40, '\x02'));
+    EXPECT_FALSE(fs::exists(build / "quillondra"));
+    EXPECT_FALSE(fs::exists(build / "CMakeFiles"));
+    EXPECT_FALSE(fs::exists(build / "data/gra"));
+    // without saves the whole folder goes
+    fs::remove_all(build / "data/save");
+    ASSERT_EQ(shell("make -s -C " + quoted(QUILLONDRA_SOURCE_DIR) + " clean BUILD_DIR=" + quoted(build.string()) +
+                    " SANITIZE_DIR=" + quoted((root.path / "sanitize").string()) + " > /dev/null 2>&1"),
+              0);
+    EXPECT_FALSE(fs::exists(build));
+}
+
+// `make run` keeps its saves outside the build folder: beside an installed
+// copy's, in a folder of the sample data's own.
+TEST(Install, MakeRunKeepsItsSavesOutsideTheBuild) {
+    const std::string commands = command_output("make -n -C " + quoted(QUILLONDRA_SOURCE_DIR) +
+                                                " run XDG_DATA_HOME=/players/data BUILD_DIR=/tmp/quillondra-b 2>&1");
+    EXPECT_NE(commands.find("/tmp/quillondra-b/quillondra --data /tmp/quillondra-b/data --saves "
+                            "\"/players/data/quillondra/sample\""),
+              std::string::npos)
+        << commands;
+}
+
+// The installed game plays its data from anywhere and keeps its saves in
+// $XDG_DATA_HOME/quillondra even when the installed data folder could be
+// written; saves an older version left there move once, with their bytes.
+TEST(Install, AnInstalledCopyKeepsItsSavesInThePlayersFolder) {
+    if (!sample_data_ready()) GTEST_SKIP() << "the sample data has not been generated";
+    if (!virtual_display_missing().empty()) GTEST_SKIP() << virtual_display_missing();
+    TempFolder prefix;
+    ASSERT_EQ(shell("cmake --install " + quoted(QUILLONDRA_BUILD_DIR) + " --prefix " + quoted(prefix.path.string()) +
+                    " > /dev/null 2>&1"),
+              0);
+    const fs::path data = prefix.path / "share/quillondra/data";
+    fs::create_directories(data / "save");
+    const std::string progress("\x04\0\0\0", 4);
+    std::ofstream(data / "save/save00.dat", std::ios::binary) << progress;
+    TempFolder home;
+    const fs::path xdg_data = home.path / "share";
+    VirtualDisplay display;
+    ASSERT_TRUE(display.ok());
+    const pid_t pid =
+        spawn_program({(prefix.path / "bin/quillondra").string()},
+                      {{"DISPLAY", display.name()},
+                       {"HOME", home.path.string()},
+                       {"XDG_DATA_HOME", xdg_data.string()},
+                       {"XDG_CONFIG_HOME", (home.path / "config").string()},
+                       {"SDL_AUDIODRIVER", "dummy"},
+                       {"ASAN_OPTIONS", std::string(std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "") +
+                                            ":detect_leaks=0"}},
+                      "", (home.path / "err.txt").string());
+    ASSERT_GT(pid, 0);
+    const std::string window = display.wait_for_window(120000);
+    ASSERT_FALSE(window.empty()) << read_file(home.path / "err.txt");
+    display.press(window, "Escape");
+    const auto code = wait_for_exit(pid, 60000);
+    ASSERT_TRUE(code.has_value());
+    EXPECT_EQ(*code, 0) << read_file(home.path / "err.txt");
+    const fs::path saves = xdg_data / "quillondra/save";
+    EXPECT_EQ(read_file(saves / "save00.dat"), progress);
+    EXPECT_EQ(read_file(saves / "HiScore.dat").size(), 40u);
+    // nothing of the player's is left in, or written into, the installation
+    EXPECT_FALSE(fs::exists(data / "save"));
+    EXPECT_FALSE(fs::exists(data / "screenshots"));
 }
 
 }  // namespace

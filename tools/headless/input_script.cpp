@@ -17,7 +17,7 @@ struct KeyName {
 constexpr KeyName key_names[] = {
     {"ESCAPE", 0x01}, {"ENTER", 0x1C}, {"SPACE", 0x39}, {"Z", 0x2C},    {"X", 0x2D},     {"C", 0x2E},
     {"V", 0x2F},      {"B", 0x30},     {"P", 0x19},     {"R", 0x13},    {"T", 0x14},     {"LCTRL", 0x1D},
-    {"RCTRL", 0x9D},  {"UP", 0xC8},    {"DOWN", 0xD0},  {"LEFT", 0xCB}, {"RIGHT", 0xCD},
+    {"RCTRL", 0x9D},  {"UP", 0xC8},    {"DOWN", 0xD0},  {"LEFT", 0xCB}, {"RIGHT", 0xCD}, {"F1", 0x3B},
 };
 
 // A whole-word integer: decimal, or hex with 0x. Fails on anything else.

@@ -4,7 +4,7 @@
 //   F pad BITS              F close
 //   F reload                (the scene or stage is loaded again, as F5 does with --watch)
 // CODE is a hex scan code (0x2C) or a key name (ESCAPE ENTER SPACE Z X C V B P
-// R T LCTRL RCTRL UP DOWN LEFT RIGHT).
+// R T LCTRL RCTRL UP DOWN LEFT RIGHT F1).
 #pragma once
 
 #include <string>

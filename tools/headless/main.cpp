@@ -18,6 +18,9 @@
 #include "memory_log.h"
 #include "platform/audio_system.h"
 #include "platform/diagnostics_log.h"
+#include "platform/folder_checks.h"
+#include "platform/path_resolution.h"
+#include "platform/save_moves.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "random_input.h"
@@ -35,7 +38,7 @@ const char* const usage =
     "                           [--log FILE|-] [--scene N | --stage N]\n"
     "                           [--random-input SEED] [--memory-log FILE]\n"
     "                           [--watch] [--at LINE|LABEL] [--choose N,N,...]\n"
-    "                           [--page-screenshots DIR]\n";
+    "                           [--page-screenshots DIR] [--saves DIR]\n";
 
 int bad_use(const std::string& message) {
     std::fprintf(stderr, "quillondra-headless: %s\n%s", message.c_str(), usage);
@@ -104,7 +107,7 @@ struct PageShots {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string data_dir, input_file, state_file, audio_file, log_file, memory_file, page_folder;
+    std::string data_dir, input_file, state_file, audio_file, log_file, memory_file, page_folder, saves_dir;
     long long frames = -1, seed = 1, random_input_seed = -1;
     bool realtime = false;
     LaunchOptions launch;
@@ -152,6 +155,8 @@ int main(int argc, char** argv) {
             if (!value(v) || !parse_count(v, UINT32_MAX, random_input_seed)) {
                 return bad_use("--random-input needs a seed 0..4294967295");
             }
+        } else if (arg == "--saves") {
+            if (!value(saves_dir) || saves_dir.empty()) return bad_use("--saves needs a folder");
         } else if (arg == "--memory-log") {
             if (!value(memory_file)) return bad_use("--memory-log needs a file");
         } else if (arg == "--scene" || arg == "--stage") {
@@ -247,11 +252,33 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (!saves_dir.empty()) saves_dir = absolute(saves_dir);
+    const std::string data_folder = absolute(data_dir);
     if (chdir(data_dir.c_str()) != 0) {
         std::fprintf(stderr, "quillondra-headless: %s: cannot enter the data folder: %s\n", data_dir.c_str(),
                      std::strerror(errno));
         if (state_log) std::fclose(state_log);
         return 2;
+    }
+    if (const std::string problem = launch_number_problem(launch.scene, launch.stage); !problem.empty()) {
+        if (state_log) std::fclose(state_log);
+        close_diagnostics_log();
+        return bad_use(problem);
+    }
+    if (!saves_dir.empty()) {
+        // as the game's --saves: the save files there, old ones moved there once
+        const std::string save_folder = saves_dir + "/save";
+        std::string error;
+        if (!create_save_folder(save_folder, error)) {
+            std::fprintf(stderr, "quillondra-headless: %s\n", error.c_str());
+            if (state_log) std::fclose(state_log);
+            return 2;
+        }
+        set_save_folder(save_folder);
+        for (const std::string& line : move_old_saves(resolve_game_path(data_folder + "/save"), save_folder,
+                                                      screenshot_folder_for(save_folder))) {
+            LogMessage(LogCategory::save, "%s", line.c_str());
+        }
     }
 
     bool screenshot_failed = false;

@@ -75,6 +75,7 @@ std::string state_log_line(int64_t frame, int32_t ms) {
     append_stage_state(out);
     append_sound_state(out);
     append_script_variables(out);
+    append_port_state(out);
     out += "}";
     return out;
 }

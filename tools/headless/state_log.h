@@ -11,3 +11,4 @@ std::string state_log_line(int64_t frame, int32_t ms);
 void append_story_state(std::string& out);       // "story", "story_slots", "story_background", "story_pictures"
 void append_stage_state(std::string& out);       // "player", "enemies"
 void append_script_variables(std::string& out);  // "script_flags", "script_data"
+void append_port_state(std::string& out);        // "port_menu", "port_settings"

@@ -1,15 +1,19 @@
 # What `make install` puts under the prefix (and `make deb` into the package):
 #   bin/quillondra                       the launcher: plays the installed data
 #   bin/quillondra-headless, bin/kpz     the headless runner and the archive tool
+#   bin/quillondra-lint                  the content makers' linter
 #   lib/quillondra/quillondra            the game itself
 #   lib/quillondra/quillondra-datagen    the sample-data generator
 #   share/quillondra/data                the sample data (without its save folder)
 #   share/applications/quillondra.desktop, share/icons/hicolor/*/apps/quillondra.png
 #   share/man/man6/quillondra.6, share/doc/quillondra/README.md
-# The launcher names the prefix given at install time (cmake --install --prefix).
+#   share/doc/quillondra/docs            the guide for content makers
+# The launcher and the man page name the prefix given at install time (cmake
+# --install --prefix). Nothing is ever written into the installation by the
+# game: an installed copy keeps its saves in $XDG_DATA_HOME/quillondra.
 
 install(TARGETS quillondra RUNTIME DESTINATION lib/quillondra)
-install(TARGETS quillondra-headless kpz RUNTIME DESTINATION bin)
+install(TARGETS quillondra-headless kpz quillondra-lint RUNTIME DESTINATION bin)
 if(TARGET quillondra-datagen)
   install(TARGETS quillondra-datagen RUNTIME DESTINATION lib/quillondra)
 endif()
@@ -34,5 +38,13 @@ foreach(size ${QUILLONDRA_ICON_SIZES})
     DESTINATION share/icons/hicolor/${size}x${size}/apps)
 endforeach()
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/quillondra.desktop DESTINATION share/applications)
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/quillondra.6 DESTINATION share/man/man6)
+install(CODE "
+  set(man_dir \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/share/man/man6\")
+  file(READ \"${CMAKE_CURRENT_LIST_DIR}/quillondra.6\" page)
+  string(REPLACE \"@PREFIX@\" \"\${CMAKE_INSTALL_PREFIX}\" page \"\${page}\")
+  file(MAKE_DIRECTORY \"\${man_dir}\")
+  message(STATUS \"Installing: \${man_dir}/quillondra.6\")
+  file(WRITE \"\${man_dir}/quillondra.6\" \"\${page}\")
+")
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION share/doc/quillondra)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/ DESTINATION share/doc/quillondra/docs)
