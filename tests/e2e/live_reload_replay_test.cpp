@@ -42,9 +42,12 @@ std::string read_all(const fs::path& p) {
 
 std::vector<nlohmann::json> state_lines(const fs::path& p) {
     std::vector<nlohmann::json> out;
-    std::istringstream lines(read_all(p));
+    std::string text = read_all(p);
+    text.erase(
+        text.find_last_of('\n') == std::string::npos ? 0 : text.find_last_of('\n') + 1);  // a line still being written
+    std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
-        if (line.empty() || line.back() != '}') break;  // a line still being written
+        if (line.empty()) break;
         out.push_back(nlohmann::json::parse(line));
     }
     return out;
