@@ -39,6 +39,9 @@ void apply_input_event(PlatformState& p, const InputEvent& e) {
         case InputEventKind::pad:
             p.pad_bits = e.bits;
             break;
+        case InputEventKind::wheel:
+            p.mouse_wheel += e.code;
+            break;
         case InputEventKind::close:
             p.window_closed = true;
             break;

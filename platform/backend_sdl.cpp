@@ -66,7 +66,9 @@ void windowed_read_keyboard(PlatformState& p) {
 }
 
 void windowed_read_mouse(PlatformState& p) {
-    if (p.initialised) sdl_read_mouse(p.mouse_x, p.mouse_y, p.mouse_buttons);
+    if (!p.initialised) return;
+    sdl_read_mouse(p.mouse_x, p.mouse_y, p.mouse_buttons);
+    p.mouse_wheel += sdl_take_wheel();
 }
 
 int windowed_read_pad(PlatformState& p) { return p.initialised ? sdl_read_pad() : 0; }

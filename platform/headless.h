@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-enum class InputEventKind { key, mouse_move, mouse_button, pad, close, reload };
+enum class InputEventKind { key, mouse_move, mouse_button, pad, close, reload, wheel };
 
 struct InputEvent {
     int64_t frame = 0;
     InputEventKind kind = InputEventKind::key;
-    int code = 0;  // scan code (key) or button bit 1/2/4 (mouse_button)
+    int code = 0;  // scan code (key), button bit 1/2/4 (mouse_button), +1 up or -1 down (wheel)
     bool down = false;
     int x = 0, y = 0;  // mouse_move
     int bits = 0;      // pad

@@ -49,6 +49,14 @@ int GetMousePosition(int* x, int* y) {
     return 0;
 }
 
+int TakeMouseWheel() {
+    PlatformState& p = platform_state();
+    platform_backend().read_mouse(p);
+    const int notches = p.mouse_wheel;
+    p.mouse_wheel = 0;
+    return notches;
+}
+
 int GetMouseButtons() {
     PlatformState& p = platform_state();
     platform_backend().read_mouse(p);

@@ -89,6 +89,7 @@ int PresentFrame() {
     if (!p.initialised) return -1;
     finish_drawing();
     const int64_t frame = p.frames_presented++;
+    p.mouse_wheel = 0;  // notches nothing took in this frame
     platform_backend().present(p, frame);
     if (diagnostics_frame() >= 0) set_diagnostics_frame(p.frames_presented);
     return 0;

@@ -12,9 +12,9 @@
 // - Readers give a count: ReadDataFile and ReadPlainFile the bytes read,
 //   ReadDataLine the bytes stored, ReadDataChar the byte; -1 when nothing could
 //   be read (a bad handle or file, or the end of the data).
-// - Questions give their answer: IsKeyDown, IsSoundPlaying, IsMusicPlaying and
+// - Questions give their answer: IsKeyDown, IsSoundPlaying, IsSoundFilePlaying, IsMusicPlaying and
 //   DataFileAtEnd 1 or 0, PumpMessages nonzero once the window is closed,
-//   GetTickMs, RandomUpTo, PollPadState, GetMouseButtons and MakeColour their value.
+//   GetTickMs, RandomUpTo, PollPadState, GetMouseButtons, TakeMouseWheel and MakeColour their value.
 // - Every other operation returns 0 when it did its work and -1 when it could
 //   not (a bad handle or argument, nothing to draw into, a file that does not
 //   load or play).
@@ -111,9 +111,14 @@ int RandomUpTo(int max);   // uniform 0..max inclusive
 // ---- input -----------------------------------------------------------------
 int PollKeyboard(uint8_t* key_state_256);  // 1 = down, by scan code; 0 on success
 int IsKeyDown(int scan_code);
-int PollPadState(int pad);  // 0x1 down 0x2 left 0x4 right 0x8 up 0x10 0x20 buttons
+// 0x1 down 0x2 left 0x4 right 0x8 up; buttons 0x10 first (A), 0x20 second (B),
+// 0x40 third (X), 0x80 fourth (Y), 0x100 left shoulder, 0x200 right shoulder.
+int PollPadState(int pad);
 int GetMousePosition(int* x, int* y);
 int GetMouseButtons();  // 1 left, 2 right, 4 middle
+// The mouse wheel's notches turned since the last call (up positive, down
+// negative); notches that nothing takes by the end of their frame are dropped.
+int TakeMouseWheel();
 
 // The keyboard as the keys are, before the player's key bindings turn them
 // into the game's keys (PollKeyboard and IsKeyDown give the game's keys).
@@ -233,6 +238,9 @@ int StopSound(SoundHandle handle);
 int IsSoundPlaying(SoundHandle handle);
 int SetSoundVolume(int volume, SoundHandle handle);
 int PlaySoundFile(const char* path, PlayMode mode);
+// 1 while the sound PlaySoundFile started last plays on; a looping one counts
+// as ended (it never ends by itself).
+int IsSoundFilePlaying();
 // Which of the player's volumes a loaded sound follows (the music slot and the
 // movie follow the music volume, PlaySoundFile's sounds the effects volume).
 enum class SoundGroup : int { effects = 0, music = 1 };

@@ -53,6 +53,7 @@ struct PlatformState {
     uint8_t keys[256] = {};
     int mouse_x = 0, mouse_y = 0;
     int mouse_buttons = 0;
+    int mouse_wheel = 0;  // wheel notches not yet taken in this frame, up positive
     int pad_bits = 0;
     bool window_closed = false;
     // the opening movie: while it plays, and whether the player skipped it

@@ -197,6 +197,17 @@ int PlaySoundFile(const char* path, PlayMode mode) {
         file_sound.voices.push_back(mixer_claim_voice(access.mixer));
     }
     store.events.push_back({file_sound.path, mode == PlayMode::loop ? "loop" : "play", 0});
+    store.file_sound_loops = mode == PlayMode::loop;
     play_next_voice(file_sound, mode);
+    return 0;
+}
+
+int IsSoundFilePlaying() {
+    SoundStore& store = sound_store();
+    if (store.file_sound.path.empty() || store.file_sound_loops) return 0;
+    MixerAccess access = access_mixer();
+    for (int voice : store.file_sound.voices) {
+        if (access.mixer.voices[voice].playing) return 1;
+    }
     return 0;
 }

@@ -28,6 +28,7 @@ struct SoundStore {
     std::vector<LoadedSound> sounds;  // handle = index + 1
     uint64_t loaded_bytes = 0;        // what the loaded sounds hold
     LoadedSound file_sound;           // the one-slot player's sound (path empty: none)
+    bool file_sound_loops = false;    // it was started as a loop
     std::vector<SoundEvent> events;   // since take_sound_events last took them
 };
 

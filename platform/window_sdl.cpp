@@ -62,6 +62,7 @@ struct SdlWindowState {
     // it is kept from the game until it is released.
     uint8_t swallowed_buttons = 0;  // mouse button bits 1, 2, 4
     bool pad_a_swallowed = false;
+    int wheel = 0;  // wheel notches turned since the game last read the mouse, up positive
 
     // The note F12 leaves on the window for about a second (never in the
     // picture it saves): the frame with the note drawn over it is what shows.
@@ -237,6 +238,9 @@ void handle_event(const SDL_Event& e) {
                 break;
             }
             tap_went_down(g_sdl.button_taps, button_bit(e.button.button));
+            break;
+        case SDL_MOUSEWHEEL:
+            g_sdl.wheel += e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
             break;
         case SDL_CONTROLLERBUTTONDOWN:
             if (platform_state().movie_playing && e.cbutton.button == SDL_CONTROLLER_BUTTON_A) {
@@ -702,6 +706,12 @@ void sdl_read_mouse(int& x, int& y, int& buttons) {
     buttons &= ~g_sdl.swallowed_buttons;
 }
 
+int sdl_take_wheel() {
+    const int notches = g_sdl.wheel;
+    g_sdl.wheel = 0;
+    return notches;
+}
+
 int sdl_read_pad() {
     if (!g_sdl.pad) return 0;
     int bits = 0;
@@ -718,6 +728,10 @@ int sdl_read_pad() {
         g_sdl.pad_a_swallowed = false;  // the button that skipped the movie was released
     }
     if (SDL_GameControllerGetButton(g_sdl.pad, SDL_CONTROLLER_BUTTON_B)) bits |= 0x20;
+    if (SDL_GameControllerGetButton(g_sdl.pad, SDL_CONTROLLER_BUTTON_X)) bits |= 0x40;
+    if (SDL_GameControllerGetButton(g_sdl.pad, SDL_CONTROLLER_BUTTON_Y)) bits |= 0x80;
+    if (SDL_GameControllerGetButton(g_sdl.pad, SDL_CONTROLLER_BUTTON_LEFTSHOULDER)) bits |= 0x100;
+    if (SDL_GameControllerGetButton(g_sdl.pad, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER)) bits |= 0x200;
     return bits;
 }
 

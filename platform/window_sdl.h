@@ -18,6 +18,8 @@ void sdl_present(const Surface565& back_buffer);
 void sdl_read_keyboard(uint8_t keys[256]);
 void sdl_read_mouse(int& x, int& y, int& buttons);
 int sdl_read_pad();
+// The wheel notches turned since the last call, up positive.
+int sdl_take_wheel();
 // True once after F12 was pressed: the frame presented next is written as a screenshot.
 bool sdl_take_screenshot_request();
 // Shows a short note over the window for about a second, never in the frame

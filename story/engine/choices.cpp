@@ -3,6 +3,7 @@
 
 #include "platform/platform.h"
 #include "story/engine/command_handlers.h"
+#include "story/engine/page_history.h"
 #include "story/engine/page_progress.h"
 #include "story/engine/script_state.h"
 #include "story/engine/scene_reset.h"
@@ -76,14 +77,24 @@ void show_choices(ScriptStep& step, int32_t) {
     const int32_t count = parse_choices(story_state.script_state.script_pos, choices);
     // A choice plan answers the menu in place of the reader.
     const int32_t planned = planned_choice(count);
+    // A key highlight stands in for the mouse's hover; Z, Space or the pad's
+    // first button takes its line, and a click still takes the line under the mouse.
+    ReaderState& reader = story_state.reader;
+    reader.menu_lines = count;
+    if (reader.choice >= count) reader.choice = count - 1;
+    const bool key_take = reader.choice >= 0 && (reader.take_choice || story_state.story_input.pad_click);
+    reader.take_choice = false;
     bool taken = false;
     for (int32_t i = 0; i < count; ++i) {
         const int y = 160 + 16 * i;
-        const bool hovered =
+        const bool under_mouse =
             choice_hovered(i, story_state.story_input.story_mouse_x, story_state.story_input.story_mouse_y);
-        if ((i == planned || (planned < 0 && hovered && story_state.story_input.left_click)) && !taken) {
+        const bool hovered = reader.choice >= 0 ? i == reader.choice : under_mouse;
+        const bool chosen = under_mouse && story_state.story_input.left_click;
+        if ((i == planned || (planned < 0 && (chosen || (key_take && i == reader.choice)))) && !taken) {
             taken = true;
             note_choice_taken(i);
+            keep_history_choices(choices, count, i);
             story_state.script_state.script_pos = choices[i].label_pos;
             goto_label(step);
         }
@@ -109,6 +120,10 @@ void show_choices(ScriptStep& step, int32_t) {
     }
     if (!taken) story_state.script_state.script_pos = step.command_start;  // the menu stays
     story_state.menu_open = !taken;
+    if (taken) {
+        reader.choice = -1;
+        reader.menu_lines = 0;
+    }
     step.kind = StepKind::ends_step;
     step.fast_forward = false;
 }

@@ -5,6 +5,7 @@
 #include "story/engine/command_handlers.h"
 #include "platform/platform.h"
 #include "story/engine/keyword_table.h"
+#include "story/engine/page_history.h"
 #include "story/engine/page_progress.h"
 #include "story/engine/script_loader.h"
 #include "story/engine/script_state.h"
@@ -80,6 +81,7 @@ void reveal_or_wait(const ScriptStep& step) {
 void wait_for_reader(const ScriptStep& step) {
     if (story_state.bar_mode == 0 && !step.fast_forward &&
         story_state.script_state.script_pos < story_state.script_state.script_length && advance_input()) {
+        keep_history_page();
         clear_text_page();
         story_state.text_page.text_cursor = 0;
         note_page_completed();

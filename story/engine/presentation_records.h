@@ -49,9 +49,14 @@ struct StoryInput {
     int pad_button_was_down = 0;
     int left_click = 0;     // nonzero for one tick after the left button was released
     int pad_click = 0;      // nonzero for one tick after pad button 1 was released
+    int right_click = 0;    // nonzero for one tick after the right button was released
     int double_click = 0;   // a left click less than double_click_ms after the previous one
     int last_click_ms = 0;  // tick of the last left click that did not complete a pair; 0 = none
     int double_click_ms = 500;
+    int pad_bits = 0;          // joypad 1's bits at this tick
+    int pad_pressed = 0;       // bits that went down at this tick
+    int wheel = 0;             // wheel notches turned since the last tick, up positive
+    bool mouse_moved = false;  // the mouse moved since the last tick
 };
 
 // The story presentation's own pictures, fonts and tick counter.

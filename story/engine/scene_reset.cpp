@@ -85,6 +85,14 @@ void reset_story_presentation() {
     story_state.bar_mode = 0;
     story_state.script_state.story_result = 0;
     story_state.menu_open = false;
+    // The reader's conveniences start the scene closed; auto-advance and the
+    // history carry on from the scene before.
+    story_state.reader.history_open = false;
+    story_state.reader.history_back = 0;
+    story_state.reader.skip = false;
+    story_state.reader.choice = -1;
+    story_state.reader.menu_lines = 0;
+    story_state.reader.take_choice = false;
 
     // 7. Black until the shell sets the brightness from its fade next frame.
     SetDrawBrightness(0, 0, 0);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "story/engine/page_history.h"
 #include "story/engine/story_start.h"
 #include "story/engine/story_state.h"
 
@@ -49,16 +50,21 @@ void clear_text_page() {
 }
 
 bool page_character_outside_cp932(int32_t n) {
+    return page_character_outside_cp932(story_state.text_page.text_cells, n);
+}
+
+std::string page_character_utf8(int32_t n) { return page_character_utf8(story_state.text_page.text_cells, n); }
+
+bool page_character_outside_cp932(const TextCell* cells, int32_t n) {
     if (n < 0 || 2 * n + 1 >= text_cell_count) return false;
-    const TextCell* cells = story_state.text_page.text_cells;
     return cells[2 * n].code == outside_cp932 || cells[2 * n + 1].code == outside_cp932;
 }
 
-std::string page_character_utf8(int32_t n) {
+std::string page_character_utf8(const TextCell* cells, int32_t n) {
     std::string out;
     if (n < 0 || 2 * n + 1 >= text_cell_count) return out;
     for (int32_t k = 2 * n; k <= 2 * n + 1; ++k) {
-        const char32_t c = story_state.text_page.text_cells[k].unicode;
+        const char32_t c = cells[k].unicode;
         if (c == 0) continue;
         if (c < 0x80) {
             out += static_cast<char>(c);
@@ -92,6 +98,7 @@ int32_t scene_result() {
 
 void finish_scene() {
     story_state.script_state.story_result = scene_result();
+    keep_history_page();  // the scene's last page stays in the history
     clear_script_text();
     clear_all_text_cells();
 }

@@ -80,6 +80,9 @@ bool text_place_visible(int32_t n, int32_t size);
 bool page_character_outside_cp932(int32_t n);
 // The characters of place n of a page revealed from a UTF-8 script, as UTF-8.
 std::string page_character_utf8(int32_t n);
+// The same for a page of cells kept elsewhere (text_cell_count of them).
+bool page_character_outside_cp932(const TextCell* cells, int32_t n);
+std::string page_character_utf8(const TextCell* cells, int32_t n);
 
 // Cells in one line at a font size: 2 x (560 div size).
 int32_t line_length(int32_t font_size);

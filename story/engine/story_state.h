@@ -9,6 +9,7 @@
 
 #include "story/engine/page_progress.h"
 #include "story/engine/presentation_records.h"
+#include "story/engine/reader_records.h"
 #include "story/engine/scene_records.h"
 #include "story/engine/scene_restart.h"
 #include "story/engine/script_loader.h"
@@ -51,6 +52,7 @@ struct StoryState {
     ChoicePlan choice_plan;      // choices to take at the menus still to come
     SceneStart scene_start;      // what the scene found as it began
     SceneReplay replay;          // the fast run of a scene, while it runs
+    ReaderState reader;          // history, auto-advance, skip and the key highlight at menus
 };
 
 extern StoryState story_state;

@@ -3,16 +3,21 @@
 #include "platform/platform.h"
 #include "story/engine/interpreter.h"
 #include "story/engine/script_state.h"
+#include "story/view/reader_controls.h"
 #include "story/view/story_input.h"
 #include "story/view/story_scene.h"
 #include "story/view/text_window.h"
 #include "story/engine/story_state.h"
 
 int run_story_frame() {
-    ClearScreen();
     poll_story_input();
+    if (!story_state.timed_wait_active) poll_story_keys();
+    if (run_history_tick()) return story_state.script_state.story_result;
+    ClearScreen();
     draw_story_scene();
+    step_reader_modes();
     run_script();
     if (story_state.bar_mode == 0) draw_story_text();
+    draw_reader_mark();
     return story_state.script_state.story_result;
 }

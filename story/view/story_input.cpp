@@ -13,13 +13,29 @@ constexpr int key_left_ctrl = 29;
 constexpr int key_z = 44;
 constexpr int key_space = 57;
 constexpr int key_right_ctrl = 157;
+constexpr int key_up = 0xC8;
+constexpr int key_down = 0xD0;
 
-bool story_key_pressed(int code) { return story_state.story_key_hold[code] == 1; }
+constexpr int pad_down = 0x1;
+constexpr int pad_up = 0x8;
+
+bool move_choice_highlight();
 
 }  // namespace
 
+bool story_key_pressed(int code) { return story_state.story_key_hold[code] == 1; }
+
+void consume_story_keys() {
+    for (int32_t& hold : story_state.story_key_hold) {
+        if (hold == 1) hold = 2;
+    }
+}
+
 void apply_story_input(int mouse_x, int mouse_y, int mouse_buttons, int pad_bits, int32_t now_ms) {
     StoryInput& in = story_state.story_input;
+    in.mouse_moved = mouse_x != in.story_mouse_x || mouse_y != in.story_mouse_y;
+    in.pad_pressed = pad_bits & ~in.pad_bits;
+    in.pad_bits = pad_bits;
     in.story_mouse_x = mouse_x;
     in.story_mouse_y = mouse_y;
     in.left_down = mouse_buttons & 1;
@@ -42,7 +58,8 @@ void apply_story_input(int mouse_x, int mouse_y, int mouse_buttons, int pad_bits
         in.pad_click = 0;
     }
 
-    if (in.right_was_down && !in.right_down) story_state.bar_mode = story_state.bar_mode == 2 ? 0 : 2;
+    in.right_click = in.right_was_down && !in.right_down;
+    if (in.right_click) story_state.bar_mode = story_state.bar_mode == 2 ? 0 : 2;
 
     in.pad_button_was_down = in.pad_button_down;
     in.left_was_down = in.left_down;
@@ -68,6 +85,9 @@ void poll_story_input() {
     const int buttons = GetMouseButtons();
     const int pad = PollPadState(1);
     apply_story_input(x, y, buttons, pad, GetTickMs());
+    story_state.story_input.wheel = TakeMouseWheel();
+    // Moving the mouse hands a menu's highlight back to it.
+    if (story_state.story_input.mouse_moved) story_state.reader.choice = -1;
 }
 
 void count_story_keys(const uint8_t (&keys)[256]) {
@@ -87,8 +107,35 @@ void poll_story_keys() {
     count_story_keys(keys);
 }
 
+namespace {
+
+// At a choice menu Up and Down (and the pad's) move the key highlight, the
+// first of them onto the first line; true when Z or Space is to take it.
+bool move_choice_highlight() {
+    ReaderState& r = story_state.reader;
+    if (!story_state.menu_open || r.menu_lines <= 0) return false;
+    const int pressed = story_state.story_input.pad_pressed;
+    const bool up = story_key_pressed(key_up) || (pressed & pad_up);
+    const bool down = story_key_pressed(key_down) || (pressed & pad_down);
+    if (up || down) {
+        if (r.choice < 0) {
+            r.choice = 0;
+        } else if (up && r.choice > 0) {
+            --r.choice;
+        } else if (down && !up && r.choice < r.menu_lines - 1) {
+            ++r.choice;
+        }
+    }
+    return r.choice >= 0;
+}
+
+}  // namespace
+
 void act_on_story_keys() {
-    if (story_key_pressed(key_z) || story_key_pressed(key_space)) {
+    const bool highlight = move_choice_highlight();
+    if (highlight && (story_key_pressed(key_z) || story_key_pressed(key_space))) {
+        story_state.reader.take_choice = true;  // the highlighted line, not a click where the mouse is
+    } else if (story_key_pressed(key_z) || story_key_pressed(key_space)) {
         // A key press acts as a left click at the next input step.
         story_state.story_input.left_down = 1;
         story_state.story_input.left_was_down = 1;

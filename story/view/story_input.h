@@ -17,6 +17,12 @@ void apply_story_input(int mouse_x, int mouse_y, int mouse_buttons, int pad_bits
 // code): up by 1 for a key that is down, 0 for one that is up.
 void count_story_keys(const uint8_t (&keys)[256]);
 
+// True in the tick a key (by scan code) went down.
+bool story_key_pressed(int code);
+
+// Keys that went down in this tick act no further in it.
+void consume_story_keys();
+
 // Polls the keyboard and counts the hold counters.
 void poll_story_keys();
 

@@ -37,9 +37,17 @@ void step_story_scene_unseen() {
     step_scene_motion();
 }
 
+void draw_story_still() {
+    SetBlendMode(BlendMode::none, 0);
+    draw_background();
+    draw_free_pictures(0, 4);
+    draw_character_slots();
+    draw_free_pictures(5, 9);
+}
+
 void draw_story_scene() {
     count_story_tick();
-    handle_story_keys();
+    if (!story_state.timed_wait_active) act_on_story_keys();  // polled at the tick's start
     SetBlendMode(BlendMode::none, 0);
 
     // The layers, back to front.

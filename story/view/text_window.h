@@ -13,3 +13,6 @@ void draw_text_window();
 
 // The revealed characters of the page (only while the window is shown).
 void draw_story_text();
+
+// The characters of a page of cells (text_cell_count of them), as the window draws them.
+void draw_page_text(const TextCell* cells);

@@ -15,9 +15,10 @@ struct KeyName {
 };
 
 constexpr KeyName key_names[] = {
-    {"ESCAPE", 0x01}, {"ENTER", 0x1C}, {"SPACE", 0x39}, {"Z", 0x2C},    {"X", 0x2D},     {"C", 0x2E},
-    {"V", 0x2F},      {"B", 0x30},     {"P", 0x19},     {"R", 0x13},    {"T", 0x14},     {"LCTRL", 0x1D},
-    {"RCTRL", 0x9D},  {"UP", 0xC8},    {"DOWN", 0xD0},  {"LEFT", 0xCB}, {"RIGHT", 0xCD}, {"F1", 0x3B},
+    {"ESCAPE", 0x01}, {"ENTER", 0x1C},    {"SPACE", 0x39}, {"Z", 0x2C},    {"X", 0x2D},         {"C", 0x2E},
+    {"V", 0x2F},      {"B", 0x30},        {"P", 0x19},     {"R", 0x13},    {"T", 0x14},         {"LCTRL", 0x1D},
+    {"RCTRL", 0x9D},  {"UP", 0xC8},       {"DOWN", 0xD0},  {"LEFT", 0xCB}, {"RIGHT", 0xCD},     {"F1", 0x3B},
+    {"PAGEUP", 0xC9}, {"PAGEDOWN", 0xD1}, {"TAB", 0x0F},   {"A", 0x1E},    {"BACKSPACE", 0x0E},
 };
 
 // A whole-word integer: decimal, or hex with 0x. Fails on anything else.
@@ -129,6 +130,12 @@ bool parse_input_script(const std::string& text, const std::string& name, std::v
             if (!parse_integer(w[2], 0, 0xFFFF, bits)) return fail("pad bits must be a number 0..0xFFFF");
             e.kind = InputEventKind::pad;
             e.bits = static_cast<int>(bits);
+            events.push_back(e);
+        } else if (verb == "wheel") {
+            if (!expect_words(3, "wheel up|down")) return false;
+            if (w[2] != "up" && w[2] != "down") return fail("expected up or down, found \"" + w[2] + "\"");
+            e.kind = InputEventKind::wheel;
+            e.code = w[2] == "up" ? 1 : -1;
             events.push_back(e);
         } else if (verb == "close") {
             if (!expect_words(2, "close")) return false;

@@ -3,8 +3,9 @@
 //   F mouse X Y             F mouse-button left|right|middle down|up
 //   F pad BITS              F close
 //   F reload                (the scene or stage is loaded again, as F5 does with --watch)
+//   F wheel up|down         (one notch of the mouse wheel)
 // CODE is a hex scan code (0x2C) or a key name (ESCAPE ENTER SPACE Z X C V B P
-// R T LCTRL RCTRL UP DOWN LEFT RIGHT F1).
+// R T LCTRL RCTRL UP DOWN LEFT RIGHT F1 PAGEUP PAGEDOWN TAB A BACKSPACE).
 #pragma once
 
 #include <string>

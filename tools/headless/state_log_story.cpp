@@ -10,6 +10,7 @@
 
 #include "json_text.h"
 #include "state_log.h"
+#include "story/engine/page_history.h"
 #include "story/engine/scene_records.h"
 #include "story/engine/script_state.h"
 #include "story/engine/script_variables.h"
@@ -49,22 +50,41 @@ void append_cp932_character(std::string& out, const char* bytes, size_t count) {
     }
 }
 
-// The revealed page as lines of text, laid out as the window draws it; lines
+void append_utf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// A page of cells as lines of text, laid out as the window draws it; lines
 // are joined by "\n" and empty characters are left out. A place that holds a
 // character code page 932 lacks (from a UTF-8 script) gives its characters.
-std::string revealed_page_text() {
+std::string page_text(const TextCell* cells) {
     std::vector<std::string> lines;
     for (int32_t n = 0; n < page_character_count; ++n) {
-        const TextCell& first = story_state.text_page.text_cells[2 * n];
+        const TextCell& first = cells[2 * n];
         if (first.code == 0) continue;
         const size_t line = static_cast<size_t>(n / characters_per_line(first.size));
         if (lines.size() <= line) lines.resize(line + 1);
-        if (page_character_outside_cp932(n)) {
-            lines[line] += page_character_utf8(n);
+        if (first.code == outside_cp932 || cells[2 * n + 1].code == outside_cp932) {
+            for (int32_t k = 2 * n; k <= 2 * n + 1; ++k) {
+                if (cells[k].unicode != 0) append_utf8(lines[line], cells[k].unicode);
+            }
             continue;
         }
-        const char bytes[2] = {static_cast<char>(first.code),
-                               static_cast<char>(story_state.text_page.text_cells[2 * n + 1].code)};
+        const char bytes[2] = {static_cast<char>(first.code), static_cast<char>(cells[2 * n + 1].code)};
         append_cp932_character(lines[line], bytes, bytes[1] == 0 ? 1 : 2);
     }
     std::string text;
@@ -126,6 +146,23 @@ void append_scene_pictures(std::string& out) {
     json_int_field(out, "story_pictures", story_pictures_held());
 }
 
+// The reader's conveniences: the history with the page it shows, auto-advance,
+// skip and the key highlight at a menu.
+void append_reader_state(std::string& out) {
+    const ReaderState& r = story_state.reader;
+    json_key(out, "reader");
+    out += "{";
+    json_int_field(out, "history", r.history_open ? 1 : 0);
+    json_int_field(out, "history_back", r.history_open ? r.history_back : 0);
+    json_key(out, "history_text");
+    const HistoryPage* shown = r.history_open ? history_page(r.history_back) : nullptr;
+    json_append_string(out, shown ? page_text(shown->cells) : std::string());
+    json_int_field(out, "auto", r.auto_advance ? 1 : 0);
+    json_int_field(out, "skip", r.skip ? 1 : 0);
+    json_int_field(out, "choice", r.choice);
+    out += "}";
+}
+
 void append_variables(std::string& out, const char* key, const int32_t* values) {
     json_key(out, key);
     out += "{";
@@ -152,9 +189,10 @@ void append_story_state(std::string& out) {
     json_int_field(out, "click_wait", story_state.click_wait ? 1 : 0);
     json_int_field(out, "brightness", story_state.screen_effects.screen_brightness);
     json_key(out, "text");
-    json_append_string(out, revealed_page_text());
+    json_append_string(out, page_text(story_state.text_page.text_cells));
     out += "}";
     append_scene_pictures(out);
+    append_reader_state(out);
 }
 
 void append_script_variables(std::string& out) {
