@@ -17,7 +17,7 @@ command -v ffmpeg >/dev/null || { echo "make_seed_corpus.sh: ffmpeg is needed" >
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 rm -rf "$corpus"
-mkdir -p "$corpus"/{story_script,utf8_script,name_file,stage_files,save_files,picture,sound,midi,movie,archive_reader,port_settings}
+mkdir -p "$corpus"/{story_script,utf8_script,name_file,stage_files,save_files,picture,sound,midi,movie,archive_reader,port_settings,read_marks}
 
 ff() { ffmpeg -nostdin -loglevel error -y "$@"; }
 
@@ -101,6 +101,13 @@ printf '\x02\x00\x10\x00\x55' >"$corpus/archive_reader/edited_seed"
 printf '\x03abcabcabcabcabcabcabc' >"$corpus/archive_reader/round_trip"
 
 # The port settings file: as written from the defaults, every key set, damage.
+# Read marks: a good file of three marks, an empty one, marks out of order, a cut file.
+marks() { printf 'QRM1'; printf "$1"; }
+marks '\x03\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00\x34\x12\x00\x00\x00\x00\x00\x00\xff\xff\xff\xff\xff\xff\xff\xff' >"$corpus/read_marks/three"
+marks '\x00\x00\x00\x00' >"$corpus/read_marks/empty_list"
+marks '\x02\x00\x00\x00\x05\x00\x00\x00\x00\x00\x00\x00\x03\x00\x00\x00\x00\x00\x00\x00' >"$corpus/read_marks/unsorted"
+marks '\x02\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00\x02\x00\x00\x00\x00' >"$corpus/read_marks/short"
+
 printf 'fullscreen = no\nscale = 1\nfilter = sharp\nvolume = 100\n' >"$corpus/port_settings/defaults"
 printf '# mine\nfullscreen = yes\nwindow = 1024x768\nscale = 3\nfilter = smooth\nvolume = 40\nmusic_volume = 20\neffects_volume = 0\nauto_delay_ms = 2500\nauto_char_ms = 10\nbind_z = a\nbind_x = z\nbind_lctrl = lshift\nbind_up = 0x11\n' \
   >"$corpus/port_settings/everything"

@@ -16,12 +16,14 @@
 #include "shell/player_menu.h"
 #include "shell/screen_records.h"
 #include "stage/stage_sounds.h"
+#include "story/engine/read_marks.h"
 #include "screens/screen_states.h"
 
 namespace {
 
 int quit_path() {
     write_save_and_hiscore_files();
+    keep_read_marks();
     ShutdownPlatform();
     return 0;
 }

@@ -1,9 +1,13 @@
 // Waits, the loading of further scripts and the end of a scene.
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/platform.h"
 #include "story/engine/command_handlers.h"
 #include "story/engine/script_loader.h"
 #include "story/engine/script_readers.h"
 #include "story/engine/script_state.h"
+#include "story/engine/read_marks.h"
 #include "story/engine/story_state.h"
 
 void timed_wait(ScriptStep& step, int32_t) {
@@ -19,8 +23,10 @@ void timed_wait(ScriptStep& step, int32_t) {
     story_state.timed_wait_active = true;
     if (story_state.timed_wait_start == 0) story_state.timed_wait_start = GetTickMs();
     // The counter has 31 bits; the difference is taken within them.
-    const int32_t elapsed = static_cast<int32_t>(
+    int32_t elapsed = static_cast<int32_t>(
         (static_cast<uint32_t>(GetTickMs()) - static_cast<uint32_t>(story_state.timed_wait_start)) & 0x7FFFFFFFu);
+    if (story_state.reader.skip)
+        elapsed = std::min(elapsed, INT32_MAX / 8) * 8;  // skipping runs waits eight times as fast
     const int32_t wait_ms = read_number();
     if (wait_ms < elapsed) {
         story_state.timed_wait_start = 0;
@@ -33,6 +39,7 @@ void timed_wait(ScriptStep& step, int32_t) {
 void pause_for_reader(ScriptStep& step, int32_t) {
     story_state.click_wait = true;
     if (advance_input()) {
+        note_page_read(step.command_start);
         story_state.click_wait = false;
     } else {
         story_state.script_state.script_pos = step.command_start;

@@ -7,6 +7,7 @@
 #include "story/engine/keyword_table.h"
 #include "story/engine/page_history.h"
 #include "story/engine/page_progress.h"
+#include "story/engine/read_marks.h"
 #include "story/engine/script_loader.h"
 #include "story/engine/script_state.h"
 #include "story/engine/story_state.h"
@@ -82,9 +83,11 @@ void wait_for_reader(const ScriptStep& step) {
     if (story_state.bar_mode == 0 && !step.fast_forward &&
         story_state.script_state.script_pos < story_state.script_state.script_length && advance_input()) {
         keep_history_page();
+        note_page_read(story_state.script_state.script_pos);
         clear_text_page();
         story_state.text_page.text_cursor = 0;
         note_page_completed();
+        note_page_start();
     }
     story_state.click_wait = true;
 }

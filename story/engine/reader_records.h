@@ -48,6 +48,14 @@ struct ReaderState {
     int32_t auto_from_ms = 0;   // since when
     bool skip = false;          // pages already read go on at once
 
+    // What was read (story/engine/read_marks.h), read from its file at the
+    // first need, and where the page shown began.
+    std::vector<uint64_t> read_marks;  // ascending
+    bool marks_loaded = false;
+    bool marks_dirty = false;  // marks added since the file was read or written
+    int32_t page_start = 0;    // script position where the page began
+    int32_t page_loads = 0;    // in the script of this load (LoadedScript::loads)
+
     // A choice menu answered by keys or pad: the line highlighted (-1 none,
     // the mouse's hover shows), the lines of the menu shown last, and a take
     // asked for by Z, Space or the pad's first button.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "story/engine/page_history.h"
+#include "story/engine/read_marks.h"
 #include "story/engine/story_start.h"
 #include "story/engine/story_state.h"
 
@@ -99,6 +100,7 @@ int32_t scene_result() {
 void finish_scene() {
     story_state.script_state.story_result = scene_result();
     keep_history_page();  // the scene's last page stays in the history
+    keep_read_marks();
     clear_script_text();
     clear_all_text_cells();
 }

@@ -5,6 +5,7 @@
 
 #include "platform/platform.h"
 #include "story/engine/page_history.h"
+#include "story/engine/read_marks.h"
 #include "story/engine/scene_records.h"
 #include "story/engine/story_state.h"
 #include "story/view/story_input.h"
@@ -88,16 +89,9 @@ void draw_history() {
 
 // The reader's input of this tick goes no further than the history.
 void swallow_input(int32_t bar_mode_before) {
-    StoryInput& in = story_state.story_input;
     story_state.bar_mode = bar_mode_before;
-    in.left_click = 0;
-    in.pad_click = 0;
-    in.right_click = 0;
-    in.double_click = 0;
-    in.last_click_ms = 0;
-    in.wheel = 0;
-    in.pad_pressed = 0;
-    consume_story_keys();
+    story_state.story_input.last_click_ms = 0;  // nor does it count toward a double click
+    spend_story_input();
 }
 
 }  // namespace
@@ -186,6 +180,25 @@ void step_auto_advance() {
     }
 }
 
+// Skipping: a page read before goes on at once; an unread page, a menu, the
+// script's end or the reader's own click, key or button ends it.
+void step_skip() {
+    ReaderState& r = story_state.reader;
+    StoryInput& in = story_state.story_input;
+    if (!r.skip) return;
+    if (in.left_click || in.pad_click || in.right_click || in.wheel != 0 || (in.pad_pressed & ~pad_x) ||
+        any_story_key_pressed_but(key_tab) || story_state.menu_open) {
+        r.skip = false;
+        return;
+    }
+    if (!story_state.click_wait || story_state.bar_mode != 0) return;
+    if (story_state.script_state.script_pos < story_state.script_state.script_length && current_page_read()) {
+        in.pad_click = 1;
+    } else {
+        r.skip = false;
+    }
+}
+
 }  // namespace
 
 void step_reader_modes() {
@@ -196,8 +209,10 @@ void step_reader_modes() {
         r.auto_advance = !r.auto_advance;
         r.auto_timing = false;
     }
-    if (story_key_pressed(key_tab) || (pressed & pad_x)) r.skip = !r.skip;
+    const bool skip_toggled = story_key_pressed(key_tab) || (pressed & pad_x);
+    if (skip_toggled) r.skip = !r.skip;
     step_auto_advance();
+    if (!skip_toggled || r.skip) step_skip();
 }
 
 void draw_reader_mark() {

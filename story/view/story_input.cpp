@@ -31,6 +31,24 @@ void consume_story_keys() {
     }
 }
 
+bool any_story_key_pressed_but(int code) {
+    for (int k = 0; k < 256; ++k) {
+        if (k != code && story_state.story_key_hold[k] == 1) return true;
+    }
+    return false;
+}
+
+void spend_story_input() {
+    StoryInput& in = story_state.story_input;
+    in.left_click = 0;
+    in.pad_click = 0;
+    in.right_click = 0;
+    in.double_click = 0;
+    in.wheel = 0;
+    in.pad_pressed = 0;
+    consume_story_keys();
+}
+
 void apply_story_input(int mouse_x, int mouse_y, int mouse_buttons, int pad_bits, int32_t now_ms) {
     StoryInput& in = story_state.story_input;
     in.mouse_moved = mouse_x != in.story_mouse_x || mouse_y != in.story_mouse_y;

@@ -23,6 +23,13 @@ bool story_key_pressed(int code);
 // Keys that went down in this tick act no further in it.
 void consume_story_keys();
 
+// True when a key other than `code` went down in this tick.
+bool any_story_key_pressed_but(int code);
+
+// The clicks, wheel notches, pad presses and keys of this tick are spent: a
+// further tick run before the next input step sees none of them.
+void spend_story_input();
+
 // Polls the keyboard and counts the hold counters.
 void poll_story_keys();
 

@@ -121,6 +121,9 @@ TEST(ShellReplay, BadArgumentsAndInputFilesAreRefusedBeforeTheGameStarts) {
         {{}, "1 mouse-button left sideways\n", "input.txt:1: expected down or up"},
         {{}, "1 pad\n", "input.txt:1:"},
         {{}, "1 jump\n", "input.txt:1: unknown event \"jump\""},
+        {{}, "1 wheel sideways\n", "input.txt:1: expected up or down"},
+        {{}, "1 wheel\n", "input.txt:1: expected \"F wheel up|down\""},
+        {{}, "1 tap PAGEUP\n2 tap HOME\n", "input.txt:2: unknown key \"HOME\""},
     };
     for (const Case& c : cases) {
         const HeadlessRun run = run_headless(data.path, c.input, c.arguments);

@@ -1,0 +1,210 @@
+// The reader's conveniences played through the headless runner: choices by
+// key and pad, the text history, auto-advance, and the state log's "reader".
+// Scene 0 starts in frame 52 after "1 tap Z"; clicks of the tests lie at
+// least 500 ms apart so that none makes a double click.
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/headless_run.h"
+
+namespace {
+
+constexpr int first_story_frame = 52;
+
+// Shift-JIS "あいうえお".
+const std::string a = "\x82\xA0", i = "\x82\xA2", u = "\x82\xA4", e = "\x82\xA6", o = "\x82\xA8";
+
+HeadlessRun play(const DataFolder& data, const std::string& script, const std::string& input, int frames,
+                 std::vector<std::string> more = {}) {
+    data.put("adv/firstload0", "start.txt");
+    data.put("adv/start.txt", script);
+    std::vector<std::string> arguments = {"--frames", std::to_string(frames)};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return run_headless(data.path, "1 tap Z\n" + input, arguments);
+}
+
+const nlohmann::json& reader(const HeadlessRun& run, int frame) { return run.frames.at(frame)["reader"]; }
+const nlohmann::json& story(const HeadlessRun& run, int frame) { return run.frames.at(frame)["story"]; }
+
+// A menu of `count` lines after a page "あ"; line k jumps to label Lk, which
+// sets flag 1 to k + 1 and shows "い".
+std::string menu_script(int count) {
+    std::string s = a + "@@cp@@mn ";
+    for (int k = 0; k < count; ++k) s += (k ? " " : "") + u + u + ",L" + std::to_string(k) + ";";
+    s += ";";
+    for (int k = 0; k < count; ++k)
+        s += "@@*L" + std::to_string(k) + ";@@ds flag1=" + std::to_string(k + 1) + ";@@go E;";
+    return s + "@@*E;" + i + "@@pl";
+}
+
+// The flag a menu left, 0 for none.
+int taken_flag(const HeadlessRun& run) {
+    const nlohmann::json& flags = run.frames.back()["script_flags"];
+    return flags.contains("1") ? flags["1"].get<int>() : 0;
+}
+
+TEST(ReaderReplay, TheReaderKeyIsInTheStateLogAtRest) {
+    DataFolder data;
+    const HeadlessRun run = play(data, a + "@@pl", "", first_story_frame + 2);
+    ASSERT_EQ(run.exit_code, 0) << run.error_output;
+    for (int f : {0, first_story_frame + 1}) {
+        const nlohmann::json& r = reader(run, f);
+        EXPECT_EQ(r["history"], 0);
+        EXPECT_EQ(r["history_back"], 0);
+        EXPECT_EQ(r["history_text"], "");
+        EXPECT_EQ(r["auto"], 0);
+        EXPECT_EQ(r["skip"], 0);
+        EXPECT_EQ(r["choice"], -1);
+    }
+}
+
+TEST(ReaderReplay, UpAndDownMoveAHighlightThatZOrThePadTakes) {
+    // The menu shows from frame 73 on (the page "あ" is clicked away at 72).
+    struct Case {
+        int lines;
+        std::string keys;  // from frame 76 on
+        int highlighted;   // reader.choice before the take
+        int taken;         // the flag the menu left: line + 1
+    } cases[] = {
+        {3, "76 tap DOWN\n", 0, 1},                                             // the first press shows line 1
+        {3, "76 tap DOWN\n78 tap DOWN\n80 tap DOWN\n", 2, 3},                   // down to the last
+        {3, "76 tap DOWN\n78 tap DOWN\n80 tap UP\n", 0, 1},                     // and back up
+        {1, "76 tap DOWN\n78 tap DOWN\n80 tap UP\n", 0, 1},                     // a menu of one stays on it
+        {10, "76 tap UP\n78 pad 0x1\n79 pad 0\n80 pad 0x1\n81 pad 0\n", 2, 3},  // the pad's d-pad
+        {10, std::string(), -1, 0},
+    };
+    for (int n = 0; n < 9; ++n) cases[5].keys += std::to_string(76 + 2 * n) + " tap DOWN\n";
+    cases[5].highlighted = 8;
+    cases[5].taken = 9;
+    for (const Case& c : cases) {
+        for (bool pad : {false, true}) {
+            DataFolder data;
+            const std::string take = pad ? "96 pad 0x10\n97 pad 0\n" : "96 tap Z\n";
+            const HeadlessRun run = play(data, menu_script(c.lines), "72 tap Z\n" + c.keys + take, 100);
+            ASSERT_EQ(run.exit_code, 0) << run.error_output;
+            SCOPED_TRACE(c.keys + take);
+            EXPECT_EQ(reader(run, 75)["choice"], -1);
+            EXPECT_EQ(reader(run, 95)["choice"], c.highlighted);
+            EXPECT_EQ(taken_flag(run), c.taken);
+            EXPECT_EQ(reader(run, 99)["choice"], -1);
+            EXPECT_EQ(story(run, 99)["text"], i);
+        }
+    }
+}
+
+TEST(ReaderReplay, MovingTheMouseHandsTheHighlightBackAndAClickWorksAsBefore) {
+    DataFolder data;
+    // Highlight on line 1, then the mouse moves onto line 2 (y 192..208) and Z
+    // clicks where it is; a plain click without keys does the same.
+    const HeadlessRun run = play(data, menu_script(3), "72 tap Z\n76 tap DOWN\n80 mouse 300 200\n90 tap Z\n", 96);
+    ASSERT_EQ(run.exit_code, 0) << run.error_output;
+    EXPECT_EQ(reader(run, 79)["choice"], 0);
+    EXPECT_EQ(reader(run, 81)["choice"], -1);
+    EXPECT_EQ(taken_flag(run), 3);
+
+    DataFolder clicked;
+    const HeadlessRun click =
+        play(clicked, menu_script(3),
+             "72 tap Z\n80 mouse 300 185\n90 mouse-button left down\n91 mouse-button left up\n", 96);
+    EXPECT_EQ(taken_flag(click), 2);
+}
+
+TEST(ReaderReplay, TheHistoryShowsEarlierPagesAndClosesWithoutReachingTheScene) {
+    DataFolder data;
+    const std::string input =
+        "72 tap Z\n"                                          // "あ" goes, the menu shows
+        "76 tap DOWN\n78 tap DOWN\n80 tap Z\n"                // line 2 taken: "い" waits at the pause
+        "90 wheel up\n92 tap PAGEUP\n94 tap UP\n96 tap UP\n"  // back: the menu page, "あ", no further
+        "98 wheel down\n"                                     // forward to the menu page
+        "102 tap Z\n"                                         // closes it; the pause stays
+        "106 tap UP\n108 mouse-button right down\n109 mouse-button right up\n"  // a right click closes
+        "112 tap UP\n114 tap DOWN\n"                                            // forward past the newest closes
+        "118 tap PAGEDOWN\n120 tap BACKSPACE\n";                                // nothing open: nothing happens
+    const HeadlessRun run =
+        play(data, menu_script(3), input, 124, {"--screenshot", "91:" + (data.path / "h.png").string()});
+    ASSERT_EQ(run.exit_code, 0) << run.error_output;
+    EXPECT_EQ(taken_flag(run), 2);
+    struct Expect {
+        int frame;
+        int open;
+        int back;
+        std::string text;
+    } expected[] = {
+        {89, 0, 0, ""},  {90, 1, 1, ""},  {92, 1, 2, a},   {95, 1, 2, a},   {97, 1, 2, a},
+        {98, 1, 1, ""},  {101, 1, 1, ""}, {102, 0, 0, ""}, {106, 1, 1, ""}, {108, 1, 1, ""},
+        {109, 0, 0, ""}, {112, 1, 1, ""}, {114, 0, 0, ""}, {118, 0, 0, ""}, {123, 0, 0, ""},
+    };
+    for (const Expect& x : expected) {
+        SCOPED_TRACE(x.frame);
+        EXPECT_EQ(reader(run, x.frame)["history"], x.open);
+        EXPECT_EQ(reader(run, x.frame)["history_back"], x.back);
+        EXPECT_EQ(reader(run, x.frame)["history_text"], x.text);
+    }
+    // No input that opened, moved or closed it reached the scene: still at the
+    // pause, the window shown.
+    for (int f = 89; f < 124; ++f) {
+        SCOPED_TRACE(f);
+        EXPECT_EQ(story(run, f)["text"], i);
+        EXPECT_EQ(story(run, f)["bar_mode"], 0);
+        EXPECT_EQ(story(run, f)["click_wait"], 1);
+    }
+    // The menu page shows its lines with a mark left of the one taken.
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, (data.path / "h.png").string().c_str()));
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
+    auto bright = [&](int x, int y) { return pixels[static_cast<size_t>(3 * (y * 800 + x))] > 200; };
+    EXPECT_FALSE(bright(152, 160 + 8));
+    EXPECT_TRUE(bright(152, 176 + 8));
+    EXPECT_FALSE(bright(152, 192 + 8));
+}
+
+TEST(ReaderReplay, TheHistoryOpensOnlyWhileTheSceneWaitsAndReachesBackAcrossScripts) {
+    DataFolder data;
+    data.put("adv/next.txt", o + "@@cp" + e + "@@pl");
+    const HeadlessRun run = play(
+        data, "@@ts 20;" + a + i + "@@cp" + u + "@@cp@@ls next.txt;",
+        "53 wheel up\n72 tap Z\n92 tap Z\n112 tap Z\n130 wheel up\n132 wheel up\n134 wheel up\n136 wheel up\n", 140);
+    ASSERT_EQ(run.exit_code, 0) << run.error_output;
+    EXPECT_EQ(reader(run, 53)["history"], 0);  // still revealing: no wait, no history
+    EXPECT_EQ(story(run, 129)["text"], e);
+    EXPECT_EQ(reader(run, 130)["history_text"], o);
+    EXPECT_EQ(reader(run, 132)["history_text"], u);
+    EXPECT_EQ(reader(run, 134)["history_text"], a + i);
+    EXPECT_EQ(reader(run, 136)["history_back"], 3);
+    EXPECT_EQ(reader(run, 136)["history_text"], a + i);
+}
+
+TEST(ReaderReplay, AutoAdvanceWaitsTheSettingsTimeAfterThePageAndStopsAtAMenuAndOnAClick) {
+    DataFolder data;
+    // One character on the first page: 1500 + 40 ms after the page is complete.
+    const HeadlessRun run = play(data, menu_script(2), "53 tap A\n", 200);
+    ASSERT_EQ(run.exit_code, 0) << run.error_output;
+    EXPECT_EQ(reader(run, 52)["auto"], 0);
+    EXPECT_EQ(reader(run, 53)["auto"], 1);
+    const int started = run.frames[52]["ms"];  // the clock frame 53's ticks read
+    int went_on = -1;
+    for (int f = 53; f < 200 && went_on < 0; ++f) {
+        if (story(run, f)["text"] == "") went_on = f;
+    }
+    ASSERT_GT(went_on, 0);
+    EXPECT_GE(run.frames[went_on - 1]["ms"].get<int>() - started, 1540);
+    EXPECT_LT(run.frames[went_on - 2]["ms"].get<int>() - started, 1540);
+    // At the menu it waits for the reader, on and on.
+    EXPECT_EQ(story(run, 199)["pos"], story(run, went_on)["pos"]);
+    EXPECT_EQ(reader(run, 199)["auto"], 1);
+
+    DataFolder clicked;
+    const HeadlessRun stopped = play(clicked, a + "@@cp" + i + "@@cp" + u + "@@pl", "53 tap A\n60 tap Z\n", 200);
+    EXPECT_EQ(reader(stopped, 59)["auto"], 1);
+    EXPECT_EQ(reader(stopped, 60)["auto"], 0);
+    EXPECT_EQ(story(stopped, 199)["text"], i);  // the click went on once; nothing after it
+}
+
+}  // namespace
