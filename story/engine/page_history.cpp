@@ -30,11 +30,14 @@ bool page_is_empty() {
 }  // namespace
 
 void keep_history_page() {
-    if (page_is_empty()) return;  // a page break on an empty page shows nothing to go back to
+    // The fast run of a scene (a reload, a start at a line) shows nothing; a
+    // page break on an empty page leaves nothing to go back to.
+    if (story_state.replay.active || page_is_empty()) return;
     next_history_page();
 }
 
 void keep_history_choices(const Choice (&choices)[max_choices], int32_t count, int32_t taken) {
+    if (story_state.replay.active) return;
     HistoryPage& page = next_history_page();
     page.choice_count = std::clamp(count, 0, max_choices);
     page.choice_taken = taken;

@@ -47,6 +47,7 @@ struct ReaderState {
     bool auto_timing = false;   // the page is complete and its sound over: the wait runs
     int32_t auto_from_ms = 0;   // since when
     bool skip = false;          // pages already read go on at once
+    bool skip_went_on = false;  // skipping went on from a wait in the tick before
 
     // What was read (story/engine/read_marks.h), read from its file at the
     // first need, and where the page shown began.

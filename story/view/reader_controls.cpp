@@ -191,9 +191,15 @@ void step_skip() {
         r.skip = false;
         return;
     }
+    // The tick after going on still shows the wait that was left.
+    if (r.skip_went_on) {
+        r.skip_went_on = false;
+        return;
+    }
     if (!story_state.click_wait || story_state.bar_mode != 0) return;
     if (story_state.script_state.script_pos < story_state.script_state.script_length && current_page_read()) {
         in.pad_click = 1;
+        r.skip_went_on = true;
     } else {
         r.skip = false;
     }
@@ -210,7 +216,10 @@ void step_reader_modes() {
         r.auto_timing = false;
     }
     const bool skip_toggled = story_key_pressed(key_tab) || (pressed & pad_x);
-    if (skip_toggled) r.skip = !r.skip;
+    if (skip_toggled) {
+        r.skip = !r.skip;
+        r.skip_went_on = false;
+    }
     step_auto_advance();
     if (!skip_toggled || r.skip) step_skip();
 }

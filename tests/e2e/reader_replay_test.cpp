@@ -207,4 +207,100 @@ TEST(ReaderReplay, AutoAdvanceWaitsTheSettingsTimeAfterThePageAndStopsAtAMenuAnd
     EXPECT_EQ(story(stopped, 199)["text"], i);  // the click went on once; nothing after it
 }
 
+// Z every 20 frames from frame 60 on: enough clicks to read every page of a
+// short scene, none of them a double click.
+std::string read_through(int until) {
+    std::string input;
+    for (int f = 60; f < until; f += 20) input += std::to_string(f) + " tap Z\n";
+    return input;
+}
+
+TEST(ReaderReplay, SkipRushesThroughPagesReadInAnEarlierPlayAndStopsAtTheFirstUnreadOne) {
+    DataFolder data;
+    const std::string script = a + "@@cp" + i + "@@cp" + u + "@@cp" + e + "@@pl";
+    // The first play reads "あ" and "い" and quits at "う".
+    const HeadlessRun first = play(data, script, "60 tap Z\n80 tap Z\n", 100);
+    ASSERT_EQ(first.exit_code, 0) << first.error_output;
+    EXPECT_EQ(story(first, 99)["text"], u);
+    ASSERT_TRUE(data.exists("save/readmark.dat"));
+    EXPECT_EQ(data.read("save/readmark.dat").size(), 8u + 2 * 8u);  // two pages, eight bytes each
+
+    // The second play skips both at once and stops at "う".
+    const HeadlessRun second = play(data, script, "60 tap TAB\n", 70);
+    ASSERT_EQ(second.exit_code, 0) << second.error_output;
+    EXPECT_EQ(reader(second, 59)["skip"], 0);
+    EXPECT_EQ(story(second, 59)["text"], a);
+    EXPECT_EQ(story(second, 60)["text"], u);
+    EXPECT_EQ(reader(second, 60)["skip"], 0);
+    // The third play reads "う"; at the script's end Tab turns skip on and off at once.
+    const HeadlessRun third = play(data, script, "60 tap TAB\n62 tap Z\n80 tap Z\n100 tap TAB\n", 104);
+    EXPECT_EQ(story(third, 99)["text"], e);
+    EXPECT_EQ(reader(third, 101)["skip"], 0);
+    EXPECT_EQ(story(third, 103)["text"], e);
+}
+
+TEST(ReaderReplay, SkipStopsAtAChoiceAndAtTheReadersKey) {
+    DataFolder data;
+    // Slow text: a page of twenty characters takes 55 frames at normal speed.
+    std::string page;
+    for (int k = 0; k < 20; ++k) page += o;
+    const std::string script = "@@ts 10;" + page + "@@cp" + page + "@@cp" + page + "@@cp" + menu_script(2);
+    const HeadlessRun first = play(data, script, read_through(400) + "400 tap DOWN\n402 tap Z\n", 420);
+    ASSERT_EQ(first.exit_code, 0) << first.error_output;
+    EXPECT_EQ(taken_flag(first), 1);
+
+    // Skipping from the start stops at the menu, past three read pages and
+    // the page before the menu.
+    const HeadlessRun to_menu = play(data, script, "53 tap TAB\n", 120);
+    int menu_frame = -1;  // the first of three frames in a row without text: the menu
+    for (int f = first_story_frame; f + 2 < 120 && menu_frame < 0; ++f) {
+        if (story(to_menu, f)["text"] == "" && story(to_menu, f + 1)["text"] == "" &&
+            story(to_menu, f + 2)["text"] == "")
+            menu_frame = f;
+    }
+    ASSERT_GT(menu_frame, first_story_frame);
+    EXPECT_LE(menu_frame - 53, 3 * 55 / 8 + 4);  // at least eight times as fast
+    EXPECT_EQ(reader(to_menu, menu_frame + 2)["skip"], 0);
+    EXPECT_EQ(reader(to_menu, 119)["skip"], 0);
+    EXPECT_EQ(taken_flag(to_menu), 0);
+
+    // A key in the middle stops it: the page goes on at normal speed.
+    const HeadlessRun stopped = play(data, script, "53 tap TAB\n56 tap X\n", 70);
+    EXPECT_EQ(reader(stopped, 55)["skip"], 1);
+    EXPECT_EQ(reader(stopped, 56)["skip"], 0);
+    const int cursor = story(stopped, 57)["cursor"];
+    EXPECT_LE(story(stopped, 58)["cursor"].get<int>() - cursor, 2 * 2);  // a character every 11 ticks again
+}
+
+TEST(ReaderReplay, ADamagedOrMissingReadMarksFileMeansNothingReadAndIsReplaced) {
+    const std::string script = a + "@@cp" + i + "@@cp" + u + "@@pl";
+    for (const std::string& bytes : {std::string("no read marks at all"), std::string()}) {
+        DataFolder data;
+        if (!bytes.empty()) data.put("save/readmark.dat", bytes);
+        const std::string log = (data.path / "log.txt").string();
+        const HeadlessRun run = play(data, script, "60 tap TAB\n62 tap Z\n", 80, {"--log", log});
+        ASSERT_EQ(run.exit_code, 0) << run.error_output;
+        EXPECT_EQ(reader(run, 60)["skip"], 0);  // "あ" counts as unread
+        EXPECT_EQ(story(run, 79)["text"], i);
+        const std::string logged = data.read("log.txt");
+        EXPECT_NE(logged.find("readmark.dat"), std::string::npos) << logged;
+        const std::string written = data.read("save/readmark.dat");
+        EXPECT_EQ(written.substr(0, 4), "QRM1");
+        EXPECT_EQ(written.size(), 8u + 8u);  // the one page read since
+        // The three save files hold nothing of it.
+        EXPECT_EQ(data.read("save/save00.dat").size(), 4u);
+    }
+}
+
+TEST(ReaderReplay, AChangedPageOfTheScriptCountsAsUnreadAndTheOthersStayRead) {
+    DataFolder data;
+    const HeadlessRun first = play(data, a + "@@cp" + i + "@@cp" + u + "@@cp" + e + "@@pl", read_through(120), 120);
+    ASSERT_EQ(first.exit_code, 0) << first.error_output;
+    EXPECT_EQ(story(first, 119)["text"], e);
+    // The second page changes: skipping stops there, and the first still skips.
+    const HeadlessRun second = play(data, a + "@@cp" + o + "@@cp" + u + "@@cp" + e + "@@pl", "60 tap TAB\n", 64);
+    EXPECT_EQ(story(second, 60)["text"], o);
+    EXPECT_EQ(reader(second, 60)["skip"], 0);
+}
+
 }  // namespace
