@@ -15,8 +15,9 @@ namespace {
 
 constexpr int first_story_frame = 52;
 
-// Shift-JIS "あいうえお".
+// Shift-JIS "あいうえお" for the scripts, and the same in UTF-8 as the state log shows them.
 const std::string a = "\x82\xA0", i = "\x82\xA2", u = "\x82\xA4", e = "\x82\xA6", o = "\x82\xA8";
+const std::string a8 = "あ", i8 = "い", u8 = "う", e8 = "え", o8 = "お";
 
 HeadlessRun play(const DataFolder& data, const std::string& script, const std::string& input, int frames,
                  std::vector<std::string> more = {}) {
@@ -91,7 +92,7 @@ TEST(ReaderReplay, UpAndDownMoveAHighlightThatZOrThePadTakes) {
             EXPECT_EQ(reader(run, 95)["choice"], c.highlighted);
             EXPECT_EQ(taken_flag(run), c.taken);
             EXPECT_EQ(reader(run, 99)["choice"], -1);
-            EXPECT_EQ(story(run, 99)["text"], i);
+            EXPECT_EQ(story(run, 99)["text"], i8);
         }
     }
 }
@@ -134,7 +135,7 @@ TEST(ReaderReplay, TheHistoryShowsEarlierPagesAndClosesWithoutReachingTheScene) 
         int back;
         std::string text;
     } expected[] = {
-        {89, 0, 0, ""},  {90, 1, 1, ""},  {92, 1, 2, a},   {95, 1, 2, a},   {97, 1, 2, a},
+        {89, 0, 0, ""},  {90, 1, 1, ""},  {92, 1, 2, a8},  {95, 1, 2, a8},  {97, 1, 2, a8},
         {98, 1, 1, ""},  {101, 1, 1, ""}, {102, 0, 0, ""}, {106, 1, 1, ""}, {108, 1, 1, ""},
         {109, 0, 0, ""}, {112, 1, 1, ""}, {114, 0, 0, ""}, {118, 0, 0, ""}, {123, 0, 0, ""},
     };
@@ -148,7 +149,7 @@ TEST(ReaderReplay, TheHistoryShowsEarlierPagesAndClosesWithoutReachingTheScene) 
     // pause, the window shown.
     for (int f = 89; f < 124; ++f) {
         SCOPED_TRACE(f);
-        EXPECT_EQ(story(run, f)["text"], i);
+        EXPECT_EQ(story(run, f)["text"], i8);
         EXPECT_EQ(story(run, f)["bar_mode"], 0);
         EXPECT_EQ(story(run, f)["click_wait"], 1);
     }
@@ -173,12 +174,12 @@ TEST(ReaderReplay, TheHistoryOpensOnlyWhileTheSceneWaitsAndReachesBackAcrossScri
         "53 wheel up\n72 tap Z\n92 tap Z\n112 tap Z\n130 wheel up\n132 wheel up\n134 wheel up\n136 wheel up\n", 140);
     ASSERT_EQ(run.exit_code, 0) << run.error_output;
     EXPECT_EQ(reader(run, 53)["history"], 0);  // still revealing: no wait, no history
-    EXPECT_EQ(story(run, 129)["text"], e);
-    EXPECT_EQ(reader(run, 130)["history_text"], o);
-    EXPECT_EQ(reader(run, 132)["history_text"], u);
-    EXPECT_EQ(reader(run, 134)["history_text"], a + i);
+    EXPECT_EQ(story(run, 129)["text"], e8);
+    EXPECT_EQ(reader(run, 130)["history_text"], o8);
+    EXPECT_EQ(reader(run, 132)["history_text"], u8);
+    EXPECT_EQ(reader(run, 134)["history_text"], a8 + i8);
     EXPECT_EQ(reader(run, 136)["history_back"], 3);
-    EXPECT_EQ(reader(run, 136)["history_text"], a + i);
+    EXPECT_EQ(reader(run, 136)["history_text"], a8 + i8);
 }
 
 TEST(ReaderReplay, AutoAdvanceWaitsTheSettingsTimeAfterThePageAndStopsAtAMenuAndOnAClick) {
@@ -204,7 +205,7 @@ TEST(ReaderReplay, AutoAdvanceWaitsTheSettingsTimeAfterThePageAndStopsAtAMenuAnd
     const HeadlessRun stopped = play(clicked, a + "@@cp" + i + "@@cp" + u + "@@pl", "53 tap A\n60 tap Z\n", 200);
     EXPECT_EQ(reader(stopped, 59)["auto"], 1);
     EXPECT_EQ(reader(stopped, 60)["auto"], 0);
-    EXPECT_EQ(story(stopped, 199)["text"], i);  // the click went on once; nothing after it
+    EXPECT_EQ(story(stopped, 199)["text"], i8);  // the click went on once; nothing after it
 }
 
 // Z every 20 frames from frame 60 on: enough clicks to read every page of a
@@ -221,7 +222,7 @@ TEST(ReaderReplay, SkipRushesThroughPagesReadInAnEarlierPlayAndStopsAtTheFirstUn
     // The first play reads "あ" and "い" and quits at "う".
     const HeadlessRun first = play(data, script, "60 tap Z\n80 tap Z\n", 100);
     ASSERT_EQ(first.exit_code, 0) << first.error_output;
-    EXPECT_EQ(story(first, 99)["text"], u);
+    EXPECT_EQ(story(first, 99)["text"], u8);
     ASSERT_TRUE(data.exists("save/readmark.dat"));
     EXPECT_EQ(data.read("save/readmark.dat").size(), 8u + 2 * 8u);  // two pages, eight bytes each
 
@@ -229,14 +230,14 @@ TEST(ReaderReplay, SkipRushesThroughPagesReadInAnEarlierPlayAndStopsAtTheFirstUn
     const HeadlessRun second = play(data, script, "60 tap TAB\n", 70);
     ASSERT_EQ(second.exit_code, 0) << second.error_output;
     EXPECT_EQ(reader(second, 59)["skip"], 0);
-    EXPECT_EQ(story(second, 59)["text"], a);
-    EXPECT_EQ(story(second, 60)["text"], u);
+    EXPECT_EQ(story(second, 59)["text"], a8);
+    EXPECT_EQ(story(second, 60)["text"], u8);
     EXPECT_EQ(reader(second, 60)["skip"], 0);
     // The third play reads "う"; at the script's end Tab turns skip on and off at once.
     const HeadlessRun third = play(data, script, "60 tap TAB\n62 tap Z\n80 tap Z\n100 tap TAB\n", 104);
-    EXPECT_EQ(story(third, 99)["text"], e);
+    EXPECT_EQ(story(third, 99)["text"], e8);
     EXPECT_EQ(reader(third, 101)["skip"], 0);
-    EXPECT_EQ(story(third, 103)["text"], e);
+    EXPECT_EQ(story(third, 103)["text"], e8);
 }
 
 TEST(ReaderReplay, SkipStopsAtAChoiceAndAtTheReadersKey) {
@@ -281,7 +282,7 @@ TEST(ReaderReplay, ADamagedOrMissingReadMarksFileMeansNothingReadAndIsReplaced) 
         const HeadlessRun run = play(data, script, "60 tap TAB\n62 tap Z\n", 80, {"--log", log});
         ASSERT_EQ(run.exit_code, 0) << run.error_output;
         EXPECT_EQ(reader(run, 60)["skip"], 0);  // "あ" counts as unread
-        EXPECT_EQ(story(run, 79)["text"], i);
+        EXPECT_EQ(story(run, 79)["text"], i8);
         const std::string logged = data.read("log.txt");
         EXPECT_NE(logged.find("readmark.dat"), std::string::npos) << logged;
         const std::string written = data.read("save/readmark.dat");
@@ -296,10 +297,10 @@ TEST(ReaderReplay, AChangedPageOfTheScriptCountsAsUnreadAndTheOthersStayRead) {
     DataFolder data;
     const HeadlessRun first = play(data, a + "@@cp" + i + "@@cp" + u + "@@cp" + e + "@@pl", read_through(120), 120);
     ASSERT_EQ(first.exit_code, 0) << first.error_output;
-    EXPECT_EQ(story(first, 119)["text"], e);
+    EXPECT_EQ(story(first, 119)["text"], e8);
     // The second page changes: skipping stops there, and the first still skips.
     const HeadlessRun second = play(data, a + "@@cp" + o + "@@cp" + u + "@@cp" + e + "@@pl", "60 tap TAB\n", 64);
-    EXPECT_EQ(story(second, 60)["text"], o);
+    EXPECT_EQ(story(second, 60)["text"], o8);
     EXPECT_EQ(reader(second, 60)["skip"], 0);
 }
 
