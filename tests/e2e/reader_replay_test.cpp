@@ -304,4 +304,47 @@ TEST(ReaderReplay, AChangedPageOfTheScriptCountsAsUnreadAndTheOthersStayRead) {
     EXPECT_EQ(reader(second, 60)["skip"], 0);
 }
 
+// A silent WAVE of `ms` milliseconds (mono, 16 bits, 22050 Hz).
+std::string silence(int ms) {
+    const uint32_t samples = static_cast<uint32_t>(22050 * ms / 1000);
+    std::string w = "RIFF";
+    auto u32 = [&](uint32_t v) {
+        for (int k = 0; k < 4; ++k) w += static_cast<char>((v >> (8 * k)) & 255);
+    };
+    auto u16 = [&](uint16_t v) {
+        w += static_cast<char>(v & 255);
+        w += static_cast<char>(v >> 8);
+    };
+    u32(36 + samples * 2);
+    w += "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(22050);
+    u32(44100);
+    u16(2);
+    u16(16);
+    w += "data";
+    u32(samples * 2);
+    w += std::string(samples * 2, '\0');
+    return w;
+}
+
+TEST(ReaderReplay, AutoAdvanceCountsFromTheEndOfThePagesVoice) {
+    DataFolder data;
+    data.put("adv/voice.wav", silence(2000));
+    // Auto goes on with the page: its wait begins when the voice has ended.
+    const HeadlessRun run = play(data, "@@sound_n voice.wav;" + a + "@@cp" + i + "@@pl", "52 tap A\n", 240);
+    ASSERT_EQ(run.exit_code, 0) << run.error_output;
+    const int voice_started = run.frames[first_story_frame - 1]["ms"];
+    int went_on = -1;
+    for (int f = first_story_frame; f < 240 && went_on < 0; ++f) {
+        if (story(run, f)["text"] == i8) went_on = f;
+    }
+    ASSERT_GT(went_on, 0);
+    const int waited = run.frames[went_on - 1]["ms"].get<int>() - voice_started;
+    EXPECT_GE(waited, 2000 + 1540);
+    EXPECT_LE(waited, 2000 + 1540 + 3 * 32);
+}
+
 }  // namespace
