@@ -284,7 +284,8 @@ void draw_controls_page() {
         "Story: a click, " + key(scan_z) + " or " + key(scan_space) + " shows the next text;",
         "  a double click the whole page; " + key(scan_enter) + " skips the scene;",
         "  the right button or Ctrl hides the text window",
-        "A joypad stands for the arrows, Z (button A) and X (button B)",
+        "  Page Up, Up, wheel: earlier pages;  A: auto;  Tab: skip",
+        "Joypad: arrows, Z (A), X (B); story: Y auto, X skip, L/R history",
     };
     int y = kKeysTop;
     for (const std::string& line : lines) {
