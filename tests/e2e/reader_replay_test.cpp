@@ -347,4 +347,22 @@ TEST(ReaderReplay, AutoAdvanceCountsFromTheEndOfThePagesVoice) {
     EXPECT_LE(waited, 2000 + 1540 + 3 * 32);
 }
 
+TEST(ReaderReplay, ThePadsShouldersTurnTheHistoryAndItsYAndXButtonsSwitchAutoAndSkip) {
+    DataFolder data;
+    const std::string input =
+        "72 tap Z\n"                                        // "い" waits
+        "80 pad 0x100\n81 pad 0\n83 pad 0x200\n84 pad 0\n"  // left shoulder opens, right closes
+        "90 pad 0x80\n91 pad 0\n"                           // Y: auto on
+        "94 pad 0x40\n95 pad 0\n";                          // X: skip on; "い" is unread, so off again
+    const HeadlessRun run = play(data, a + "@@cp" + i + "@@cp" + u + "@@pl", input, 98);
+    ASSERT_EQ(run.exit_code, 0) << run.error_output;
+    EXPECT_EQ(reader(run, 80)["history"], 1);
+    EXPECT_EQ(reader(run, 80)["history_text"], a8);
+    EXPECT_EQ(reader(run, 83)["history"], 0);
+    EXPECT_EQ(reader(run, 89)["auto"], 0);
+    EXPECT_EQ(reader(run, 90)["auto"], 1);
+    EXPECT_EQ(reader(run, 94)["skip"], 0);
+    EXPECT_EQ(story(run, 97)["text"], i8);
+}
+
 }  // namespace
