@@ -24,10 +24,7 @@ void load_once() {
     r.marks_loaded = true;
     std::vector<uint8_t> bytes(header_size + 8 * max_read_marks + 1);
     const int got = ReadPlainFile(read_marks_path, bytes.data(), static_cast<int>(bytes.size()));
-    if (got < 0) {
-        LogMessage(LogCategory::save, "%s: not there: nothing counts as read yet", read_marks_path);
-        return;
-    }
+    if (got < 0) return;  // a first play: nothing read yet, which is no problem to report
     if (!parse_read_marks(bytes.data(), static_cast<size_t>(got), r.read_marks)) {
         LogMessage(LogCategory::save, "%s: damaged: nothing counts as read, and the file is replaced at the next write",
                    read_marks_path);

@@ -283,8 +283,9 @@ TEST(ReaderReplay, ADamagedOrMissingReadMarksFileMeansNothingReadAndIsReplaced) 
         ASSERT_EQ(run.exit_code, 0) << run.error_output;
         EXPECT_EQ(reader(run, 60)["skip"], 0);  // "あ" counts as unread
         EXPECT_EQ(story(run, 79)["text"], i8);
+        // A damaged file is named in the log; a missing one is a first play.
         const std::string logged = data.read("log.txt");
-        EXPECT_NE(logged.find("readmark.dat"), std::string::npos) << logged;
+        EXPECT_EQ(logged.find("readmark.dat") != std::string::npos, !bytes.empty()) << logged;
         const std::string written = data.read("save/readmark.dat");
         EXPECT_EQ(written.substr(0, 4), "QRM1");
         EXPECT_EQ(written.size(), 8u + 8u);  // the one page read since
