@@ -366,4 +366,21 @@ TEST(ReaderReplay, ThePadsShouldersTurnTheHistoryAndItsYAndXButtonsSwitchAutoAnd
     EXPECT_EQ(story(run, 97)["text"], i8);
 }
 
+TEST(ReaderReplay, SkipRunsATimedWaitEightTimesAsFast) {
+    DataFolder data;
+    // A wait of 3.2 s (100 frames) between two pages, then an unread pause.
+    const std::string script = a + "@@cp@@tw 3200;" + i + "@@cp" + u + "@@pl";
+    const HeadlessRun first = play(data, script, read_through(240), 240);
+    ASSERT_EQ(first.exit_code, 0) << first.error_output;
+    EXPECT_EQ(story(first, 239)["text"], u8);
+    const HeadlessRun second = play(data, script, "53 tap TAB\n", 100);
+    int reached = -1;
+    for (int f = first_story_frame; f < 100 && reached < 0; ++f) {
+        if (story(second, f)["text"] == u8) reached = f;
+    }
+    ASSERT_GT(reached, 0);
+    EXPECT_LE(reached - 53, 100 / 8 + 2);
+    EXPECT_EQ(reader(second, reached)["skip"], 0);
+}
+
 }  // namespace
