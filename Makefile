@@ -1,6 +1,10 @@
 # Quillondra: `make run` plays the game on the sample data, `make test` runs every test.
 # Both install what is missing, configure, build and generate the sample data first.
 
+# One build, one optimisation: what `make run`, `make install` and `make deb`
+# give a player is what `make test` tests and what `make bench` measures
+# (RelWithDebInfo: -O2 with debug information, which `make install` splits out
+# of the installed programs into $(BUILD_DIR)/debug).
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -21,7 +25,8 @@ TEST_PACKAGES := vorbis-tools ffmpeg \
 	xvfb openbox xdotool x11-utils x11-apps dpkg-dev
 PACKAGES := $(RUN_PACKAGES) $(TEST_PACKAGES)
 
-# `make run` builds only what the player needs; `make test` builds everything.
+# `make run` builds only what the player needs; `make build`, `make test` and
+# `make bench` build everything (and install the packages that takes first).
 DEVELOPMENT_FLAG :=
 
 # What a player needs: the game, the headless runner, the tools and the icons.
@@ -64,7 +69,11 @@ deps:
 configure: deps-run
 	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(DEVELOPMENT_FLAG) > /dev/null
 
-build: configure
+# Everything: the tests, benchmarks and fuzz targets too, so the packages they
+# need are installed first.
+build: DEVELOPMENT_FLAG := -DQUILLONDRA_DEVELOPMENT=ON
+build: deps
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(DEVELOPMENT_FLAG) > /dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 player: configure
@@ -90,7 +99,7 @@ run: data
 	$(BUILD_DIR)/quillondra --data $(BUILD_DIR)/data --saves "$(RUN_SAVES)"
 
 test: DEVELOPMENT_FLAG := -DQUILLONDRA_DEVELOPMENT=ON
-test: deps build data
+test: build data
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 # make install [PREFIX=/usr/local] [DESTDIR=...]: the files listed in
@@ -132,42 +141,23 @@ clean:
 	  rm -rf "$(BUILD_DIR)"; \
 	fi
 
-# ---- make bench: speed and memory, measured in a Release build with LTO ----
-# Google Benchmark micro benchmarks of the kernels, then the end-to-end measures
-# (each a ratio beside its target). The peer comparison needs ONScripter;
-# the start-up measure lists the files the game opens with strace.
-BENCH_DIR ?= build-bench
+# ---- make bench: speed and memory, measured in the player's build ----
+# The build `make run` and `make install` make (BUILD_DIR, BUILD_TYPE), with
+# the benchmarks: Google Benchmark micro benchmarks of the kernels, then the
+# end-to-end measures (each a ratio beside its target). The peer comparison
+# needs ONScripter; the start-up measure lists the files the game opens with strace.
 BENCH_PACKAGES := onscripter strace xvfb xdotool
 
 .PHONY: bench bench-deps
 
-bench-deps: deps
-	@missing=""; \
-	for p in $(BENCH_PACKAGES); do \
-	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
-	done; \
-	if [ -n "$$missing" ]; then \
-	  if [ "$$(id -u)" = 0 ]; then \
-	    echo "Installing:$$missing"; \
-	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
-	  else \
-	    echo "Missing packages. Install them with:"; \
-	    echo "  sudo apt-get install$$missing"; \
-	    exit 1; \
-	  fi; \
-	fi
+bench-deps:
+	$(call install_missing,$(BENCH_PACKAGES))
 
-bench: bench-deps
-	@cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=ON > /dev/null
-	@cmake --build $(BENCH_DIR) -j $(JOBS) --target quillondra quillondra-headless quillondra-datagen kpz \
-	  quillondra-bench quillondra-bench-e2e quillondra-decode-floor
-	@if [ ! -f $(BENCH_DIR)/data/.generated ] || \
-	    [ $(BENCH_DIR)/quillondra-datagen -nt $(BENCH_DIR)/data/.generated ]; then \
-	  rm -rf $(BENCH_DIR)/data && $(BENCH_DIR)/quillondra-datagen $(BENCH_DIR)/data && \
-	  touch $(BENCH_DIR)/data/.generated; \
-	fi
-	$(BENCH_DIR)/quillondra-bench --benchmark_min_time=0.2
-	$(BENCH_DIR)/quillondra-bench-e2e --build $(BENCH_DIR) --work $(BENCH_DIR)/e2e
+bench: DEVELOPMENT_FLAG := -DQUILLONDRA_DEVELOPMENT=ON
+bench: bench-deps build data
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target quillondra-bench-e2e quillondra-decode-floor
+	$(BUILD_DIR)/quillondra-bench --benchmark_min_time=0.2
+	$(BUILD_DIR)/quillondra-bench-e2e --build $(BUILD_DIR) --work $(BUILD_DIR)/bench-e2e
 
 # ---- make sanitize: the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer ----
 # Its own build folder, built with clang (so every commit also builds with
@@ -180,6 +170,7 @@ SANITIZE_ENV := ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
 .PHONY: sanitize
+sanitize: DEVELOPMENT_FLAG := -DQUILLONDRA_DEVELOPMENT=ON
 sanitize: deps data
 	@cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(SANITIZE_CXX) \
 	  -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DQUILLONDRA_FUZZ_PLAIN=ON -DQUILLONDRA_DEVELOPMENT=ON > /dev/null
@@ -202,6 +193,7 @@ format-check:
 
 # ---- make tidy: the checks of .clang-tidy over every source file (slow; advisory) ----
 .PHONY: tidy
+tidy: DEVELOPMENT_FLAG := -DQUILLONDRA_DEVELOPMENT=ON
 tidy: build
 	$(call install_missing,clang-tidy)
 	clang-tidy -p $(BUILD_DIR) --quiet $(filter %.cpp,$(FORMAT_FILES))
@@ -213,7 +205,7 @@ FUZZ_RUNS ?=
 FUZZ_TARGETS ?=
 .PHONY: fuzz
 fuzz: DEVELOPMENT_FLAG := -DQUILLONDRA_DEVELOPMENT=ON
-fuzz: deps build
+fuzz: build
 	FUZZ_SECONDS="$(FUZZ_SECONDS)" FUZZ_RUNS="$(FUZZ_RUNS)" FUZZ_TARGETS="$(FUZZ_TARGETS)" fuzz/run_fuzz.sh $(BUILD_DIR)
 
 # ---- make soak: SOAK_FRAMES frames of random input on the sample data, memory sampled ----

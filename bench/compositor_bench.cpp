@@ -178,6 +178,21 @@ void BM_RotatedSprite(benchmark::State& state) {
 }
 BENCHMARK(BM_RotatedSprite);
 
+// A large picture turned and scaled 3x past the screen, in blend mode
+// range(0), with AVX2 (range(1) = 1) or SSE2 alone (0).
+void BM_RotatedLargeScaled(benchmark::State& state) {
+    Surface565 s = screen();
+    const Picture pic = sprite(300, 200);
+    const int mode = static_cast<int>(state.range(0));
+    if (!set_wide_spans(state.range(1) != 0) && state.range(1) != 0) state.SkipWithError("no AVX2");
+    for (auto _ : state) {
+        composite_rotated(s, pic, 400, 300, 3.0, 0.7, true, false, params(mode, mode == 0 ? 255 : 180));
+        benchmark::ClobberMemory();
+    }
+    set_wide_spans(true);
+}
+BENCHMARK(BM_RotatedLargeScaled)->ArgsProduct({{0, 1, 2, 3}, {1, 0}});
+
 }  // namespace
 
 BENCHMARK_MAIN();

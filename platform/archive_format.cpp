@@ -82,7 +82,21 @@ ArchiveKey fixed_archive_key() { return ArchiveKey{}; }
 
 void scramble_archive_bytes(uint8_t* bytes, size_t count, uint64_t file_offset, const ArchiveKey& key) {
     size_t k = static_cast<size_t>(file_offset % kArchiveKeyBytes);
-    for (size_t i = 0; i < count; ++i) {
+    // Twenty-four bytes (two turns of the key) at a time, as three words of
+    // the key repeated from where it stands; the key is where it was after them.
+    static_assert(kArchiveKeyBytes == 12);
+    uint8_t repeated[48];
+    for (size_t j = 0; j < sizeof repeated; ++j) repeated[j] = key[j % kArchiveKeyBytes];
+    uint64_t mask[3];
+    std::memcpy(mask, repeated + k, sizeof mask);
+    size_t i = 0;
+    for (; i + sizeof mask <= count; i += sizeof mask) {
+        uint64_t words[3];
+        std::memcpy(words, bytes + i, sizeof words);
+        for (int w = 0; w < 3; ++w) words[w] ^= mask[w];
+        std::memcpy(bytes + i, words, sizeof words);
+    }
+    for (; i < count; ++i) {
         bytes[i] ^= key[k];
         if (++k == kArchiveKeyBytes) k = 0;
     }
@@ -320,12 +334,18 @@ bool decode_compressed_block(const uint8_t* block, size_t size, uint64_t expecte
     size_t o = 0;
     uint64_t previous_distance = 0;
     while (p < end) {
-        const uint8_t b = *p++;
-        if (b != marker) {
-            if (o == result.size()) return false;
-            result[o++] = b;
+        if (*p != marker) {
+            // Literal bytes up to the next marker, copied at once.
+            const void* next = std::memchr(p, marker, static_cast<size_t>(end - p));
+            const uint8_t* run_end = next ? static_cast<const uint8_t*>(next) : end;
+            const size_t run = static_cast<size_t>(run_end - p);
+            if (run > result.size() - o) return false;
+            std::memcpy(&result[o], p, run);
+            o += run;
+            p = run_end;
             continue;
         }
+        ++p;
         if (p == end) return false;
         const uint8_t c = *p++;
         if (c == marker) {

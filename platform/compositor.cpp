@@ -23,6 +23,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define QUILLONDRA_WIDE_SPANS 1
+#endif
 
 namespace {
 
@@ -210,9 +214,127 @@ void blend_span(uint16_t* d, const uint32_t* s, int n, const Blend& t) {
     }
 }
 
+#if defined(QUILLONDRA_WIDE_SPANS)
+// The same arithmetic sixteen pixels at a time with AVX2, on processors that
+// have it (chosen at run time); the rest of a span goes to blend_span.
+#define WIDE __attribute__((target("avx2")))
+
+WIDE inline __m256i div255_x16(__m256i x) {
+    x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+}
+
+// One channel of sixteen pixels in 16-bit lanes, in pixel order: q0 holds
+// pixels 0-3 and 8-11, q1 pixels 4-7 and 12-15, so the lane-wise pack
+// lines them up.
+template <int Shift>
+WIDE inline __m256i channel_x16(__m256i q0, __m256i q1) {
+    const __m256i low8 = _mm256_set1_epi32(0xFF);
+    return _mm256_packs_epi32(_mm256_and_si256(_mm256_srli_epi32(q0, Shift), low8),
+                              _mm256_and_si256(_mm256_srli_epi32(q1, Shift), low8));
+}
+
+WIDE inline __m256i pack_x16(__m256i r, __m256i g, __m256i b) {
+    const __m256i hi = _mm256_slli_epi16(_mm256_and_si256(r, _mm256_set1_epi16(0xF8)), 8);
+    const __m256i mid = _mm256_slli_epi16(_mm256_and_si256(g, _mm256_set1_epi16(0xFC)), 3);
+    return _mm256_or_si256(_mm256_or_si256(hi, mid), _mm256_srli_epi16(b, 3));
+}
+
+WIDE inline __m256i expand5_x16(__m256i v) { return _mm256_or_si256(_mm256_slli_epi16(v, 3), _mm256_srli_epi16(v, 2)); }
+
+template <int Mode, bool Transparent, bool Bright>
+WIDE void blend_span_wide(uint16_t* d, const uint32_t* s, int n, const Blend& t) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i full = _mm256_set1_epi16(255);
+    const __m256i brv = _mm256_set1_epi16(static_cast<short>(t.bright_r));
+    const __m256i bgv = _mm256_set1_epi16(static_cast<short>(t.bright_g));
+    const __m256i bbv = _mm256_set1_epi16(static_cast<short>(t.bright_b));
+    const __m256i paramv = _mm256_set1_epi16(static_cast<short>(t.param));
+    const __m256i opaquev = _mm256_set1_epi16(static_cast<short>(t.opaque_cov));
+    int k = 0;
+    for (; k + 16 <= n; k += 16) {
+        const __m256i p0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + k));
+        const __m256i p1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + k + 8));
+        const __m256i q0 = _mm256_permute2x128_si256(p0, p1, 0x20);
+        const __m256i q1 = _mm256_permute2x128_si256(p0, p1, 0x31);
+        __m256i c = opaquev;
+        if constexpr (Transparent) {
+            c = _mm256_packs_epi32(_mm256_srli_epi32(q0, 24), _mm256_srli_epi32(q1, 24));
+            if constexpr (Mode != 0) c = div255_x16(_mm256_mullo_epi16(c, paramv));
+            if (_mm256_movemask_epi8(_mm256_cmpeq_epi16(c, zero)) == -1) continue;
+        }
+        __m256i sr = channel_x16<16>(q0, q1), sg = channel_x16<8>(q0, q1), sb = channel_x16<0>(q0, q1);
+        if constexpr (Bright) {
+            sr = div255_x16(_mm256_mullo_epi16(sr, brv));
+            sg = div255_x16(_mm256_mullo_epi16(sg, bgv));
+            sb = div255_x16(_mm256_mullo_epi16(sb, bbv));
+        }
+        __m256i* out = reinterpret_cast<__m256i*>(d + k);
+        if constexpr (Mode == 0 && !Transparent) {
+            _mm256_storeu_si256(out, pack_x16(sr, sg, sb));
+            continue;
+        }
+        if constexpr (Mode <= 1 && Transparent) {
+            if (_mm256_movemask_epi8(_mm256_cmpeq_epi16(c, full)) == -1) {
+                _mm256_storeu_si256(out, pack_x16(sr, sg, sb));
+                continue;
+            }
+        }
+        const __m256i v = _mm256_loadu_si256(out);
+        const __m256i dr = expand5_x16(_mm256_srli_epi16(v, 11));
+        const __m256i g6 = _mm256_and_si256(_mm256_srli_epi16(v, 5), _mm256_set1_epi16(63));
+        const __m256i dg = _mm256_or_si256(_mm256_slli_epi16(g6, 2), _mm256_srli_epi16(g6, 4));
+        const __m256i db = expand5_x16(_mm256_and_si256(v, _mm256_set1_epi16(31)));
+        __m256i r, g, b;
+        if constexpr (Mode <= 1) {
+            const __m256i ic = _mm256_sub_epi16(full, c);
+            r = div255_x16(_mm256_add_epi16(_mm256_mullo_epi16(sr, c), _mm256_mullo_epi16(dr, ic)));
+            g = div255_x16(_mm256_add_epi16(_mm256_mullo_epi16(sg, c), _mm256_mullo_epi16(dg, ic)));
+            b = div255_x16(_mm256_add_epi16(_mm256_mullo_epi16(sb, c), _mm256_mullo_epi16(db, ic)));
+        } else {
+            const __m256i ar = div255_x16(_mm256_mullo_epi16(sr, c));
+            const __m256i ag = div255_x16(_mm256_mullo_epi16(sg, c));
+            const __m256i ab = div255_x16(_mm256_mullo_epi16(sb, c));
+            if constexpr (Mode == 2) {
+                r = _mm256_min_epi16(_mm256_add_epi16(dr, ar), full);
+                g = _mm256_min_epi16(_mm256_add_epi16(dg, ag), full);
+                b = _mm256_min_epi16(_mm256_add_epi16(db, ab), full);
+            } else {
+                r = _mm256_subs_epu16(dr, ar);
+                g = _mm256_subs_epu16(dg, ag);
+                b = _mm256_subs_epu16(db, ab);
+            }
+        }
+        _mm256_storeu_si256(out, pack_x16(r, g, b));
+    }
+    if (k < n) blend_span<Mode, Transparent, Bright>(d + k, s + k, n - k, t);
+}
+#undef WIDE
+
+bool wide_spans_available() {
+    static const bool available = __builtin_cpu_supports("avx2");
+    return available;
+}
+#else
+bool wide_spans_available() { return false; }
+#endif
+
+bool& wide_spans_wanted() {
+    static bool wanted = true;
+    return wanted;
+}
+
+template <int Mode, bool Transparent, bool Bright>
+SpanFn span_for() {
+#if defined(QUILLONDRA_WIDE_SPANS)
+    if (wide_spans_wanted() && wide_spans_available()) return blend_span_wide<Mode, Transparent, Bright>;
+#endif
+    return blend_span<Mode, Transparent, Bright>;
+}
+
 template <int Mode, bool Transparent>
 SpanFn pick_span(bool bright) {
-    return bright ? blend_span<Mode, Transparent, true> : blend_span<Mode, Transparent, false>;
+    return bright ? span_for<Mode, Transparent, true>() : span_for<Mode, Transparent, false>();
 }
 
 // Works out the blend for one draw. false when the draw cannot change any pixel
@@ -307,6 +429,100 @@ inline uint64_t first_step_at(const LineWalk& w, int64_t M) {
     return i > w.n ? w.n : static_cast<uint64_t>(i);
 }
 
+// One destination row of a turned picture: its texels are read at 32.32
+// fixed-point coordinates stepped by du, dv a pixel; where a stepped value
+// lies within margin of a texel edge the formula (hw + (rx c + ry s) / scale,
+// hh + (-rx s + ry c) / scale at the pixel's centre) decides.
+struct RowSampler {
+    const uint32_t* texels = nullptr;
+    int64_t width = 0;  // of the picture
+    int64_t du = 0, dv = 0;
+    uint32_t margin = 0, near_edge = 0;  // near_edge = 2 margin
+    double hw = 0, hh = 0, c = 0, s = 0, scale = 1, cx = 0, ry = 0;
+    int64_t x0 = 0;  // the column of step 0
+};
+
+inline bool near_texel_edge(const RowSampler& r, int64_t fu, int64_t fv) {
+    return static_cast<uint32_t>(static_cast<uint32_t>(fu) + r.margin) < r.near_edge ||
+           static_cast<uint32_t>(static_cast<uint32_t>(fv) + r.margin) < r.near_edge;
+}
+
+[[gnu::noinline]] void texel_by_formula(const RowSampler& r, int64_t k, int64_t& iu, int64_t& iv) {
+    const double rx = (static_cast<double>(r.x0 + k) + 0.5) - r.cx;
+    iu = static_cast<int64_t>(std::floor(r.hw + (rx * r.c + r.ry * r.s) / r.scale));
+    iv = static_cast<int64_t>(std::floor(r.hh + (-rx * r.s + r.ry * r.c) / r.scale));
+}
+
+// The texel of step k, whose stepped coordinates are fu, fv.
+inline void texel_at(const RowSampler& r, int64_t k, int64_t fu, int64_t fv, int64_t& iu, int64_t& iv) {
+    iu = fu >> 32;
+    iv = fv >> 32;
+    if (near_texel_edge(r, fu, fv)) texel_by_formula(r, k, iu, iv);
+}
+
+// Reads the count texels from step k on (all inside the picture) into out.
+template <bool Mirror>
+void sample_row(const RowSampler& r, int64_t k, int64_t fu, int64_t fv, int count, uint32_t* out) {
+    const uint32_t* texels = r.texels;
+    const int64_t width = r.width, du = r.du, dv = r.dv;
+    for (int i = 0; i < count; ++i, ++k, fu += du, fv += dv) {
+        int64_t iu = fu >> 32, iv = fv >> 32;
+        if (near_texel_edge(r, fu, fv)) [[unlikely]]
+            texel_by_formula(r, k, iu, iv);
+        const int64_t column = Mirror ? width - 1 - iu : iu;
+        out[i] = texels[static_cast<size_t>(iv * width + column)];
+    }
+}
+
+#if defined(QUILLONDRA_WIDE_SPANS)
+// The same eight pixels at a time with AVX2: the coordinates of the even and
+// the odd pixels in two registers of 64-bit lanes each, their whole and
+// fractional halves taken out in pixel order, and the texels gathered. Eight
+// pixels of which one lies near a texel edge are read one by one.
+template <bool Mirror>
+__attribute__((target("avx2"))) void sample_row_wide(const RowSampler& r, int64_t k, int64_t fu, int64_t fv, int count,
+                                                     uint32_t* out) {
+    int i = 0;
+    if (count >= 8) {
+        const int64_t du = r.du, dv = r.dv;
+        __m256i u_even = _mm256_set_epi64x(fu + 6 * du, fu + 4 * du, fu + 2 * du, fu);
+        __m256i u_odd = _mm256_set_epi64x(fu + 7 * du, fu + 5 * du, fu + 3 * du, fu + du);
+        __m256i v_even = _mm256_set_epi64x(fv + 6 * dv, fv + 4 * dv, fv + 2 * dv, fv);
+        __m256i v_odd = _mm256_set_epi64x(fv + 7 * dv, fv + 5 * dv, fv + 3 * dv, fv + dv);
+        const __m256i u_step = _mm256_set1_epi64x(8 * du), v_step = _mm256_set1_epi64x(8 * dv);
+        const __m256i sign = _mm256_set1_epi32(INT32_MIN);
+        const __m256i margin = _mm256_set1_epi32(static_cast<int>(r.margin));
+        const __m256i near_edge = _mm256_xor_si256(_mm256_set1_epi32(static_cast<int>(r.near_edge)), sign);
+        const __m256i width = _mm256_set1_epi32(static_cast<int>(r.width));
+        const __m256i last_column = _mm256_set1_epi32(static_cast<int>(r.width - 1));
+        const int* texels = reinterpret_cast<const int*>(r.texels);
+        for (; i + 8 <= count; i += 8) {
+            const __m256i frac_u = _mm256_blend_epi32(u_even, _mm256_slli_epi64(u_odd, 32), 0xAA);
+            const __m256i frac_v = _mm256_blend_epi32(v_even, _mm256_slli_epi64(v_odd, 32), 0xAA);
+            // (frac + margin) mod 2^32 < 2 margin, unsigned, for either coordinate
+            const __m256i near_u =
+                _mm256_cmpgt_epi32(near_edge, _mm256_xor_si256(_mm256_add_epi32(frac_u, margin), sign));
+            const __m256i near_v =
+                _mm256_cmpgt_epi32(near_edge, _mm256_xor_si256(_mm256_add_epi32(frac_v, margin), sign));
+            if (_mm256_movemask_epi8(_mm256_or_si256(near_u, near_v)) != 0) [[unlikely]] {
+                sample_row<Mirror>(r, k + i, fu + i * du, fv + i * dv, 8, out + i);
+            } else {
+                const __m256i iu = _mm256_blend_epi32(_mm256_srli_epi64(u_even, 32), u_odd, 0xAA);
+                const __m256i iv = _mm256_blend_epi32(_mm256_srli_epi64(v_even, 32), v_odd, 0xAA);
+                const __m256i column = Mirror ? _mm256_sub_epi32(last_column, iu) : iu;
+                const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(iv, width), column);
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_i32gather_epi32(texels, index, 4));
+            }
+            u_even = _mm256_add_epi64(u_even, u_step);
+            u_odd = _mm256_add_epi64(u_odd, u_step);
+            v_even = _mm256_add_epi64(v_even, v_step);
+            v_odd = _mm256_add_epi64(v_odd, v_step);
+        }
+    }
+    if (i < count) sample_row<Mirror>(r, k + i, fu + i * r.du, fv + i * r.dv, count - i, out + i);
+}
+#endif
+
 // The rotated draw by its formula alone, two divisions a pixel (see
 // composite_rotated); used only when the stepped form cannot be trusted.
 void rotated_by_formula(Surface565& dst, const Picture& src, double cx, double cy, double scale, double c, double s,
@@ -344,6 +560,11 @@ void rotated_by_formula(Surface565& dst, const Picture& src, double cx, double c
 }
 
 }  // namespace
+
+bool set_wide_spans(bool on) {
+    wide_spans_wanted() = on;
+    return on && wide_spans_available();
+}
 
 uint16_t pack_565(int r, int g, int b) { return pack(clamp255(r), clamp255(g), clamp255(b)); }
 
@@ -498,14 +719,35 @@ void composite_rotated(Surface565& dst, const Picture& src, double cx, double cy
 
     std::vector<uint32_t> buffer(static_cast<size_t>(bx1 - bx0));
     const double x_start = static_cast<double>(bx0);
+    RowSampler sampler;
+    sampler.texels = src.pixels.data();
+    sampler.width = sw;
+    sampler.du = du;
+    sampler.dv = dv;
+    sampler.margin = margin;
+    sampler.near_edge = 2 * margin;  // below 2^31: margin < 2^30 + 2^14
+    sampler.hw = hw;
+    sampler.hh = hh;
+    sampler.c = c;
+    sampler.s = s;
+    sampler.scale = scale;
+    sampler.cx = cx;
+    sampler.x0 = bx0;
+    using Sample = void (*)(const RowSampler&, int64_t, int64_t, int64_t, int, uint32_t*);
+    Sample sample = mirror ? sample_row<true> : sample_row<false>;
+#if defined(QUILLONDRA_WIDE_SPANS)
+    // Gathered indices are 32-bit.
+    if (wide_spans_wanted() && wide_spans_available() && src.pixels.size() <= static_cast<size_t>(INT32_MAX)) {
+        sample = mirror ? sample_row_wide<true> : sample_row_wide<false>;
+    }
+#endif
     for (int64_t py = row0; py < row1; ++py) {
-        uint16_t* drow = row_of(dst, py);
         const double ry = (static_cast<double>(py) + 0.5) - cy;
         const double rx0 = (x_start + 0.5) - cx;
         const double u0 = exact_u(rx0, ry), v0 = exact_v(rx0, ry);
         // The steps t = px - bx0 where -1 <= u <= w + 1 and -1 <= v <= h + 1,
         // a whole texel more than can be drawn, plus a step at either end, so
-        // that rounding cannot lose a pixel; each pixel in there is then tested.
+        // that rounding cannot lose a pixel.
         double t_lo = 0.0, t_hi = static_cast<double>(bx1 - bx0 - 1);
         auto narrow = [&](double start, double step, double limit) {
             if (step == 0.0) {
@@ -520,41 +762,30 @@ void composite_rotated(Surface565& dst, const Picture& src, double cx, double cy
         narrow(u0, inv_scale_c, w);
         narrow(v0, -inv_scale_s, h);
         if (!(t_lo <= t_hi)) continue;
-        const int64_t k0 = static_cast<int64_t>(std::ceil(t_lo));
-        const int64_t k1 = std::min(static_cast<int64_t>(std::floor(t_hi)), col1 - 1 - bx0);
-        const double t0 = static_cast<double>(k0);
+        int64_t first = std::max(static_cast<int64_t>(std::ceil(t_lo)), col0 - bx0);
+        int64_t last = std::min(static_cast<int64_t>(std::floor(t_hi)), col1 - 1 - bx0);
+        if (first > last) continue;
+        const double t0 = static_cast<double>(first);
         int64_t fu = std::llround((u0 + t0 * inv_scale_c) * one);
         int64_t fv = std::llround((v0 - t0 * inv_scale_s) * one);
-        // Steps left of the clip are skipped at once: k steps add k times the step.
-        int64_t k = k0;
-        if (k < col0 - bx0) {
-            const int64_t skip = col0 - bx0 - k;
-            fu += skip * du;
-            fv += skip * dv;
-            k = col0 - bx0;
+        sampler.ry = ry;
+        // Along a row u and v each move one way (every step of the formula is
+        // a monotonic rounding), so the pixels drawn form one run: its ends are
+        // found first, and no pixel inside it needs a bounds test.
+        auto inside = [&](int64_t iu, int64_t iv) { return iu >= 0 && iu < sw && iv >= 0 && iv < shgt; };
+        int64_t iu, iv;
+        for (; first <= last; ++first, fu += du, fv += dv) {
+            texel_at(sampler, first, fu, fv, iu, iv);
+            if (inside(iu, iv)) break;
         }
-        int64_t run_start = 0;
-        int run = 0;
-        for (; k <= k1; ++k, fu += du, fv += dv) {
-            int64_t iu = fu >> 32, iv = fv >> 32;
-            const auto frac_u = static_cast<uint32_t>(fu), frac_v = static_cast<uint32_t>(fv);
-            if (frac_u < margin || frac_u > ~margin || frac_v < margin || frac_v > ~margin) {
-                // Too near a texel edge for the stepped value: the formula decides.
-                const double rx = (static_cast<double>(bx0 + k) + 0.5) - cx;
-                iu = static_cast<int64_t>(std::floor(exact_u(rx, ry)));
-                iv = static_cast<int64_t>(std::floor(exact_v(rx, ry)));
-            }
-            if (iu >= 0 && iu < sw && iv >= 0 && iv < shgt) {
-                const int64_t tu = mirror ? sw - 1 - iu : iu;
-                if (run == 0) run_start = bx0 + k;
-                buffer[static_cast<size_t>(run++)] =
-                    src.pixels[static_cast<size_t>(iv) * static_cast<size_t>(sw) + static_cast<size_t>(tu)];
-            } else if (run > 0) {
-                fn(drow + run_start, buffer.data(), run, blend);
-                run = 0;
-            }
+        if (first > last) continue;
+        for (;; --last) {
+            texel_at(sampler, last, fu + (last - first) * du, fv + (last - first) * dv, iu, iv);
+            if (inside(iu, iv)) break;
         }
-        if (run > 0) fn(drow + run_start, buffer.data(), run, blend);
+        const int count = static_cast<int>(last - first + 1);
+        sample(sampler, first, fu, fv, count, buffer.data());
+        fn(row_of(dst, py) + bx0 + first, buffer.data(), count, blend);
     }
 }
 

@@ -37,6 +37,11 @@ struct DrawParams {
     int blend_param = 255;                               // 0..255
 };
 
+// The blend spans use AVX2 where the processor has it (the default), else
+// SSE2; both give the same pixels. Off, SSE2 alone (for comparing the two).
+// Returns whether AVX2 is now in use.
+bool set_wide_spans(bool on);
+
 uint16_t pack_565(int r, int g, int b);
 // Expands by bit replication: 5-bit 31 -> 255, 6-bit 63 -> 255.
 void unpack_565(uint16_t v, int& r, int& g, int& b);

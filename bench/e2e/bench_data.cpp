@@ -96,6 +96,41 @@ std::string heaviest_scene_script() {
     return s;
 }
 
+std::string turning_scene_script() {
+    std::string s =
+        "@@lb bg\\forest.jpg;\n"
+        "@@lc_bc chr\\toki_normal.png;470;100;\n"
+        "@@lc_bl chr\\mame_grin.png;250;100;\n"
+        "@@lc_br chr\\hyoro_grin.png;560;80;\n"
+        "@@lc_fc chr\\quill_happy.png;300;120;\n"
+        "@@lc_fl chr\\quill_normal.png;40;100;\n"
+        "@@lc_fr chr\\mame_grin.png;520;120;\n"
+        "@@cw_bc 1;\n@@cw_bl 1;\n@@cw_br 1;\n@@cw_fc 5;\n@@cw_fl 1;\n@@cw_fr 5;\n";
+    const char* pictures[10] = {"orb",     "glow",   "leaf",  "shadow", "feather",
+                                "lantern", "letter", "crown", "moon",   "sparkle"};
+    // Six pictures stand still (index; x; y; scale; angle; flip; parameter; plain; blend mode) ...
+    const char* still[10] = {
+        "40;40;150;0;0;255;1;0",    nullptr, "380;80;100;0;0;160;1;2",   nullptr, "100;300;100;0;0;255;1;1",
+        "300;280;140;60;0;180;0;2", nullptr, "600;200;160;75;1;255;0;0", nullptr, "20;420;120;0;0;120;1;1"};
+    for (int i = 0; i < 10; ++i) {
+        s += "@@fgc " + std::to_string(i) + ";0;fg\\" + pictures[i] + ".png;\n";
+        if (still[i]) s += "@@fdr " + std::to_string(i) + ";" + still[i] + ";\n";
+    }
+    s += "@@star_on\n@@rain_on\n@@ts 0;\n";
+    std::string page;
+    for (int i = 0; i < 3; ++i) page += kLine;
+    s += page.substr(0, 70 * 3);  // the two whole lines a page of this size holds
+    // ... and four large ones turn every frame, one in each blend mode: 1.5x
+    // additive, 3x (larger than the screen) opaque, 2x alpha, 2.5x subtractive.
+    s += "@@*spin;\n@@ds data0=data0+3;\n@@ds data1=data1+5;\n@@ds data2=data2+7;\n@@ds data3=data3+11;\n";
+    s += "@@fdr 1;200;150;150;data0;0;255;0;2;\n";
+    s += "@@fdr 3;250;200;300;data1;0;255;0;0;\n";
+    s += "@@fdr 6;300;250;200;data2;1;180;0;1;\n";
+    s += "@@fdr 8;500;200;250;data3;0;128;0;3;\n";
+    s += "@@tw 16;\n@@go spin;\n";
+    return s;
+}
+
 void make_scene_data(const fs::path& sample, const fs::path& out, const std::string& script_utf8) {
     fresh_copy(sample, out);
     write_text(out / "adv" / "firstload0", "bench_scene.txt");

@@ -27,6 +27,10 @@ std::string comparison_scene_script();
 // The heaviest story frame: background, six slots, all ten free pictures with
 // every blend mode, four of them turned, stars, rain and a full page of text.
 std::string heaviest_scene_script();
+// The same with large pictures turning every frame, one in each blend mode,
+// two of them scaled past the screen's height: the heaviest frame a scene can
+// ask for that the partial redraw cannot spare.
+std::string turning_scene_script();
 
 // ONScripter's folder for the same scene, from the same pictures (`loops`
 // passes of two pages and two glides).

@@ -126,7 +126,7 @@ void measure_scene(const Options& o) {
     const double qa = median(each(fa, [](const RunFigures& r) { return r.cpu_s / r.wall_s * 20; }));
     const double qb = median(each(fb, [](const RunFigures& r) { return r.cpu_s / r.wall_s * 20; }));
     print_row("CPU per displayed second, headless --realtime / ONScripter (dummy)", "ratio " + fixed(median(ratios), 2),
-              "<= 0.5");
+              "<= 0.25");
     print_row("  CPU s per 20 s shown: Quillondra | ONScripter", fixed(qa, 2) + " | " + fixed(qb, 2), "");
     measure_scene_windowed(o, data, ons);
 }
@@ -190,7 +190,7 @@ void measure_scene_windowed(const Options& o, const fs::path& data, const fs::pa
         return;
     }
     print_row("CPU per displayed second, windowed game / ONScripter (Xvfb)", "ratio " + fixed(median(ratios), 2),
-              "<= 0.5");
+              "<= 0.25");
     print_row("  CPU s per 20 s shown: Quillondra | ONScripter",
               fixed(median(game_cpu), 2) + " | " + fixed(median(peer_cpu), 2), "");
 }
@@ -234,18 +234,25 @@ void measure_frames(const Options& o) {
     bench::make_scene_data(sample, heavy, bench::heaviest_scene_script());
     const bool heavy_ok = window_in_mode(o, heavy, start, 150, 650, 5);
     print_row("heaviest story frame, ms", fixed(frame_cost_ms(o, heavy, start, 150, 650), 2) + (heavy_ok ? "" : " (?)"),
-              "<= 2");
+              "<= 1");
+
+    const fs::path turning = o.work / "turning";
+    bench::make_scene_data(sample, turning, bench::turning_scene_script());
+    const bool turning_ok = window_in_mode(o, turning, start, 150, 650, 5);
+    print_row("heaviest story frame, large pictures turning, ms",
+              fixed(frame_cost_ms(o, turning, start, 150, 650), 2) + (turning_ok ? "" : " (?)"), "<= 1");
 
     const fs::path stage = o.work / "stage";
     bench::make_stage_data(sample, stage);
     const bool stage_ok = window_in_mode(o, stage, start, 200, 1700, 2);
     print_row("stage play with 20 imps, ms",
-              fixed(frame_cost_ms(o, stage, start, 200, 1700), 2) + (stage_ok ? "" : " (?)"), "<= 1");
+              fixed(frame_cost_ms(o, stage, start, 200, 1700), 2) + (stage_ok ? "" : " (?)"), "<= 0.25");
 
     const fs::path title = o.work / "plain";
     bench::make_plain_data(sample, title);
     print_row("title, ms", fixed(frame_cost_ms(o, title, nothing, 20, 3020), 3), "<= 0.3");
-    if (!heavy_ok || !stage_ok) std::printf("  (?) the measured frames were not all in the expected mode\n");
+    if (!heavy_ok || !turning_ok || !stage_ok)
+        std::printf("  (?) the measured frames were not all in the expected mode\n");
 }
 
 // ---- 3: start-up against the decode floor ------------------------------------------
@@ -422,7 +429,7 @@ void measure_archive(const Options& o) {
     for (size_t i = 0; i < ours_s.size(); ++i) ratios.push_back(zlib_s[i] / ours_s[i]);
     const double mb = static_cast<double>(raw_total) * rounds / (1024.0 * 1024.0);
     print_row("throughput / zlib inflate (" + std::to_string(members.size()) + " members)",
-              "ratio " + fixed(median(ratios), 2), ">= 2");
+              "ratio " + fixed(median(ratios), 2), ">= 3");
     print_row("  MB per CPU s: ours | zlib", fixed(mb / median(ours_s), 0) + " | " + fixed(mb / median(zlib_s), 0), "");
     print_row(
         "packed size / zlib level 6 (" + std::to_string(ours_packed) + " | " + std::to_string(zlib_packed) + " bytes)",

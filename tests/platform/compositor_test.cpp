@@ -221,29 +221,33 @@ TEST(CompositorBlend, WideSpansFollowThePerPixelRule) {
         }
     }
     const int brights[][3] = {{255, 255, 255}, {0, 128, 201}};
-    for (int mode = 0; mode < 4; ++mode)
-        for (int param : {1, 77, 128, 254, 255})
-            for (bool transparent : {false, true})
-                for (const auto& bright : brights) {
-                    Surface565 s = make_surface(40, 4, 0);
-                    for (uint16_t& v : s.pixels) v = static_cast<uint16_t>(rnd());
-                    const Surface565 before = s;
-                    DrawParams p = blend(mode, param);
-                    p.bright_r = bright[0];
-                    p.bright_g = bright[1];
-                    p.bright_b = bright[2];
-                    composite_image(s, pic, 2, 1, transparent, false, p);
-                    expect_surface(
-                        s,
-                        [&](int x, int y) -> uint16_t {
-                            const uint16_t old = at(before, x, y);
-                            if (x < 2 || x >= 2 + w || y < 1) return old;
-                            return rule(old, pic.pixels[static_cast<size_t>((y - 1) * w + x - 2)], mode, param,
-                                        transparent, bright);
-                        },
-                        "mode " + std::to_string(mode) + " param " + std::to_string(param) +
-                            (transparent ? " transparent" : "") + " bright " + std::to_string(bright[0]));
-                }
+    for (bool wide : {true, false})
+        for (int mode = 0; mode < 4; ++mode)
+            for (int param : {1, 77, 128, 254, 255})
+                for (bool transparent : {false, true})
+                    for (const auto& bright : brights) {
+                        Surface565 s = make_surface(40, 4, 0);
+                        for (uint16_t& v : s.pixels) v = static_cast<uint16_t>(rnd());
+                        const Surface565 before = s;
+                        DrawParams p = blend(mode, param);
+                        p.bright_r = bright[0];
+                        p.bright_g = bright[1];
+                        p.bright_b = bright[2];
+                        set_wide_spans(wide);
+                        composite_image(s, pic, 2, 1, transparent, false, p);
+                        set_wide_spans(true);
+                        expect_surface(
+                            s,
+                            [&](int x, int y) -> uint16_t {
+                                const uint16_t old = at(before, x, y);
+                                if (x < 2 || x >= 2 + w || y < 1) return old;
+                                return rule(old, pic.pixels[static_cast<size_t>((y - 1) * w + x - 2)], mode, param,
+                                            transparent, bright);
+                            },
+                            "mode " + std::to_string(mode) + " param " + std::to_string(param) +
+                                (transparent ? " transparent" : "") + " bright " + std::to_string(bright[0]) +
+                                (wide ? " wide" : " narrow"));
+                    }
 }
 
 TEST(CompositorBlend, ZeroCoveragePixelsAreLeftExactlyAsTheyWere) {
@@ -803,6 +807,86 @@ TEST(CompositorRotated, StepsToExactlyThePixelsOfTheFormula) {
         rotated_by_formula(formula, pic, c.cx, c.cy, c.scale, c.angle, c.mirror, params);
         EXPECT_EQ(fast.pixels, formula.pixels)
             << c.w << "x" << c.h << " at " << c.cx << "," << c.cy << " scale " << c.scale << " angle " << c.angle;
+    }
+}
+
+// The rotated path against the formula over a table: quarter turns and
+// angles a hair off them, scales from 1/8 to 8, every blend mode, mirrored or
+// not, the centre at and past every edge of the screen, pictures larger than
+// the screen, with the AVX2 spans and with SSE2 alone, and under a clip.
+TEST(CompositorRotated, EveryPixelAsTheFormulaOverATableOfTurnsScalesAndModes) {
+    const double quarter = kPi / 2;
+    const double angles[] = {0.0,
+                             quarter,
+                             kPi,
+                             3 * quarter,
+                             1e-12,
+                             -1e-12,
+                             quarter + 1e-9,
+                             kPi - 1e-9,
+                             3 * quarter + 1e-7,
+                             2 * kPi,
+                             -quarter,
+                             0.01745329238 * 90,
+                             0.01745329238 * 180,
+                             0.01745329238 * 270,
+                             0.01745329238 * 359,
+                             0.7};
+    const double scales[] = {0.125, 0.5, 1.0, 1.5, 3.0, 8.0};
+    // Centres: inside, on and past each edge of the 80 x 60 screen.
+    const double centres[][2] = {{40, 30}, {0, 30}, {80, 30}, {40, 0}, {40, 60}, {-7.5, -3}, {85, 64}, {79.5, 0.5}};
+    const Picture small = numbered_picture(13, 9);
+    Picture large = numbered_picture(120, 90);  // larger than the screen at any scale from 1
+    for (size_t i = 0; i < large.pixels.size(); i += 5) large.pixels[i] &= 0x00FFFFFFu;
+    int index = 0;
+    for (double angle : angles) {
+        for (double scale : scales) {
+            for (const auto& centre : centres) {
+                ++index;
+                const Picture& pic = index % 3 == 0 ? large : small;
+                const int mode = index % 4;
+                const bool mirror = (index / 4) % 2 == 1;
+                const bool transparent = index % 5 != 0;
+                DrawParams params = blend(mode, mode == 0 ? 255 : 40 + index % 200);
+                if (index % 7 == 0) params.bright_g = 100;
+                Surface565 formula = make_surface(80, 60, 0x1234);
+                for (size_t k = 0; k < formula.pixels.size(); ++k)
+                    formula.pixels[k] = static_cast<uint16_t>(k * 2654435761u >> 7);
+                Surface565 fast = formula;
+                const bool wide = index % 2 == 0;
+                set_wide_spans(wide);
+                composite_rotated(fast, pic, centre[0], centre[1], scale, angle, transparent, mirror, params);
+                set_wide_spans(true);
+                if (transparent) {
+                    rotated_by_formula(formula, pic, centre[0], centre[1], scale, angle, mirror, params);
+                } else {
+                    Picture opaque = pic;
+                    for (uint32_t& px : opaque.pixels) px |= 0xFF000000u;
+                    rotated_by_formula(formula, opaque, centre[0], centre[1], scale, angle, mirror, params);
+                }
+                ASSERT_EQ(fast.pixels, formula.pixels)
+                    << pic.width << "x" << pic.height << " at " << centre[0] << "," << centre[1] << " scale " << scale
+                    << " angle " << angle << " mode " << mode << (mirror ? " mirrored" : "")
+                    << (transparent ? " transparent" : " opaque") << (wide ? " wide" : " narrow");
+                // Under a clip the pixels inside it come out the same, the rest untouched.
+                if (index % 4 == 1) {
+                    Surface565 clipped = make_surface(80, 60, 0x1234);
+                    clipped.clip_x0 = 11;
+                    clipped.clip_y0 = 7;
+                    clipped.clip_x1 = 53;
+                    clipped.clip_y1 = 41;
+                    Surface565 whole = make_surface(80, 60, 0x1234);
+                    composite_rotated(clipped, pic, centre[0], centre[1], scale, angle, transparent, mirror, params);
+                    composite_rotated(whole, pic, centre[0], centre[1], scale, angle, transparent, mirror, params);
+                    expect_surface(
+                        clipped,
+                        [&](int x, int y) -> uint16_t {
+                            return x >= 11 && x < 53 && y >= 7 && y < 41 ? at(whole, x, y) : uint16_t{0x1234};
+                        },
+                        "clipped, angle " + std::to_string(angle) + " scale " + std::to_string(scale));
+                }
+            }
+        }
     }
 }
 

@@ -55,6 +55,13 @@ DrawParams random_params(Rng& rng) {
     return d;
 }
 
+DrawParams blend_params(int mode, int param) {
+    DrawParams d;
+    d.blend_mode = mode;
+    d.blend_param = param;
+    return d;
+}
+
 class PartialRedraw : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -211,6 +218,42 @@ TEST_F(PartialRedraw, BlendModesRotationLinesAndBrightnessChangingFrameByFrame) 
         DrawBox(150, 5 + i, 190, 40 + i, MakeColour(0, 200, 255), i % 3 == 0 ? BoxFill::filled : BoxFill::outline);
         SetDrawBrightness(255, 255, 255);
         SetBlendMode(BlendMode::none, 0);
+    });
+}
+
+// A scene whose large pictures turn every frame, one in each blend mode, two of
+// them larger than the screen, over a background and characters that stand
+// still, with a turned picture that stands still too.
+TEST_F(PartialRedraw, LargePicturesTurningEveryFrameInEachBlendMode) {
+    expect_same_frames(40, [&](int i) {
+        ClearScreen();
+        submit_draw(image(0, 0, 0, false, DrawParams{}));
+        submit_draw(image(1, 20, 40, true, DrawParams{}));
+        submit_draw(image(2, 120, 60, true, DrawParams{}, true));
+        DrawOp still = image(4, 0, 0, true, blend_params(1, 160));
+        still.kind = DrawOpKind::rotated;
+        still.x1 = 40;
+        still.y1 = 120;
+        still.scale = 1.5;
+        still.angle = 0.6;
+        submit_draw(still);
+        // Turning only in some frames: a frame in which nothing turns is drawn in part.
+        const double turn = (i / 2) * 0.11;
+        const struct {
+            int picture, mode, param, x, y;
+            double scale;
+        } turning[] = {
+            {2, 2, 255, 100, 75, 1.5}, {4, 0, 255, 90, 70, 3.0}, {1, 1, 180, 150, 40, 2.0}, {2, 3, 128, 60, 100, 8.0}};
+        for (size_t k = 0; k < 4; ++k) {
+            DrawOp op = image(turning[k].picture, 0, 0, true, blend_params(turning[k].mode, turning[k].param));
+            op.kind = DrawOpKind::rotated;
+            op.x1 = turning[k].x;
+            op.y1 = turning[k].y;
+            op.scale = turning[k].scale;
+            op.angle = turn * static_cast<double>(k + 1);
+            op.flag = k % 2 == 1;
+            if (i % 8 < 4 || k == 0) submit_draw(op);
+        }
     });
 }
 

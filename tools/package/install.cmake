@@ -18,6 +18,36 @@ if(TARGET quillondra-datagen)
   install(TARGETS quillondra-datagen RUNTIME DESTINATION lib/quillondra)
 endif()
 
+# The installed programs carry no debug information: it is split into
+# BUILD/debug/NAME.debug, which each installed program names in its debug link
+# (in gdb: `symbol-file BUILD/debug/NAME.debug`); the programs in the build
+# keep theirs.
+find_program(QUILLONDRA_OBJCOPY NAMES objcopy)
+if(QUILLONDRA_OBJCOPY)
+  install(CODE "
+    set(debug_dir \"${CMAKE_BINARY_DIR}/debug\")
+    file(MAKE_DIRECTORY \"\${debug_dir}\")
+    foreach(program lib/quillondra/quillondra bin/quillondra-headless bin/kpz bin/quillondra-lint
+                    lib/quillondra/quillondra-datagen)
+      set(installed \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${program}\")
+      if(NOT EXISTS \"\${installed}\")
+        continue()
+      endif()
+      get_filename_component(name \"\${program}\" NAME)
+      execute_process(COMMAND \"${QUILLONDRA_OBJCOPY}\" --only-keep-debug \"\${installed}\" \"\${debug_dir}/\${name}.debug\"
+                      RESULT_VARIABLE kept)
+      if(kept EQUAL 0)
+        execute_process(COMMAND \"${QUILLONDRA_OBJCOPY}\" --strip-debug
+                                --add-gnu-debuglink=\${debug_dir}/\${name}.debug \"\${installed}\"
+                        RESULT_VARIABLE stripped)
+        if(NOT stripped EQUAL 0)
+          message(FATAL_ERROR \"objcopy could not split the debug information out of \${installed}\")
+        endif()
+      endif()
+    endforeach()
+  ")
+endif()
+
 install(CODE "
   set(launcher_dir \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin\")
   file(READ \"${CMAKE_CURRENT_LIST_DIR}/quillondra.sh.in\" launcher)
