@@ -3,8 +3,6 @@
 
 #include <set>
 
-#include "platform/text_encoding.h"
-
 namespace {
 
 struct Frame {
@@ -46,13 +44,13 @@ void walk_archive(const ArchiveIndex& index, std::vector<WalkedEntry>& entries, 
         const ArchiveEntry e = top.entries[top.next++];
         const std::string stored = archive_entry_name(index, e);
         if (stored.empty()) {
-            problems.push_back(escaped_text(top.prefix) + "(entry at " + std::to_string(e.entry_offset) +
+            problems.push_back(top.prefix + "(entry at " + std::to_string(e.entry_offset) +
                                "): its name lies outside the table or is empty");
             continue;
         }
         const std::string name = archive_entry_search_name(index, e);
         if (name.empty()) {
-            problems.push_back(escaped_text(top.prefix + stored) + ": the game never finds this entry (its name record" +
+            problems.push_back(top.prefix + stored + ": the game never finds this entry (its name record" +
                                " does not agree with itself)");
             continue;
         }
@@ -61,12 +59,12 @@ void walk_archive(const ArchiveIndex& index, std::vector<WalkedEntry>& entries, 
         const bool agrees = make_archive_search_name(stored, stored_form) &&
                             std::string(reinterpret_cast<const char*>(stored_form.form.data())) == name;
         if (!agrees) {
-            problems.push_back(escaped_text(top.prefix + stored) + ": the game finds this entry as \"" +
-                               escaped_text(top.prefix + name) + "\"; it is named so here");
+            problems.push_back(top.prefix + stored + ": the game finds this entry as \"" +
+                               top.prefix + name + "\"; it is named so here");
         }
         const std::string path = top.prefix + (agrees ? stored : name);
         if (!seen_entries.insert(e.entry_offset).second) {
-            problems.push_back(escaped_text(path) + ": an entry reached a second time");
+            problems.push_back(path + ": an entry reached a second time");
             continue;
         }
         std::vector<std::string> names = top.names;
@@ -76,7 +74,7 @@ void walk_archive(const ArchiveIndex& index, std::vector<WalkedEntry>& entries, 
             Frame frame;
             frame.prefix = path + "/";
             frame.names = std::move(names);
-            if (open_folder(index, e.data_offset, escaped_text(path), frame, seen_folders, problems))
+            if (open_folder(index, e.data_offset, path, frame, seen_folders, problems))
                 stack.push_back(std::move(frame));
         }
     }

@@ -20,5 +20,5 @@ struct WalkedEntry {
 // followed). An entry without a readable name, a folder whose directory
 // record is out of range, an entry or folder reached a second time and a
 // folder whose entries run past the table are not followed and give a line
-// each in `problems`. Names in `problems` are escaped (escaped_text).
+// each in `problems`. Names in `problems` are as stored: escape them to print them.
 void walk_archive(const ArchiveIndex& index, std::vector<WalkedEntry>& entries, std::vector<std::string>& problems);

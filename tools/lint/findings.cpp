@@ -77,7 +77,7 @@ std::string json_line(const Finding& f) {
     out += ",\"kind\":";
     json_append_string(out, f.kind);
     out += ",\"message\":";
-    json_append_string(out, f.message);
+    json_append_string(out, escaped_utf8_text(f.message));
     if (!f.notes.empty()) {
         out += ",\"notes\":[";
         for (size_t i = 0; i < f.notes.size(); ++i) {
@@ -86,7 +86,7 @@ std::string json_line(const Finding& f) {
             out += "{\"path\":";
             json_append_string(out, shown(n.path));
             out += ",\"line\":" + std::to_string(n.line) + ",\"column\":" + std::to_string(n.column) + ",\"message\":";
-            json_append_string(out, n.message);
+            json_append_string(out, escaped_utf8_text(n.message));
             out += "}";
         }
         out += "]";
