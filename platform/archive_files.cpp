@@ -112,8 +112,9 @@ bool open_archive_file(const std::string& host_path, const ArchiveKey& key, Arch
             close_archive_file(archive);
             return false;
         }
-        vet_archive_entries(archive.index,
-                            [f](uint64_t offset, uint8_t* bytes, size_t count) { return read_at(f, offset, bytes, count); });
+        vet_archive_entries(archive.index, [f](uint64_t offset, uint8_t* bytes, size_t count) {
+            return read_at(f, offset, bytes, count);
+        });
     } catch (const std::bad_alloc&) {
         close_archive_file(archive);
         return false;

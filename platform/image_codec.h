@@ -13,8 +13,7 @@
 // their colour. Returns false, leaving out untouched, on anything it cannot decode;
 // *out_of_memory (when given) then says whether an allocation failed (the file
 // may be sound), rather than the data being damaged. Never throws.
-bool decode_picture(const uint8_t* bytes, size_t size, int32_t colour_key, Picture& out,
-                    bool* out_of_memory = nullptr);
+bool decode_picture(const uint8_t* bytes, size_t size, int32_t colour_key, Picture& out, bool* out_of_memory = nullptr);
 
 // The width and height a PNG, JPEG or BMP header declares, when it reads (as
 // picture_header_reads).

@@ -30,9 +30,9 @@ constexpr uint64_t kPictureMemoryBudget = 256ull * 1024 * 1024;
 struct PictureSlot {
     std::shared_ptr<Picture> picture;
     std::unique_ptr<UndecodedPicture> undecoded;
-    uint64_t charged = 0;    // bytes counted against the budget for this slot
-    uint64_t last_use = 0;   // the store's use count when it was last asked for
-    bool droppable = false;  // decoded from its file and not written into since
+    uint64_t charged = 0;        // bytes counted against the budget for this slot
+    uint64_t last_use = 0;       // the store's use count when it was last asked for
+    bool droppable = false;      // decoded from its file and not written into since
     std::string undecoded_path;  // a decoded picture's file, read again after it was dropped
     int32_t colour_key = -1;     // and the colour key it was loaded with
 };

@@ -34,8 +34,8 @@ std::string le(uint32_t v, int bytes) {
 
 // A 62-byte run-length BMP that declares 8192 x 8192 pixels (256 MiB decoded).
 std::string huge_declared_bmp() {
-    std::string info = le(40, 4) + le(8192, 4) + le(8192, 4) + le(1, 2) + le(8, 2) + le(1, 4) + le(2, 4) +
-                       le(0, 4) + le(0, 4) + le(1, 4) + le(0, 4);
+    std::string info = le(40, 4) + le(8192, 4) + le(8192, 4) + le(1, 2) + le(8, 2) + le(1, 4) + le(2, 4) + le(0, 4) +
+                       le(0, 4) + le(1, 4) + le(0, 4);
     const std::string palette = le(0x00FF8040, 4);
     const std::string pixels = std::string("\0\1", 2);  // the end of the picture at once
     const uint32_t offset = 14 + static_cast<uint32_t>(info.size() + palette.size());
@@ -51,7 +51,8 @@ std::string quoted(const std::string& s) {
 
 // The runner under a 1 GiB address-space limit; its exit status.
 int run_limited(const fs::path& data, const std::vector<std::string>& arguments) {
-    std::string command = "ulimit -v 1048576 && exec " + quoted(QUILLONDRA_HEADLESS) + " --data " + quoted(data.string());
+    std::string command =
+        "ulimit -v 1048576 && exec " + quoted(QUILLONDRA_HEADLESS) + " --data " + quoted(data.string());
     for (const std::string& a : arguments) command += " " + quoted(a);
     command += " > /dev/null 2>&1";
     const int status = std::system(("sh -c " + quoted(command)).c_str());
@@ -137,8 +138,8 @@ TEST(HostileDataReplay, HostilePicturesAndArchivesStayWithinAGigabyte) {
     make_shared_block_archive(shared.path);
     const fs::path log = huge.path / "run.log";
     for (const DataFolder* data : {&huge, &shared}) {
-        for (const std::vector<std::string>& preview : {std::vector<std::string>{"--scene", "0"},
-                                                        std::vector<std::string>{"--stage", "0"}}) {
+        for (const std::vector<std::string>& preview :
+             {std::vector<std::string>{"--scene", "0"}, std::vector<std::string>{"--stage", "0"}}) {
             std::vector<std::string> arguments = preview;
             for (const char* a : {"--frames", "150", "--random-input", "7", "--log"}) arguments.emplace_back(a);
             arguments.push_back((data->path / "run.log").string());

@@ -155,9 +155,9 @@ TEST_F(ArchiveFilesTest, NamesThatLeaveTheDataFolderAreRefused) {
     std::filesystem::current_path("..");
     EXPECT_EQ(read(".\\gra\\\\title.png"), "packed");
     std::filesystem::current_path("data");
-    for (const std::string& name : std::vector<std::string>{"..\\secret.jpg", "map\\..\\..\\secret.jpg", "map/../../secret.jpg",
-                                    "..\\gra\\title.png", (folder_ / "secret.jpg").string(), "\\secret.jpg",
-                                    "C:\\secret.jpg", "c:secret.jpg"}) {
+    for (const std::string& name : std::vector<std::string>{
+             "..\\secret.jpg", "map\\..\\..\\secret.jpg", "map/../../secret.jpg", "..\\gra\\title.png",
+             (folder_ / "secret.jpg").string(), "\\secret.jpg", "C:\\secret.jpg", "c:secret.jpg"}) {
         EXPECT_EQ(read(name.c_str()), "<missing>") << name;
         EXPECT_EQ(OpenDataFile(name.c_str(), 0), DataFileHandle::none) << name;
         EXPECT_EQ(DataPathStaysInside(name.c_str()), 0) << name;

@@ -94,9 +94,8 @@ struct EditedArchive {
         record += stored + std::string(old_stored.size() - stored.size(), '\0');
         put_table(e.name_offset, record);
     }
-    void save(const std::string& path) const { 
+    void save(const std::string& path) const {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-     }
+    }
 };
-

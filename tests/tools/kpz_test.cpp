@@ -181,8 +181,8 @@ TEST_F(KpzTool, PacksListsUnpacksAndChecks) {
 
     const ToolRun list = kpz({"list", "adv.kpz"});
     EXPECT_EQ(list.status, 0) << list.err;
-    for (const char* path :
-         {"s0.txt", "empty.dat", "noise.bin", "set/", "set/gly/", "set/gly/g_load0", "\xE8\xA1\xA8.txt", "empty_folder/"}) {
+    for (const char* path : {"s0.txt", "empty.dat", "noise.bin", "set/", "set/gly/", "set/gly/g_load0",
+                             "\xE8\xA1\xA8.txt", "empty_folder/"}) {
         EXPECT_NE(list.out.find(std::string("  ") + path + "\n"), std::string::npos) << path << "\n" << list.out;
     }
     EXPECT_NE(list.out.find("stored  noise.bin"), std::string::npos) << list.out;  // noise does not shrink
@@ -337,9 +337,8 @@ TEST_F(KpzTool, SharedOverlappingAndOversizedEntriesAreRefusedAtOpen) {
     EXPECT_EQ(archive_entry_refusal(a.index, a.entry("d.txt")), EntryRefusal::shared);
     EXPECT_EQ(archive_entry_refusal(a.index, a.entry("e.txt")), EntryRefusal::shared);
     std::vector<uint8_t> out;
-    EXPECT_FALSE(
-        read_archive_member_in_memory(a.index, reinterpret_cast<const uint8_t*>(a.bytes.data()), a.bytes.size(),
-                                      a.entry("b.png"), out));
+    EXPECT_FALSE(read_archive_member_in_memory(a.index, reinterpret_cast<const uint8_t*>(a.bytes.data()),
+                                               a.bytes.size(), a.entry("b.png"), out));
     a.save("gra.kpz");
 
     for (const char* command : {"check", "list"}) {
@@ -347,7 +346,8 @@ TEST_F(KpzTool, SharedOverlappingAndOversizedEntriesAreRefusedAtOpen) {
         EXPECT_EQ(r.status, 1) << command;
         for (const char* name : {"a.png", "b.png", "d.txt", "e.txt"}) {
             EXPECT_NE(r.err.find(std::string("gra.kpz: ") + name + ": refused: its data overlaps"), std::string::npos)
-                << command << " " << name << "\n" << r.err;
+                << command << " " << name << "\n"
+                << r.err;
         }
         EXPECT_NE(r.err.find("c.txt: refused: its sizes disagree"), std::string::npos) << r.err;
     }
@@ -380,7 +380,8 @@ TEST_F(KpzTool, ManyEntriesOfOneBlockAreCheckedWithoutDecodingThem) {
     EditedArchive a(files);
     const ArchiveEntry big = a.entry("big.png");
     for (int i = 0; i < 300; ++i) {
-        a.set_data(a.entry("p" + std::to_string(1000 + i) + ".png"), big.data_offset, big.data_size, big.compressed_size);
+        a.set_data(a.entry("p" + std::to_string(1000 + i) + ".png"), big.data_offset, big.data_size,
+                   big.compressed_size);
     }
     a.save("gra.kpz");
     const ToolRun check = kpz({"check", "gra.kpz"});
@@ -454,7 +455,8 @@ TEST_F(KpzTool, NamesAreShownAsTheGameFindsThemAndEscaped) {
         const ToolRun r = kpz(args);
         EXPECT_EQ(r.status, 1) << command;
         EXPECT_NE(r.err.find("scn/harmless.txt: the game finds this entry as \"scn/S00A_XXX.TXT\""), std::string::npos)
-            << command << "\n" << r.err;
+            << command << "\n"
+            << r.err;
         EXPECT_EQ((r.out + r.err).find('\x1B'), std::string::npos) << command;
     }
     const ToolRun list = kpz({"list", "adv.kpz"});

@@ -59,8 +59,8 @@ void walk_archive(const ArchiveIndex& index, std::vector<WalkedEntry>& entries, 
         const bool agrees = make_archive_search_name(stored, stored_form) &&
                             std::string(reinterpret_cast<const char*>(stored_form.form.data())) == name;
         if (!agrees) {
-            problems.push_back(top.prefix + stored + ": the game finds this entry as \"" +
-                               top.prefix + name + "\"; it is named so here");
+            problems.push_back(top.prefix + stored + ": the game finds this entry as \"" + top.prefix + name +
+                               "\"; it is named so here");
         }
         const std::string path = top.prefix + (agrees ? stored : name);
         if (!seen_entries.insert(e.entry_offset).second) {

@@ -48,7 +48,6 @@ const char* const kUsage =
     "unpack never replaces a file unless --overwrite is given, and stops before\n"
     "writing more than --max-bytes N bytes (default 1 GiB).\n";
 
-
 int bad_use(const std::string& message) {
     std::fprintf(stderr, "kpz: %s\n%s", message.c_str(), kUsage);
     return kBadUse;
@@ -197,7 +196,8 @@ int check(const std::string& path, const ArchiveKey& key) {
             continue;
         }
         std::vector<uint8_t> bytes;
-        if (!read_archive_member(archive, w.entry, bytes)) status = fail(path + ": " + shown(w.path) + ": broken entry");
+        if (!read_archive_member(archive, w.entry, bytes))
+            status = fail(path + ": " + shown(w.path) + ": broken entry");
     }
     close_archive_file(archive);
     if (status == kDone)
@@ -222,7 +222,8 @@ int main(int argc, char** argv) {
             char* end = nullptr;
             errno = 0;
             const unsigned long long value = std::strtoull(n.c_str(), &end, 10);
-            if (n.empty() || n[0] == '-' || *end != 0 || errno != 0) return bad_use("--max-bytes needs a number of bytes");
+            if (n.empty() || n[0] == '-' || *end != 0 || errno != 0)
+                return bad_use("--max-bytes needs a number of bytes");
             limits.max_bytes = value;
         } else if (a == "--key") {
             if (i + 1 == argc) return bad_use("--key needs a key string");

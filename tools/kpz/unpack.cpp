@@ -74,7 +74,7 @@ struct Unpacker {
         }
         if (fd < 0) {
             fail(shown_path + ": cannot be created: " + std::strerror(errno) +
-                          (errno == ELOOP ? " (a symbolic link; not followed)" : ""));
+                 (errno == ELOOP ? " (a symbolic link; not followed)" : ""));
             return false;
         }
         size_t done = 0;
@@ -134,8 +134,8 @@ bool unpack_archive(ArchiveFile& archive, const std::string& path, const std::st
             continue;
         }
         if (w.entry.data_size > limits.max_bytes - std::min(limits.max_bytes, out.written)) {
-            out.fail(where + ": stopped: unpacking it would write more than " +
-                              std::to_string(limits.max_bytes) + " bytes (--max-bytes)");
+            out.fail(where + ": stopped: unpacking it would write more than " + std::to_string(limits.max_bytes) +
+                     " bytes (--max-bytes)");
             break;
         }
         std::vector<uint8_t> bytes;
@@ -153,4 +153,3 @@ bool unpack_archive(ArchiveFile& archive, const std::string& path, const std::st
     ::close(root);
     return out.done;
 }
-
