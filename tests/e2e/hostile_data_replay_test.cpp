@@ -43,7 +43,7 @@ std::string huge_declared_bmp() {
            pixels;
 }
 
-std::string quoted(const std::string& s) {
+std::string shell_quoted(const std::string& s) {
     std::string q = "'";
     for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return q + "'";
@@ -52,10 +52,10 @@ std::string quoted(const std::string& s) {
 // The runner under a 1 GiB address-space limit; its exit status.
 int run_limited(const fs::path& data, const std::vector<std::string>& arguments) {
     std::string command =
-        "ulimit -v 1048576 && exec " + quoted(QUILLONDRA_HEADLESS) + " --data " + quoted(data.string());
-    for (const std::string& a : arguments) command += " " + quoted(a);
+        "ulimit -v 1048576 && exec " + shell_quoted(QUILLONDRA_HEADLESS) + " --data " + shell_quoted(data.string());
+    for (const std::string& a : arguments) command += " " + shell_quoted(a);
     command += " > /dev/null 2>&1";
-    const int status = std::system(("sh -c " + quoted(command)).c_str());
+    const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
