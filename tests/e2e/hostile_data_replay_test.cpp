@@ -79,7 +79,7 @@ TEST(HostileDataReplay, NamesLeavingTheDataFolderAndArchivesAboveItAreNotRead) {
     ASSERT_EQ(run.exit_code, 0) << run.error_output;
     const std::string text = read_text(log);
     for (const char* expected : {
-             "script: adv\\escape.txt:1:24: file name \"..\\..\\secret.png\" leads outside the data folder; it is not "
+             "script: adv\\escape.txt:1:22: file name \"..\\..\\secret.png\" leads outside the data folder; it is not "
              "opened",
              "data: adv\\..\\..\\secret.png: not opened: the name leads outside the data folder",
              "data: adv\\..\\..\\..\\home.kpz: not opened: the name leads outside the data folder",
