@@ -72,7 +72,7 @@ TEST(HostileDataReplay, NamesLeavingTheDataFolderAndArchivesAboveItAreNotRead) {
     above.save((outer.path / "home.kpz").string());
     std::ofstream(data / "adv" / "firstload0", std::ios::binary | std::ios::trunc) << "escape.txt";
     std::ofstream(data / "adv" / "escape.txt", std::ios::binary | std::ios::trunc)
-        << "@@lb ..\\..\\secret.png;@@lb ..\\..\\..\\home.kpz;\r\n@@end;";
+        << "@@lb ..\\..\\secret.png;@@lb ..\\..\\..\\home.kpz;\r\n@@lb a\x1B[2Jb\x81.png;\r\n@@end;";
 
     const fs::path log = outer.path / "run.log";
     const HeadlessRun run = run_headless(data, "", {"--scene", "0", "--frames", "20", "--log", log.string()});
@@ -87,6 +87,9 @@ TEST(HostileDataReplay, NamesLeavingTheDataFolderAndArchivesAboveItAreNotRead) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     }
     EXPECT_EQ(text.find("planted"), std::string::npos) << text;
+    // what came from the data is escaped in the log
+    EXPECT_NE(text.find("adv\\a\\x1B[2Jb\\x81.png"), std::string::npos) << text;
+    EXPECT_EQ(text.find('\x1B'), std::string::npos) << text;
     EXPECT_EQ(text.find("home.kpz: not a readable archive"), std::string::npos) << text;
 }
 
