@@ -183,7 +183,9 @@ int64_t midi_least_duration_us(const uint8_t* bytes, size_t size) {
         if (length > size - pos - 8) return -1;
         if (std::memcmp(bytes + pos, "MTrk", 4) != 0) return -1;
         uint64_t ticks = 0;
-        if (!walk_track(bytes, pos + 8, pos + 8 + length, ticks, fastest_tempo, events)) return -1;
+        if (!walk_track(bytes, pos + 8, pos + 8 + length, ticks, fastest_tempo, events)) {
+            return events > kMaxMidiFileEvents ? kMidiTooManyEvents : -1;
+        }
         longest = std::max(longest, ticks);
         ++found;
         pos += 8 + static_cast<size_t>(length);

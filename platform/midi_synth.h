@@ -10,7 +10,7 @@
 
 // The most events a MIDI file may hold (all tracks): a larger one is not
 // played, so that loading it stays quick.
-constexpr uint64_t kMaxMidiFileEvents = 200000;
+constexpr uint64_t kMaxMidiFileEvents = 50000;
 
 // The most events one render hands to the synthesiser (note-offs: four times
 // as many); the rest of a burst at one moment is dropped. The synthesiser's
@@ -30,7 +30,9 @@ std::string find_general_midi_soundfont();
 bool midi_file_well_formed(const uint8_t* bytes, size_t size);
 
 // The least time the file can take to play, in microseconds: its longest
-// track at the fastest tempo it names. -1 when it is not well formed.
+// track at the fastest tempo it names. -1 when it is not well formed,
+// kMidiTooManyEvents when it holds more than kMaxMidiFileEvents events.
+constexpr int64_t kMidiTooManyEvents = -2;
 int64_t midi_least_duration_us(const uint8_t* bytes, size_t size);
 
 struct MidiTrack;  // a MIDI file being played by the synthesiser

@@ -240,6 +240,8 @@ std::string midi_storm(size_t notes) {
 TEST(MusicMidiFile, AStormOfNotesIsBoundedInEachRender) {
     const std::string too_many = midi_storm(kMaxMidiFileEvents);
     EXPECT_FALSE(midi_file_well_formed(reinterpret_cast<const uint8_t*>(too_many.data()), too_many.size()));
+    EXPECT_EQ(midi_least_duration_us(reinterpret_cast<const uint8_t*>(too_many.data()), too_many.size()),
+              kMidiTooManyEvents);
     const std::string most = midi_storm(kMaxMidiFileEvents - 10);
     EXPECT_TRUE(midi_file_well_formed(reinterpret_cast<const uint8_t*>(most.data()), most.size()));
 
