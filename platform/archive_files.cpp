@@ -4,12 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <new>
 #include <utility>
 
 #include "platform/data_files.h"
 #include "platform/file_watch.h"
 #include "platform/path_resolution.h"
 #include "platform/platform.h"
+#include "platform/regular_files.h"
 
 namespace {
 
@@ -59,28 +61,14 @@ KeptResult kept_archive(const std::string& host_path, const struct stat& st, Arc
     return KeptResult::open;
 }
 
-// The components of a game path made absolute against the working directory,
-// with empty components and "." dropped and ".." taking one away.
-bool absolute_components(const std::string& game_path, std::vector<std::string>& parts) {
-    const bool absolute = !game_path.empty() && (game_path[0] == '/' || game_path[0] == '\\');
-    if (!absolute) {
-        std::vector<char> cwd(4096);
-        if (!::getcwd(cwd.data(), cwd.size())) return false;
-        const std::string here(cwd.data());
-        size_t start = 0;
-        while (start <= here.size()) {
-            size_t end = here.find('/', start);
-            if (end == std::string::npos) end = here.size();
-            if (end > start) parts.emplace_back(here.substr(start, end - start));
-            start = end + 1;
-        }
-    }
+// The components of a game path inside the data folder (the working
+// directory), with empty components and "." dropped. False for a path that
+// would leave it.
+bool relative_components(const std::string& game_path, std::vector<std::string>& parts) {
+    if (!is_confined_game_path(game_path)) return false;
     for (const std::string_view part : split_archive_path(game_path)) {
         if (part.empty() || part == ".") continue;
-        if (part == "..") {
-            if (!parts.empty()) parts.pop_back();
-            continue;
-        }
+        if (part == "..") return false;
         parts.emplace_back(part);
     }
     return true;
@@ -104,7 +92,9 @@ ArchiveCache& archive_cache() {
 
 bool open_archive_file(const std::string& host_path, const ArchiveKey& key, ArchiveFile& out) {
     close_archive_file(out);
-    FILE* f = std::fopen(host_path.c_str(), "rb");
+    int error = 0;
+    bool not_a_file = false;
+    FILE* f = open_regular_file(host_path, error, not_a_file);
     if (!f) return false;
     ArchiveFile archive;
     archive.file = f;
@@ -115,9 +105,17 @@ bool open_archive_file(const std::string& host_path, const ArchiveKey& key, Arch
         close_archive_file(archive);
         return false;
     }
-    std::vector<uint8_t> table(archive.index.header.table_size);
-    if (!read_at(f, archive.index.header.table_offset, table.data(), table.size()) ||
-        !load_archive_table(archive.index, std::move(table))) {
+    try {
+        std::vector<uint8_t> table(archive.index.header.table_size);
+        if (!read_at(f, archive.index.header.table_offset, table.data(), table.size()) ||
+            !load_archive_table(archive.index, std::move(table))) {
+            close_archive_file(archive);
+            return false;
+        }
+        vet_archive_entries(archive.index, [f](uint64_t offset, uint8_t* bytes, size_t count) {
+            return read_at(f, offset, bytes, count);
+        });
+    } catch (const std::bad_alloc&) {
         close_archive_file(archive);
         return false;
     }
@@ -129,9 +127,13 @@ bool read_archive_member(ArchiveFile& archive, const ArchiveEntry& entry, std::v
     if (!archive.file) return false;
     uint64_t at = 0, size = 0;
     if (!archive_member_span(archive.index, entry, at, size)) return false;
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    if (!read_at(archive.file, at, bytes.data(), bytes.size())) return false;
-    return extract_archive_member(archive.index, entry, std::move(bytes), out);
+    try {
+        std::vector<uint8_t> bytes(static_cast<size_t>(size));
+        if (!read_at(archive.file, at, bytes.data(), bytes.size())) return false;
+        return extract_archive_member(archive.index, entry, std::move(bytes), out);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 void close_archive_file(ArchiveFile& archive) {
@@ -152,11 +154,12 @@ ArchiveLookup open_from_archive(const std::string& game_path, std::vector<uint8_
     const std::string extension = archive_extension();
     if (extension.empty()) return ArchiveLookup::no_archive;
     std::vector<std::string> parts;
-    if (!absolute_components(game_path, parts)) return ArchiveLookup::no_archive;
+    if (!relative_components(game_path, parts)) return ArchiveLookup::no_archive;
 
-    // Each folder from the root down: its archive, then the folder itself,
-    // resolved in the folder above (found a moment before).
-    std::string folder = "/";
+    // Each folder of the path from the data folder down (never a folder above
+    // it): its archive, then the folder itself, resolved in the folder above
+    // (found a moment before).
+    std::string folder;
     for (size_t i = 0; i + 1 < parts.size(); ++i) {
         bool candidate_there = false;
         const std::string candidate = resolve_in_folder(folder, parts[i] + "." + extension, &candidate_there);
@@ -187,6 +190,12 @@ ArchiveLookup open_from_archive(const std::string& game_path, std::vector<uint8_
                             LogMessage(LogCategory::data, "%s: cannot open: not in the archive %s", game_path.c_str(),
                                        candidate.c_str());
                         }
+                        return ArchiveLookup::missing;
+                    }
+                    if (const EntryRefusal refusal = archive_entry_refusal(archive->index, entry);
+                        refusal != EntryRefusal::none) {
+                        LogMessage(LogCategory::data, "%s: cannot read: its entry in the archive %s is refused: %s",
+                                   game_path.c_str(), candidate.c_str(), entry_refusal_text(refusal));
                         return ArchiveLookup::missing;
                     }
                     if (!read_archive_member(*archive, entry, bytes)) {

@@ -3,11 +3,12 @@
 // platform/data_files.h): which archive covers a game path, and the archives
 // kept open between calls.
 //
-// A game path ("gra\title.png") is made absolute against the working
-// directory, with "." and ".." folded away. Its directory prefixes are tried
-// from the root down ("/home.kpz", "/home/me.kpz", ..., "/home/me/game/gra.kpz");
-// each prefix is found without regard to letter case like any game path, and
-// so is the archive's own name ("GRA.KPZ"). The first archive whose header
+// Only the folders of a game path's own components inside the data folder
+// (the working directory) are looked at, never a folder above it: for
+// "adv\scn\s00a.txt", "adv.kpz", then "adv/scn.kpz" ("." and empty components
+// dropped; a path that would leave the data folder is refused before). Each
+// prefix is found without regard to letter case like any game path, and so is
+// the archive's own name ("GRA.KPZ"). The first archive whose header
 // checks out answers for the path: it holds the rest of the path ("title.png")
 // or the file is missing. An archive that does not check out counts as absent.
 #pragma once

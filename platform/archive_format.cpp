@@ -205,7 +205,97 @@ bool load_archive_table(ArchiveIndex& index, std::vector<uint8_t> scrambled_tabl
 bool open_archive_in_memory(const uint8_t* file, size_t size, const ArchiveKey& key, ArchiveIndex& index) {
     if (!open_archive_header(file, size, size, key, index)) return false;
     const uint8_t* table = file + index.header.table_offset;
-    return load_archive_table(index, std::vector<uint8_t>(table, table + index.header.table_size));
+    if (!load_archive_table(index, std::vector<uint8_t>(table, table + index.header.table_size))) return false;
+    vet_archive_entries(index, [&](uint64_t offset, uint8_t* out, size_t count) {
+        if (!fits(offset, count, size)) return false;
+        std::memcpy(out, file + offset, count);
+        return true;
+    });
+    return true;
+}
+
+const char* entry_refusal_text(EntryRefusal refusal) {
+    switch (refusal) {
+        case EntryRefusal::none:
+            return "usable";
+        case EntryRefusal::outside_table:
+            return "the entry is not one of the archive's file table";
+        case EntryRefusal::span:
+            return "its data lies beyond the end of the archive or is too large";
+        case EntryRefusal::block_header:
+            return "its sizes disagree with its compressed block's own header";
+        case EntryRefusal::shared:
+            return "its data overlaps another entry's or is shared with it";
+        case EntryRefusal::over_budget:
+            return "over the memory budget (it decodes to more than an archive member may)";
+    }
+    return "refused";
+}
+
+void vet_archive_entries(ArchiveIndex& index, const ArchiveByteReader& read) {
+    index.entries.clear();
+    index.vetted = true;
+    const size_t entry_bytes = archive_entry_bytes(index.header.version);
+    const uint64_t first = index.header.file_table_offset;
+    const uint64_t end = index.header.dir_table_offset > first ? index.header.dir_table_offset : index.table.size();
+    struct Span {
+        uint64_t start, end;
+        uint32_t entry;
+    };
+    std::vector<Span> spans;
+    for (uint64_t offset = 0; first + offset + entry_bytes <= end; offset += entry_bytes) {
+        ArchiveEntry e;
+        if (!read_archive_entry(index, offset, e)) break;
+        EntryRefusal& refusal = index.entries[e.entry_offset];
+        refusal = EntryRefusal::none;
+        if (e.is_directory()) continue;
+        uint64_t at = 0, size = 0;
+        if (!archive_member_span(index, e, at, size)) {
+            refusal = EntryRefusal::span;
+            continue;
+        }
+        if (e.data_size > index.member_budget) {
+            refusal = EntryRefusal::over_budget;
+            continue;
+        }
+        if (index.header.version >= 2 && e.is_compressed()) {
+            uint8_t head[kCompressedBlockHeaderBytes];
+            if (!read(at, head, sizeof head)) {
+                refusal = EntryRefusal::span;
+                continue;
+            }
+            scramble_archive_bytes(head, sizeof head, at, index.key);
+            const uint64_t decoded = get32(head);
+            const uint64_t block = get32(head + 4);
+            if (decoded != e.data_size || block < kCompressedBlockHeaderBytes || block > size ||
+                decoded > (block - kCompressedBlockHeaderBytes) * kMaxDecodedBytesPerCodedByte) {
+                refusal = EntryRefusal::block_header;
+                continue;
+            }
+        }
+        if (size > 0) spans.push_back({at, at + size, e.entry_offset});
+    }
+    // overlapping or shared data: every entry concerned is refused
+    std::sort(spans.begin(), spans.end(),
+              [](const Span& a, const Span& b) { return a.start != b.start ? a.start < b.start : a.end < b.end; });
+    uint64_t reach = 0;      // the farthest end among the spans so far
+    size_t reach_owner = 0;  // the span that reaches it
+    for (size_t i = 0; i < spans.size(); ++i) {
+        if (i > 0 && spans[i].start < reach) {
+            index.entries[spans[i].entry] = EntryRefusal::shared;
+            index.entries[spans[reach_owner].entry] = EntryRefusal::shared;
+        }
+        if (i == 0 || spans[i].end > reach) {
+            reach = spans[i].end;
+            reach_owner = i;
+        }
+    }
+}
+
+EntryRefusal archive_entry_refusal(const ArchiveIndex& index, const ArchiveEntry& entry) {
+    if (!index.vetted) return EntryRefusal::none;
+    const auto found = index.entries.find(entry.entry_offset);
+    return found == index.entries.end() ? EntryRefusal::outside_table : found->second;
 }
 
 bool read_archive_entry(const ArchiveIndex& index, uint64_t entry_offset, ArchiveEntry& out) {
@@ -260,6 +350,26 @@ std::string archive_entry_name(const ArchiveIndex& index, const ArchiveEntry& en
     return std::string(begin, std::find(begin, t.end(), uint8_t{0}));
 }
 
+std::string archive_entry_search_name(const ArchiveIndex& index, const ArchiveEntry& entry) {
+    const std::vector<uint8_t>& t = index.table;
+    const uint64_t at = entry.name_offset;
+    if (!fits(at, 4, t.size())) return {};
+    const uint64_t words = get16(&t[at]);
+    if (words == 0 || !fits(at + 4, words * 4, t.size())) return {};
+    const uint8_t* form = &t[at + 4];
+    uint32_t sum = 0;
+    for (uint64_t i = 0; i < words * 4; ++i) sum += form[i];
+    if (static_cast<uint16_t>(sum) != get16(&t[at + 2])) return {};
+    const std::string name(form, std::find(form, form + words * 4, uint8_t{0}));
+    // a query of this name has exactly this form: the same word count, zero padded
+    ArchiveSearchName query;
+    if (!make_archive_search_name(name, query) || query.word_count != words ||
+        std::memcmp(query.form.data(), form, query.form.size()) != 0) {
+        return {};
+    }
+    return name;
+}
+
 bool find_archive_file(const ArchiveIndex& index, std::string_view path, ArchiveEntry& out) {
     const std::vector<std::string_view> parts = split_archive_path(path);
     ArchiveDirectory dir;
@@ -288,6 +398,10 @@ bool find_archive_file(const ArchiveIndex& index, std::string_view path, Archive
 
 bool archive_member_span(const ArchiveIndex& index, const ArchiveEntry& entry, uint64_t& file_offset, uint64_t& size) {
     if (entry.is_directory()) return false;
+    if (index.vetted) {
+        const auto found = index.entries.find(entry.entry_offset);
+        if (found == index.entries.end() || found->second != EntryRefusal::none) return false;
+    }
     const bool compressed = index.header.version >= 2 && entry.is_compressed();
     const uint64_t bytes = compressed ? entry.compressed_size : entry.data_size;
     if (entry.data_size > kMaxArchiveMemberBytes) return false;

@@ -11,7 +11,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -101,13 +103,35 @@ std::vector<std::string_view> split_archive_path(std::string_view path);
 
 // ---- an opened archive --------------------------------------------------------------
 
+// The largest member an archive serves, decoded: a member that would decode
+// past it is refused (over the memory budget) like a damaged one.
+constexpr uint64_t kArchiveMemberBudget = 256ull * 1024 * 1024;
+
+// Why a file entry of an opened archive is refused; the archive's other
+// entries stay usable.
+enum class EntryRefusal : uint8_t {
+    none,
+    outside_table,  // not one of the file table's own entries
+    span,           // its bytes lie beyond the file, or it is larger than a member may be
+    block_header,   // its compressed block's header disagrees with the entry (sizes)
+    shared,         // its bytes overlap another entry's, or are the same bytes
+    over_budget,    // it would decode past the member budget
+};
+
+// Words for the log and the tools: "its data overlaps another entry's".
+const char* entry_refusal_text(EntryRefusal refusal);
+
 // What stays in memory of an opened archive: its header, the key that opened
-// it, the size of its file and its descrambled table block.
+// it, the size of its file and its descrambled table block, and the entries
+// found unfit when it was opened (by the entry's offset in the file table).
 struct ArchiveIndex {
     ArchiveHeader header;
     ArchiveKey key{};
     uint64_t file_size = 0;
     std::vector<uint8_t> table;
+    uint64_t member_budget = kArchiveMemberBudget;
+    bool vetted = false;  // set by vet_archive_entries: from then on only vetted entries read
+    std::unordered_map<uint32_t, EntryRefusal> entries;  // every file table entry, refused or not
 };
 
 // Opening, first step: descrambles the first 24 bytes of the file with `key`,
@@ -123,7 +147,26 @@ bool open_archive_header(const uint8_t* first_bytes, size_t available, uint64_t 
 // table_offset (header.table_size bytes) and descrambles it.
 bool load_archive_table(ArchiveIndex& index, std::vector<uint8_t> scrambled_table);
 
-// Both steps over a whole archive file held in memory.
+struct ArchiveEntry;
+
+// Reads `count` raw (scrambled) bytes of the archive file at `offset`.
+using ArchiveByteReader = std::function<bool(uint64_t offset, uint8_t* out, size_t count)>;
+
+// Opening, third step: looks at every entry of the file table once (time in
+// proportion to the table and the number of entries, never to what they
+// decode to) and refuses the ones that cannot be served: bytes beyond the
+// file, a compressed block whose own header disagrees with the entry (its
+// decoded size, its length, more than its coded bytes can give), data that
+// overlaps or is shared with another entry's (all of them are refused), a
+// decoded size past the member budget. Reads the 9 header bytes of each
+// compressed block through `read`.
+void vet_archive_entries(ArchiveIndex& index, const ArchiveByteReader& read);
+
+// Why an entry is refused (none for a usable one, and for every entry of an
+// archive not vetted).
+EntryRefusal archive_entry_refusal(const ArchiveIndex& index, const ArchiveEntry& entry);
+
+// The three steps over a whole archive file held in memory.
 bool open_archive_in_memory(const uint8_t* file, size_t size, const ArchiveKey& key, ArchiveIndex& index);
 
 struct ArchiveEntry {
@@ -164,6 +207,11 @@ std::vector<ArchiveEntry> archive_directory_entries(const ArchiveIndex& index, c
 // is out of range. The name ends at its zero byte or at the end of the block.
 std::string archive_entry_name(const ArchiveIndex& index, const ArchiveEntry& entry);
 
+// The name a lookup finds an entry by: its name record's search form up to
+// its first zero byte. Empty when the record is out of range, or when its
+// count or sum does not agree with the form (no lookup ever finds it).
+std::string archive_entry_search_name(const ArchiveIndex& index, const ArchiveEntry& entry);
+
 // Finds the file `path` (relative to the archive; backslashes or slashes)
 // from the root directory. For every component but the last: "." stays, an
 // empty one (a lone separator) goes to the root, ".." to the parent (failing
@@ -178,8 +226,9 @@ bool find_archive_file(const ArchiveIndex& index, std::string_view path, Archive
 // Where the bytes of a file entry lie in the archive file: data_size bytes
 // for a stored member, compressed_size bytes for a compressed one, at
 // data_start + data_offset. False for a directory, for bytes beyond the end of
-// the file, for a member larger than kMaxArchiveMemberBytes, and for a
-// compressed block too short for its own header.
+// the file, for a member larger than kMaxArchiveMemberBytes, for a
+// compressed block too short for its own header, and for an entry refused
+// when the archive was vetted.
 bool archive_member_span(const ArchiveIndex& index, const ArchiveEntry& entry, uint64_t& file_offset, uint64_t& size);
 
 // Turns the member's bytes, as read from the file at its span, into its

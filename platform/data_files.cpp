@@ -9,11 +9,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "platform/file_watch.h"
 #include "platform/path_resolution.h"
 #include "platform/platform.h"
+#include "platform/regular_files.h"
 
 namespace {
 
@@ -89,22 +91,28 @@ size_t read_bytes(DataFileRecord& r, uint8_t* out, size_t count) {
 FILE* open_plain_file(const char* path, int64_t& size) {
     const std::string host_path = resolve_game_path(path);
     note_data_file_used(host_path);
-    FILE* f = std::fopen(host_path.c_str(), "rb");
+    int error = 0;
+    bool not_a_file = false;
+    off_t length = 0;
+    FILE* f = open_regular_file(host_path, error, not_a_file, &length);
     if (!f) {
-        // A save file that is not there yet is how every first game starts.
-        if (errno != ENOENT || (!is_save_game_path(path) && !data_file_state().quiet_missing)) {
-            LogMessage(LogCategory::data, "%s: cannot open %s: %s", path, host_path.c_str(), std::strerror(errno));
+        if (not_a_file) {
+            LogMessage(LogCategory::data, "%s: cannot open %s: not a regular file", path, host_path.c_str());
+        } else if (error != ENOENT || (!is_save_game_path(path) && !data_file_state().quiet_missing)) {
+            // A save file that is not there yet is how every first game starts.
+            LogMessage(LogCategory::data, "%s: cannot open %s: %s", path, host_path.c_str(), std::strerror(error));
         }
         return nullptr;
     }
-    struct stat st;
-    if (::fstat(::fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-        LogMessage(LogCategory::data, "%s: cannot open %s: not a file", path, host_path.c_str());
-        std::fclose(f);
-        return nullptr;
-    }
-    size = static_cast<int64_t>(st.st_size);
+    size = static_cast<int64_t>(length);
     return f;
+}
+
+// False, logged, for a game path that would lead outside the data folder.
+bool stays_inside(const char* path) {
+    if (is_confined_game_path(path)) return true;
+    LogMessage(LogCategory::data, "%s: not opened: the name leads outside the data folder", path);
+    return false;
 }
 
 void reset_record(DataFileRecord& r) {
@@ -142,8 +150,21 @@ int SetArchiveExtension(const char* extension) {
 
 // ---- data files by handle -------------------------------------------------------
 
+int DataPathStaysInside(const char* path) { return path && is_confined_game_path(path) ? 1 : 0; }
+
+static DataFileHandle open_data_file(const char* path);
+
 DataFileHandle OpenDataFile(const char* path, int) {
-    if (!path || !*path) return DataFileHandle::none;
+    if (!path || !*path || !stays_inside(path)) return DataFileHandle::none;
+    try {
+        return open_data_file(path);
+    } catch (const std::bad_alloc&) {
+        LogMessage(LogCategory::data, "%s: cannot open: out of memory", path);
+        return DataFileHandle::none;
+    }
+}
+
+static DataFileHandle open_data_file(const char* path) {
     DataFileState& state = data_file_state();
     std::array<DataFileRecord, kMaxOpenDataFiles>& files = state.files;
     size_t slot = 0;
@@ -283,8 +304,19 @@ int ReadDataLine(char* buffer, int size, DataFileHandle handle) {
 
 // ---- for the rest of the platform ---------------------------------------------
 
+static bool read_whole_file(const char* path, std::vector<uint8_t>& out);
+
 bool read_whole_data_file(const char* path, std::vector<uint8_t>& out) {
-    if (!path || !*path) return false;
+    if (!path || !*path || !stays_inside(path)) return false;
+    try {
+        return read_whole_file(path, out);
+    } catch (const std::bad_alloc&) {
+        LogMessage(LogCategory::data, "%s: cannot read: out of memory", path);
+        return false;
+    }
+}
+
+static bool read_whole_file(const char* path, std::vector<uint8_t>& out) {
     if (data_file_state().use_archive) {
         std::vector<uint8_t> contents;
         switch (open_from_archive(path, contents)) {
@@ -312,7 +344,13 @@ bool read_whole_data_file(const char* path, std::vector<uint8_t>& out) {
         std::fclose(f);
         return false;
     }
-    std::vector<uint8_t> data(static_cast<size_t>(size));
+    std::vector<uint8_t> data;
+    try {
+        data.resize(static_cast<size_t>(size));
+    } catch (const std::bad_alloc&) {
+        std::fclose(f);
+        throw;
+    }
     const size_t got = data.empty() ? 0 : std::fread(data.data(), 1, data.size(), f);
     const bool failed = std::ferror(f) != 0;
     const int error = errno;

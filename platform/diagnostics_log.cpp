@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/text_encoding.h"
 #include "platform/platform.h"
 
 DiagnosticsLogState& diagnostics_log_state() {
@@ -122,7 +123,8 @@ void LogMessage(LogCategory category, const char* format, ...) {
         std::fprintf(state.out, "[start-up] ");
     else
         std::fprintf(state.out, "[frame %lld] ", static_cast<long long>(state.frame));
-    std::fprintf(state.out, "%s: %s\n", log_category_name(category), message.c_str());
+    // what came from the data (names, text) never reaches the reader raw
+    std::fprintf(state.out, "%s: %s\n", log_category_name(category), escaped_utf8_text(message).c_str());
     if (!state.owns_file) std::fflush(state.out);
 }
 

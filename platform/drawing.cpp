@@ -27,19 +27,90 @@ const char* picture_failure(const std::vector<uint8_t>& bytes) {
     return "not a PNG, JPEG or BMP picture";
 }
 
+void charge(PictureSlot& slot, uint64_t bytes) {
+    PictureStore& store = picture_store();
+    store.charged_bytes -= slot.charged;
+    slot.charged = bytes;
+    store.charged_bytes += bytes;
+}
+
+uint64_t pixel_bytes(uint64_t width, uint64_t height) { return width * height * sizeof(uint32_t); }
+
+// Makes room for `bytes` more within the budget by dropping decoded pictures
+// (never `keep`, never one a recorded draw still holds), those asked for
+// longest ago first. False when not even that makes room.
+bool make_room(uint64_t bytes, const PictureSlot* keep) {
+    PictureStore& store = picture_store();
+    while (store.charged_bytes + bytes > store.budget || bytes > store.budget) {
+        if (bytes > store.budget) return false;
+        PictureSlot* oldest = nullptr;
+        for (PictureSlot& slot : store.pictures) {
+            if (&slot == keep || !slot.droppable || slot.undecoded || !slot.picture || slot.picture.use_count() != 1) {
+                continue;
+            }
+            if (!oldest || slot.last_use < oldest->last_use) oldest = &slot;
+        }
+        if (!oldest) return false;
+        auto again = std::make_unique<UndecodedPicture>();
+        again->path = oldest->undecoded_path;
+        again->colour_key = oldest->colour_key;
+        oldest->picture = std::make_shared<Picture>();
+        oldest->undecoded = std::move(again);
+        oldest->droppable = false;
+        charge(*oldest, 0);
+    }
+    return true;
+}
+
+void log_over_budget(const std::string& path) {
+    LogMessage(LogCategory::data, "%s: not loaded: over the memory budget for pictures (%llu MiB)", path.c_str(),
+               static_cast<unsigned long long>(picture_store().budget >> 20));
+}
+
+// Decodes the picture of a slot that holds its file (or held it before it was
+// dropped to make room: then the file is read again).
+void decode_slot(PictureSlot& slot) {
+    const std::unique_ptr<UndecodedPicture> file = std::move(slot.undecoded);
+    if (file->bytes.empty() && !file->path.empty()) {
+        if (!read_whole_data_file(file->path.c_str(), file->bytes)) return charge(slot, 0);
+    }
+    int width = 0;
+    int height = 0;
+    if (!picture_header_size(file->bytes.data(), file->bytes.size(), width, height)) {
+        LogMessage(LogCategory::data, "%s: cannot decode: %s", file->path.c_str(), picture_failure(file->bytes));
+        return charge(slot, 0);
+    }
+    // the file's bytes and the pixels are both held while it decodes
+    charge(slot, file->bytes.size());
+    if (!make_room(pixel_bytes(static_cast<uint64_t>(width), static_cast<uint64_t>(height)), &slot)) {
+        log_over_budget(file->path);
+        return charge(slot, 0);
+    }
+    bool out_of_memory = false;
+    if (!decode_picture(file->bytes.data(), file->bytes.size(), file->colour_key, *slot.picture, &out_of_memory)) {
+        if (out_of_memory) {
+            LogMessage(LogCategory::data, "%s: cannot decode: out of memory", file->path.c_str());
+        } else {
+            LogMessage(LogCategory::data, "%s: cannot decode: %s", file->path.c_str(), picture_failure(file->bytes));
+        }
+        return charge(slot, 0);
+    }
+    slot.undecoded_path = file->path;
+    slot.colour_key = file->colour_key;
+    slot.droppable = true;
+    charge(slot, pixel_bytes(static_cast<uint64_t>(slot.picture->width), static_cast<uint64_t>(slot.picture->height)));
+}
+
 // The picture behind a handle, decoded now if it was not yet. A picture whose
 // data does not decode is left empty (logged once): it is then refused
 // everywhere, as a handle that never loaded is.
 Picture* picture_at(int handle) {
-    std::vector<PictureSlot>& pictures = picture_store().pictures;
+    PictureStore& store = picture_store();
+    std::vector<PictureSlot>& pictures = store.pictures;
     if (handle <= 0 || handle > static_cast<int>(pictures.size())) return nullptr;
     PictureSlot& slot = pictures[handle - 1];
-    if (slot.undecoded) {
-        const std::unique_ptr<UndecodedPicture> file = std::move(slot.undecoded);
-        if (!decode_picture(file->bytes.data(), file->bytes.size(), file->colour_key, *slot.picture)) {
-            LogMessage(LogCategory::data, "%s: cannot decode: %s", file->path.c_str(), picture_failure(file->bytes));
-        }
-    }
+    slot.last_use = ++store.uses;
+    if (slot.undecoded) decode_slot(slot);
     return slot.picture.get();
 }
 
@@ -52,6 +123,10 @@ std::shared_ptr<const Picture> picture_of(int handle) {
 int store_picture(std::shared_ptr<Picture> picture, std::unique_ptr<UndecodedPicture> undecoded = nullptr) {
     PictureStore& store = picture_store();
     PictureSlot slot{std::move(picture), std::move(undecoded)};
+    slot.charged = slot.undecoded ? slot.undecoded->bytes.size()
+                                  : pixel_bytes(static_cast<uint64_t>(std::max(slot.picture->width, 0)),
+                                                static_cast<uint64_t>(std::max(slot.picture->height, 0)));
+    store.charged_bytes += slot.charged;
     if (!store.free_handles.empty()) {
         const int handle = store.free_handles.back();
         store.free_handles.pop_back();
@@ -121,11 +196,20 @@ int GetBlendMode(BlendMode* mode, int* parameter) {
 ImageHandle LoadImageFile(const char* path, int) {
     if (!path) return ImageHandle::none;
     auto file = std::make_unique<UndecodedPicture>();
-    if (!read_whole_data_file(path, file->bytes)) return ImageHandle::none;
+    try {
+        if (!read_whole_data_file(path, file->bytes)) return ImageHandle::none;
+    } catch (const std::bad_alloc&) {
+        LogMessage(LogCategory::data, "%s: cannot read: out of memory", path);
+        return ImageHandle::none;
+    }
     // What is not a picture at all, or has a header the decoder refuses, fails
     // here; the pixel data is decoded at the picture's first use.
     if (!picture_header_reads(file->bytes.data(), file->bytes.size())) {
         LogMessage(LogCategory::data, "%s: cannot decode: %s", path, picture_failure(file->bytes));
+        return ImageHandle::none;
+    }
+    if (!make_room(file->bytes.size(), nullptr)) {
+        log_over_budget(path);
         return ImageHandle::none;
     }
     file->path = path;
@@ -139,6 +223,7 @@ int FreeImage(ImageHandle image, int) {
     if (handle <= 0 || handle > static_cast<int>(store.pictures.size()) || !store.pictures[handle - 1].picture) {
         return -1;
     }
+    charge(store.pictures[handle - 1], 0);
     store.pictures[handle - 1] = PictureSlot{};
     store.free_handles.push_back(handle);
     return 0;
@@ -146,6 +231,11 @@ int FreeImage(ImageHandle image, int) {
 
 ImageHandle CreateRenderTarget(int width, int height, int) {
     if (width <= 0 || height <= 0 || width > 8192 || height > 8192) return ImageHandle::none;
+    if (!make_room(pixel_bytes(static_cast<uint64_t>(width), static_cast<uint64_t>(height)), nullptr)) {
+        LogMessage(LogCategory::video, "a %d x %d picture: not made: over the memory budget for pictures", width,
+                   height);
+        return ImageHandle::none;
+    }
     auto picture = std::make_shared<Picture>();
     picture->width = width;
     picture->height = height;
@@ -160,6 +250,7 @@ int GetDrawScreenGraph(int x1, int y1, int x2, int y2, ImageHandle handle, int) 
     if (!picture || x2 - x1 != picture->width || y2 - y1 != picture->height) return -1;
     finish_drawing();  // the copy sees everything drawn so far
     copy_surface_rect(*src, x1, y1, *picture);
+    picture_store().pictures[handle_number(handle) - 1].droppable = false;  // no longer what its file holds
     back_buffer_written();  // a picture changed in place: earlier draws of it are not what it shows now
     return 0;
 }

@@ -58,6 +58,7 @@ struct PngReadJob {
     // are turned round afterwards.
     std::vector<uint32_t> pixels;
     std::vector<png_bytep> rows;
+    bool out_of_memory = false;  // an allocation failed on the way
 };
 
 constexpr bool kLittleEndian = std::endian::native == std::endian::little;
@@ -140,14 +141,14 @@ bool read_png(const uint8_t* bytes, size_t size, bool header_only, PngReadJob& j
             ok = run_png_read(job, header_only);
         } catch (const std::bad_alloc&) {
             ok = false;
+            job.out_of_memory = true;
         }
     }
     png_destroy_read_struct(&job.png, job.info != nullptr ? &job.info : nullptr, nullptr);
     return ok;
 }
 
-bool decode_png(const uint8_t* bytes, size_t size, Picture& out) {
-    PngReadJob job;
+bool decode_png(const uint8_t* bytes, size_t size, Picture& out, PngReadJob& job) {
     if (!read_png(bytes, size, false, job)) return false;
 
     out.width = static_cast<int>(job.width);
@@ -180,6 +181,7 @@ struct JpegReadJob {
     uint32_t height = 0;
     int components = 0;
     std::vector<uint8_t> samples;
+    bool out_of_memory = false;  // an allocation failed on the way
 };
 
 [[noreturn]] void jpeg_fail(j_common_ptr cinfo) {
@@ -253,13 +255,13 @@ bool read_jpeg(const uint8_t* bytes, size_t size, bool header_only, JpegReadJob&
         ok = run_jpeg_read(job, header_only);
     } catch (const std::bad_alloc&) {
         ok = false;
+        job.out_of_memory = true;
     }
     if (job.created) jpeg_destroy_decompress(&job.cinfo);
     return ok;
 }
 
-bool decode_jpeg(const uint8_t* bytes, size_t size, Picture& out) {
-    JpegReadJob job;
+bool decode_jpeg(const uint8_t* bytes, size_t size, Picture& out, JpegReadJob& job) {
     if (!read_jpeg(bytes, size, false, job)) return false;
 
     out.width = static_cast<int>(job.width);
@@ -567,7 +569,7 @@ bool decode_bmp_rle(const uint8_t* bytes, size_t size, const BmpInfo& info, Pict
     return true;
 }
 
-bool decode_bmp(const uint8_t* bytes, size_t size, Picture& out) {
+bool decode_bmp(const uint8_t* bytes, size_t size, Picture& out, bool& out_of_memory) {
     BmpInfo info;
     if (!read_bmp_info(bytes, size, info)) return false;
     try {
@@ -576,6 +578,7 @@ bool decode_bmp(const uint8_t* bytes, size_t size, Picture& out) {
         }
         return decode_bmp_uncompressed(bytes, size, info, out);
     } catch (const std::bad_alloc&) {
+        out_of_memory = true;
         return false;
     }
 }
@@ -619,19 +622,28 @@ PictureFormat format_of(const uint8_t* bytes, size_t size) {
 
 }  // namespace
 
-bool picture_header_reads(const uint8_t* bytes, size_t size) {
+bool picture_header_size(const uint8_t* bytes, size_t size, int& width, int& height) {
     switch (format_of(bytes, size)) {
         case PictureFormat::png: {
             PngReadJob job;
-            return read_png(bytes, size, true, job);
+            if (!read_png(bytes, size, true, job)) return false;
+            width = static_cast<int>(job.width);
+            height = static_cast<int>(job.height);
+            return true;
         }
         case PictureFormat::jpeg: {
             JpegReadJob job;
-            return read_jpeg(bytes, size, true, job);
+            if (!read_jpeg(bytes, size, true, job)) return false;
+            width = static_cast<int>(job.width);
+            height = static_cast<int>(job.height);
+            return true;
         }
         case PictureFormat::bmp: {
             BmpInfo info;
-            return read_bmp_info(bytes, size, info);
+            if (!read_bmp_info(bytes, size, info)) return false;
+            width = static_cast<int>(info.width);
+            height = static_cast<int>(info.height);
+            return true;
         }
         case PictureFormat::unknown:
             break;
@@ -639,23 +651,45 @@ bool picture_header_reads(const uint8_t* bytes, size_t size) {
     return false;
 }
 
-bool decode_picture(const uint8_t* bytes, size_t size, int32_t colour_key, Picture& out) {
+bool picture_header_reads(const uint8_t* bytes, size_t size) {
+    int width = 0;
+    int height = 0;
+    return picture_header_size(bytes, size, width, height);
+}
+
+bool decode_picture(const uint8_t* bytes, size_t size, int32_t colour_key, Picture& out, bool* out_of_memory) {
+    if (out_of_memory) *out_of_memory = false;
     Picture picture;
     bool ok = false;
-    switch (format_of(bytes, size)) {
-        case PictureFormat::png:
-            ok = decode_png(bytes, size, picture);
-            break;
-        case PictureFormat::jpeg:
-            ok = decode_jpeg(bytes, size, picture);
-            break;
-        case PictureFormat::bmp:
-            ok = decode_bmp(bytes, size, picture);
-            break;
-        case PictureFormat::unknown:
-            break;
+    bool short_of_memory = false;
+    try {
+        switch (format_of(bytes, size)) {
+            case PictureFormat::png: {
+                PngReadJob job;
+                ok = decode_png(bytes, size, picture, job);
+                short_of_memory = job.out_of_memory;
+                break;
+            }
+            case PictureFormat::jpeg: {
+                JpegReadJob job;
+                ok = decode_jpeg(bytes, size, picture, job);
+                short_of_memory = job.out_of_memory;
+                break;
+            }
+            case PictureFormat::bmp:
+                ok = decode_bmp(bytes, size, picture, short_of_memory);
+                break;
+            case PictureFormat::unknown:
+                break;
+        }
+    } catch (const std::bad_alloc&) {
+        ok = false;
+        short_of_memory = true;
     }
-    if (!ok) return false;
+    if (!ok) {
+        if (out_of_memory) *out_of_memory = short_of_memory;
+        return false;
+    }
     apply_colour_key(picture, colour_key);
     out = std::move(picture);
     return true;

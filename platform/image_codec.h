@@ -10,8 +10,14 @@
 
 // Decodes a PNG, JPEG or BMP held in memory (the format is found by its signature).
 // Pixels equal to the colour key (0xRRGGBB, or -1 for none) get alpha 0 and keep
-// their colour. Returns false, leaving out untouched, on anything it cannot decode.
-bool decode_picture(const uint8_t* bytes, size_t size, int32_t colour_key, Picture& out);
+// their colour. Returns false, leaving out untouched, on anything it cannot decode;
+// *out_of_memory (when given) then says whether an allocation failed (the file
+// may be sound), rather than the data being damaged. Never throws.
+bool decode_picture(const uint8_t* bytes, size_t size, int32_t colour_key, Picture& out, bool* out_of_memory = nullptr);
+
+// The width and height a PNG, JPEG or BMP header declares, when it reads (as
+// picture_header_reads).
+bool picture_header_size(const uint8_t* bytes, size_t size, int& width, int& height);
 
 // Whether the bytes are a PNG, JPEG or BMP whose header reads: a known
 // signature, a size within the decoder's limits and a pixel layout it takes.

@@ -16,6 +16,8 @@ struct MidiTrack {
     fluid_player_t* player = nullptr;
     bool loop_wanted = false;
     bool loop_set = false;
+    int events_passed = 0;   // events given to the synthesiser in the render under way
+    int events_dropped = 0;  // events held back in it
 };
 
 namespace {
@@ -49,6 +51,7 @@ bool start_synth() {
     if (s.settings) {
         fluid_settings_setnum(s.settings, "synth.sample-rate", kMixRate);
         fluid_settings_setint(s.settings, "synth.cpu-cores", 1);
+        fluid_settings_setint(s.settings, "synth.polyphony", 256);  // the voices a render may sound at most
         // The synthesiser's default gain (0.2) leaves General MIDI music well
         // below the level of the Ogg tracks.
         fluid_settings_setnum(s.settings, "synth.gain", 0.5);
@@ -97,9 +100,11 @@ int required_meta_length(uint8_t type) {
 
 // Walks the events of one track up to its end-of-track event (which it must
 // have), adding up its ticks and noting the fastest tempo.
-bool walk_track(const uint8_t* bytes, size_t pos, size_t end, uint64_t& ticks, int64_t& fastest_tempo) {
+bool walk_track(const uint8_t* bytes, size_t pos, size_t end, uint64_t& ticks, int64_t& fastest_tempo,
+                uint64_t& events) {
     uint8_t status = 0;
     while (pos < end) {
+        if (++events > kMaxMidiFileEvents) return false;
         uint32_t delta = 0, length = 0;
         if (!read_number(bytes, end, pos, delta) || pos >= end) return false;
         ticks += delta;
@@ -135,6 +140,22 @@ bool walk_track(const uint8_t* bytes, size_t pos, size_t end, uint64_t& ticks, i
     return false;  // no end-of-track event
 }
 
+// Hands the player's events to the synthesiser, at most kMaxMidiEventsPerRender
+// of them in one render (note-offs up to four times that, so that notes
+// end); the rest of a burst is dropped.
+int pass_event(void* data, fluid_midi_event_t* event) {
+    auto* track = static_cast<MidiTrack*>(data);
+    const int type = fluid_midi_event_get_type(event);
+    const bool note_off = type == 0x80 || (type == 0x90 && fluid_midi_event_get_velocity(event) == 0);
+    const int limit = note_off ? 4 * kMaxMidiEventsPerRender : kMaxMidiEventsPerRender;
+    if (track->events_passed >= limit) {
+        ++track->events_dropped;
+        return FLUID_OK;
+    }
+    ++track->events_passed;
+    return fluid_synth_handle_midi_event(synth_state().synth, event);
+}
+
 }  // namespace
 
 // Never destroyed: the audio device's thread may still render as the program exits.
@@ -155,13 +176,16 @@ int64_t midi_least_duration_us(const uint8_t* bytes, size_t size) {
     int found = 0;
     uint64_t longest = 0;
     int64_t fastest_tempo = 500000;  // the default: 120 beats a minute
+    uint64_t events = 0;
     while (found < tracks) {
         if (size - pos < 8) return -1;
         const uint32_t length = be32(bytes + pos + 4);
         if (length > size - pos - 8) return -1;
         if (std::memcmp(bytes + pos, "MTrk", 4) != 0) return -1;
         uint64_t ticks = 0;
-        if (!walk_track(bytes, pos + 8, pos + 8 + length, ticks, fastest_tempo)) return -1;
+        if (!walk_track(bytes, pos + 8, pos + 8 + length, ticks, fastest_tempo, events)) {
+            return events > kMaxMidiFileEvents ? kMidiTooManyEvents : -1;
+        }
         longest = std::max(longest, ticks);
         ++found;
         pos += 8 + static_cast<size_t>(length);
@@ -194,12 +218,15 @@ MidiTrack* midi_open(const uint8_t* bytes, size_t size, bool looping) {
     fluid_synth_system_reset(synth);
     fluid_player_t* player = new_fluid_player(synth);
     if (!player) return nullptr;
-    if (fluid_player_add_mem(player, bytes, size) != FLUID_OK || fluid_player_set_loop(player, 1) != FLUID_OK ||
+    auto* track = new MidiTrack{player, looping && duration >= kShortestLoopUs, false};
+    if (fluid_player_set_playback_callback(player, pass_event, track) != FLUID_OK ||
+        fluid_player_add_mem(player, bytes, size) != FLUID_OK || fluid_player_set_loop(player, 1) != FLUID_OK ||
         fluid_player_play(player) != FLUID_OK) {
         delete_fluid_player(player);
+        delete track;
         return nullptr;
     }
-    return new MidiTrack{player, looping && duration >= kShortestLoopUs, false};
+    return track;
 }
 
 int midi_render(MidiTrack* track, int16_t* out, int frames) {
@@ -210,6 +237,7 @@ int midi_render(MidiTrack* track, int16_t* out, int frames) {
     std::vector<float>& right = s.right;
     left.assign(static_cast<size_t>(frames), 0.0f);
     right.assign(static_cast<size_t>(frames), 0.0f);
+    track->events_passed = 0;
     if (fluid_synth_write_float(s.synth, frames, left.data(), 0, 1, right.data(), 0, 1) != FLUID_OK) {
         return 0;
     }
@@ -227,6 +255,10 @@ int midi_render(MidiTrack* track, int16_t* out, int frames) {
     }
     return frames;
 }
+
+int midi_events_passed(const MidiTrack* track) { return track ? track->events_passed : 0; }
+
+int midi_events_dropped(const MidiTrack* track) { return track ? track->events_dropped : 0; }
 
 void midi_close(MidiTrack* track) {
     if (!track) return;

@@ -4,6 +4,7 @@
 // when it starts, so pulling it never touches the disk.
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "platform/audio_system.h"
@@ -59,17 +60,24 @@ void release_music() {
 
 int PlayMusicFile(const char* path, PlayMode mode) {
     StopMusic();
-    const auto bytes = read_sound_file(path);
-    if (!bytes) return -1;
-    auto track = std::make_unique<MusicTrack>();
-    track->path = path;
-    track->looping = (mode == PlayMode::loop);
-    if (sniff_sound_format(bytes->data(), bytes->size()) == SoundFormat::midi) {
-        track->midi = midi_open(bytes->data(), bytes->size(), track->looping);
-    }
-    if (!track->midi && !sound_stream_open(track->stream, bytes)) {
-        LogMessage(LogCategory::audio, "%s: cannot play as music: %s", path,
-                   sound_decode_failure(bytes->data(), bytes->size(), true));
+    std::unique_ptr<MusicTrack> track;
+    try {
+        const auto bytes = read_sound_file(path);
+        if (!bytes) return -1;
+        track = std::make_unique<MusicTrack>();
+        track->path = path;
+        track->looping = (mode == PlayMode::loop);
+        if (sniff_sound_format(bytes->data(), bytes->size()) == SoundFormat::midi) {
+            track->midi = midi_open(bytes->data(), bytes->size(), track->looping);
+        }
+        if (!track->midi && !sound_stream_open(track->stream, bytes)) {
+            LogMessage(LogCategory::audio, "%s: cannot play as music: %s", path,
+                       sound_decode_failure(bytes->data(), bytes->size(), true));
+            return -1;
+        }
+    } catch (const std::bad_alloc&) {
+        if (track && track->midi) midi_close(track->midi);
+        LogMessage(LogCategory::audio, "%s: cannot play as music: out of memory", path ? path : "");
         return -1;
     }
     {

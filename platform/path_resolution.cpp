@@ -133,6 +133,22 @@ std::string resolve_in_folder(const std::string& host_folder, const std::string&
     return path;
 }
 
+bool is_confined_game_path(std::string_view game_path) {
+    if (game_path.empty()) return true;
+    if (game_path.front() == '/' || game_path.front() == '\\') return false;
+    const auto letter = static_cast<unsigned char>(game_path.front());
+    const bool is_letter = (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z');
+    if (game_path.size() >= 2 && is_letter && game_path[1] == ':') return false;
+    size_t start = 0;
+    while (start <= game_path.size()) {
+        size_t end = game_path.find_first_of("\\/", start);
+        if (end == std::string_view::npos) end = game_path.size();
+        if (game_path.substr(start, end - start) == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 std::string resolve_game_path(const std::string& game_path) {
     std::string path = game_path;
     for (char& c : path) {

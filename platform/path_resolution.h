@@ -9,6 +9,7 @@
 #include <ctime>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 // Returns the host path to open for a game path:
@@ -21,10 +22,15 @@
 // - a component that matches nothing is kept as written, and so is everything
 //   after it (so a new file in an existing folder still gets the folder's real
 //   name);
-// - ".", "..", and absolute paths are kept working as written; there is no
-//   sandboxing.
+// - "." and ".." are kept as written (the data-file layer refuses, with
+//   is_confined_game_path, every game path that would leave the data folder).
 // An empty path stays empty.
 std::string resolve_game_path(const std::string& game_path);
+
+// True when a game path stays inside the data folder: it does not start with
+// a separator or a drive letter ("C:"), and none of its components, split at
+// every backslash and slash (as resolve_game_path splits them), is "..".
+bool is_confined_game_path(std::string_view game_path);
 
 // One step of resolve_game_path: the host path of the single component `name`
 // in the host folder `host_folder` ("" for the working directory): as written

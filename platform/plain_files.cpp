@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/path_resolution.h"
+#include "platform/regular_files.h"
 #include "platform/plain_files.h"
 #include "platform/platform.h"
 
@@ -96,16 +97,16 @@ PlainFileState& plain_file_state() {
 int ReadPlainFile(const char* path, void* buffer, int size) {
     if (!path || !*path || size < 0 || (!buffer && size > 0)) return -1;
     const std::string host_path = resolve_game_path(path);
-    FILE* f = std::fopen(host_path.c_str(), "rb");
+    int error = 0;
+    bool not_a_file = false;
+    FILE* f = open_regular_file(host_path, error, not_a_file);
     if (!f) {
         // A file not there yet is the normal first run; anything else is worth a line.
-        if (errno != ENOENT) LogMessage(LogCategory::save, "%s: cannot be read: %s", path, std::strerror(errno));
-        return -1;
-    }
-    struct stat st;
-    if (::fstat(::fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-        LogMessage(LogCategory::save, "%s: cannot be read: not a plain file", path);
-        std::fclose(f);
+        if (not_a_file) {
+            LogMessage(LogCategory::save, "%s: cannot be read: not a plain file", path);
+        } else if (error != ENOENT) {
+            LogMessage(LogCategory::save, "%s: cannot be read: %s", path, std::strerror(error));
+        }
         return -1;
     }
     const size_t got = size > 0 ? std::fread(buffer, 1, static_cast<size_t>(size), f) : 0;

@@ -258,6 +258,11 @@ int CloseDataFile(DataFileHandle handle);
 [[nodiscard]] int ReadDataLine(char* buffer, int size, DataFileHandle handle);  // bytes stored, -1 at end
 int DataFileAtEnd(DataFileHandle handle);                                       // 1 at end
 
+// 1 when a game path stays inside the data folder, else 0: it is not absolute,
+// does not start with a drive letter ("C:") and has no ".." component (split
+// at every backslash and slash). Every data-file open refuses any other path.
+int DataPathStaysInside(const char* path);
+
 // True when a data file can be opened at the path; unlike OpenDataFile, a
 // file that is not there is no failure and is not logged.
 int DataFileExists(const char* path);

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/command_line.h"
+#include "platform/regular_files.h"
 
 namespace {
 
@@ -173,7 +174,9 @@ std::string port_settings_path(const char* xdg_config_home, const char* home) {
 
 bool read_text_file(const std::string& path, std::string& text) {
     text.clear();
-    FILE* f = std::fopen(path.c_str(), "rb");
+    int error = 0;
+    bool not_a_file = false;
+    FILE* f = open_regular_file(path, error, not_a_file);
     if (!f) return false;
     char buffer[4096];
     // The file is small; anything past 64 KiB is not a settings file.

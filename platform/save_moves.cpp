@@ -11,6 +11,7 @@
 #include "platform/folder_checks.h"
 #include "platform/path_resolution.h"
 #include "platform/port_settings.h"
+#include "platform/regular_files.h"
 
 namespace {
 
@@ -35,7 +36,9 @@ std::string parent_of(const std::string& path) {
 constexpr long kMaxMovedBytes = 64L << 20;
 
 bool read_bytes(const std::string& path, std::string& bytes) {
-    FILE* f = std::fopen(path.c_str(), "rb");
+    int error = 0;
+    bool not_a_file = false;
+    FILE* f = open_regular_file(path, error, not_a_file);
     if (!f) return false;
     bytes.clear();
     char buffer[65536];

@@ -5,6 +5,7 @@
 // same sound can sound several times at once. Every play,
 // stop and volume change is recorded for the headless runner's state log.
 #include <algorithm>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -96,7 +97,20 @@ void release_sounds() {
     store.loaded_bytes = 0;
 }
 
+static SoundHandle load_sound_file(const char* path, int buffers);
+
+// An allocation that fails while the file is read or decoded fails the one
+// sound; the game goes on.
 SoundHandle LoadSoundFile(const char* path, int buffers, int) {
+    try {
+        return load_sound_file(path, buffers);
+    } catch (const std::bad_alloc&) {
+        LogMessage(LogCategory::audio, "%s: cannot load: out of memory", path ? path : "");
+        return SoundHandle::none;
+    }
+}
+
+static SoundHandle load_sound_file(const char* path, int buffers) {
     SoundStore& store = sound_store();
     if (!path || static_cast<int>(store.sounds.size()) >= kMaxSounds) return SoundHandle::none;
     LoadedSound sound;

@@ -1,6 +1,7 @@
 #include "platform/sound_files.h"
 
 #include "platform/data_files.h"
+#include "platform/midi_synth.h"
 #include "platform/platform.h"
 #include "platform/sound_decode.h"
 
@@ -24,6 +25,9 @@ const char* sound_decode_failure(const uint8_t* bytes, size_t size, bool as_musi
         case SoundFormat::wave:
             return "a damaged or unsupported WAVE file, or one with no sound";
         case SoundFormat::midi:
+            if (as_music && midi_least_duration_us(bytes, size) == kMidiTooManyEvents) {
+                return "a MIDI file of more than 50,000 events, which is not played";
+            }
             return as_music ? "a damaged MIDI file, or no General MIDI SoundFont is installed"
                             : "a MIDI file, which only plays as music";
         case SoundFormat::unknown:

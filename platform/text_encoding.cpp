@@ -228,3 +228,52 @@ std::string sjis_to_utf8(std::string_view text) {
     }
     return out;
 }
+
+namespace {
+
+void append_escaped_bytes(std::string& out, std::string_view bytes) {
+    static const char digits[] = "0123456789ABCDEF";
+    for (const char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        out += "\\x";
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+}
+
+bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+}  // namespace
+
+std::string escaped_text(std::string_view sjis) {
+    std::string out;
+    out.reserve(sjis.size());
+    for (size_t pos = 0; pos < sjis.size();) {
+        const DecodedCharacter c = decode_sjis_character(sjis, pos);
+        const std::string_view bytes = sjis.substr(pos, c.length);
+        if (c.code == replacement_character || is_control(c.code)) {
+            append_escaped_bytes(out, bytes);
+        } else {
+            append_utf8(out, c.code);
+        }
+        pos += c.length;
+    }
+    return out;
+}
+
+std::string escaped_utf8_text(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t pos = 0; pos < utf8.size();) {
+        const DecodedCharacter c = decode_utf8_character(utf8, pos);
+        const std::string_view bytes = utf8.substr(pos, c.length);
+        const bool real_replacement = c.code == replacement_character && bytes == "\xEF\xBF\xBD";
+        if ((c.code == replacement_character && !real_replacement) || is_control(c.code)) {
+            append_escaped_bytes(out, bytes);
+        } else {
+            out.append(bytes);
+        }
+        pos += c.length;
+    }
+    return out;
+}

@@ -42,3 +42,13 @@ void append_utf8(std::string& out, char32_t c);
 
 // The whole text as UTF-8; what is no character becomes U+FFFD.
 std::string sjis_to_utf8(std::string_view text);
+
+// Text from data made safe to print (a terminal, a log, a message): the
+// output is valid UTF-8 without control characters. escaped_text reads
+// Shift-JIS (names and scripts as stored): each character as UTF-8, each
+// control byte (0x00..0x1F, 0x7F) and each byte that forms no character as
+// "\xNN". escaped_utf8_text reads UTF-8: valid characters pass, control
+// characters (C0, DEL, C1) and bytes that form no character become "\xNN"
+// per byte.
+std::string escaped_text(std::string_view sjis);
+std::string escaped_utf8_text(std::string_view utf8);

@@ -46,6 +46,11 @@ void find_cut(DataFileHandle file, uint8_t last_kept, bool in_comment, ScriptSou
 
 void make_asset_path(const char* name, char (&path)[path_capacity]) {
     std::snprintf(path, sizeof path, "adv\\%s", name ? name : "");
+    // The data-file layer refuses the file; the log says where the script named it.
+    if (!DataPathStaysInside(path)) {
+        log_script_problem(story_state.script_state.script_pos - 1,
+                           "file name \"%s\" leads outside the data folder; it is not opened", name ? name : "");
+    }
 }
 
 void source_line_column(const ScriptSource& source, int32_t offset, int32_t& line, int32_t& column) {

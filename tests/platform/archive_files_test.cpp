@@ -133,23 +133,40 @@ TEST_F(ArchiveFilesTest, UnscrambledArchivesAreRead) {
     EXPECT_EQ(read("sound\\se.wav"), "plain");
 }
 
-TEST_F(ArchiveFilesTest, TheFirstArchiveFromTheRootDownAnswers) {
-    put_archive("outer.kpz", {{"inner/gra/title.png", "outer"}});
-    put_archive("outer/inner/gra.kpz", {{"title.png", "inner"}});
-    std::filesystem::create_directories("outer/inner");
+TEST_F(ArchiveFilesTest, OnlyFoldersInsideTheDataFolderAreLookedAt) {
+    // archives named after folders above the data folder, holding its files
+    put_archive("outer.kpz", {{"inner/gra/title.png", "outer"}, {"inner/map/MAP0.txt", "outer"}});
+    put_archive("outer/inner.kpz", {{"gra/title.png", "above"}});
+    put_file("outer/inner/map/MAP0.txt", "loose");
     std::filesystem::current_path("outer/inner");
-    EXPECT_EQ(read("gra\\title.png"), "outer");
-    EXPECT_EQ(read("gra\\other.png"), "<missing>");
-    std::filesystem::remove(folder_ / "outer.kpz");
+    EXPECT_EQ(read("gra\\title.png"), "<missing>");
+    EXPECT_EQ(read("map\\MAP0.txt"), "loose");
+    put_archive("gra.kpz", {{"title.png", "inner"}});
     EXPECT_EQ(read("gra\\title.png"), "inner");
+    EXPECT_EQ(read("gra\\other.png"), "<missing>");
 }
 
-TEST_F(ArchiveFilesTest, DotsAreFoldedAwayBeforeTheWalk) {
+TEST_F(ArchiveFilesTest, NamesThatLeaveTheDataFolderAreRefused) {
     put_archive("gra.kpz", {{"title.png", "packed"}});
-    std::filesystem::create_directories("map");
-    EXPECT_EQ(read("map\\..\\gra\\.\\title.png"), "packed");
+    put_file("secret.jpg", "outside");
+    std::filesystem::create_directories("data/map");
+    std::filesystem::current_path("data");
+    EXPECT_EQ(read(".\\gra\\\\title.png"), "<missing>");  // the archive is above
+    std::filesystem::current_path("..");
     EXPECT_EQ(read(".\\gra\\\\title.png"), "packed");
-    EXPECT_EQ(read((folder_ / "gra" / "title.png").c_str()), "packed");
+    std::filesystem::current_path("data");
+    for (const std::string& name : std::vector<std::string>{
+             "..\\secret.jpg", "map\\..\\..\\secret.jpg", "map/../../secret.jpg", "..\\gra\\title.png",
+             (folder_ / "secret.jpg").string(), "\\secret.jpg", "C:\\secret.jpg", "c:secret.jpg"}) {
+        EXPECT_EQ(read(name.c_str()), "<missing>") << name;
+        EXPECT_EQ(OpenDataFile(name.c_str(), 0), DataFileHandle::none) << name;
+        EXPECT_EQ(DataPathStaysInside(name.c_str()), 0) << name;
+    }
+    for (const char* name : {"gra\\title.png", "a..b\\c", "...\\x", ".\\map", "map\\.\\x", "gra\\c:x"}) {
+        EXPECT_EQ(DataPathStaysInside(name), 1) << name;
+    }
+    SetUseArchive(0);
+    EXPECT_EQ(read("..\\secret.jpg"), "<missing>");
 }
 
 TEST_F(ArchiveFilesTest, DataFileCallsReadArchiveMembers) {

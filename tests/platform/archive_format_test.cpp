@@ -459,8 +459,8 @@ TEST(ArchiveMembers, CompressedAndStoredSideBySideInVersion2) {
 
 TEST(ArchiveLookup, SurvivesRecordsOutOfRange) {
     RawArchive a;
-    a.data = "ok";
-    RawEntry bad_name = stored("ok", 0, 2);
+    a.data = "okok";
+    RawEntry bad_name = stored("ok", 2, 2);  // data of its own: shared data would be refused
     bad_name.name_offset_override = 0xFFFFFFF0u;
     RawEntry bad_folder = folder("far", 0x10000);
     RawEntry loop = folder("loop", 0);  // its record is the root's

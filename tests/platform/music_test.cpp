@@ -222,4 +222,51 @@ TEST_F(MusicSlot, AMidiFileRendersSound) {
     EXPECT_GT(energy(mix, 7000, 7350), heard * 0.8);
 }
 
+// A storm: `notes` note-ons at tick 0 (running status), in one track of any length.
+std::string midi_storm(size_t notes) {
+    std::string track = std::string("\x00\xC0\x00", 3) + std::string("\x00\x90\x3C\x64", 4);
+    for (size_t k = 1; k < notes; ++k) {
+        track += '\0';
+        track += static_cast<char>(k % 128);
+        track += '\x64';
+    }
+    track += end_of_track;
+    std::string midi("MThd\0\0\0\6\0\0\0\1\0\x60", 14);
+    midi += "MTrk";
+    for (int shift = 24; shift >= 0; shift -= 8) midi += static_cast<char>((track.size() >> shift) & 255);
+    return midi + track;
+}
+
+TEST(MusicMidiFile, AStormOfNotesIsBoundedInEachRender) {
+    const std::string too_many = midi_storm(kMaxMidiFileEvents);
+    EXPECT_FALSE(midi_file_well_formed(reinterpret_cast<const uint8_t*>(too_many.data()), too_many.size()));
+    EXPECT_EQ(midi_least_duration_us(reinterpret_cast<const uint8_t*>(too_many.data()), too_many.size()),
+              kMidiTooManyEvents);
+    const std::string most = midi_storm(kMaxMidiFileEvents - 10);
+    EXPECT_TRUE(midi_file_well_formed(reinterpret_cast<const uint8_t*>(most.data()), most.size()));
+
+    if (find_general_midi_soundfont().empty()) GTEST_SKIP() << "no General MIDI SoundFont installed";
+    const std::string storm = midi_storm(20000);
+    MidiTrack* track = midi_open(reinterpret_cast<const uint8_t*>(storm.data()), storm.size(), false);
+    ASSERT_NE(track, nullptr);
+    std::vector<int16_t> out(2 * 441);
+    int passed = 0;
+    for (int render = 0; render < 20; ++render) {
+        EXPECT_EQ(midi_render(track, out.data(), 441), 441);
+        EXPECT_LE(midi_events_passed(track), kMaxMidiEventsPerRender) << render;
+        passed += midi_events_passed(track);
+    }
+    EXPECT_GT(passed, 0);
+    EXPECT_GE(midi_events_dropped(track), 20000 - kMaxMidiEventsPerRender);
+    midi_close(track);
+
+    // a tune as written passes whole
+    const std::string tune = one_note_midi();
+    track = midi_open(reinterpret_cast<const uint8_t*>(tune.data()), tune.size(), false);
+    ASSERT_NE(track, nullptr);
+    for (int render = 0; render < 100; ++render) midi_render(track, out.data(), 441);
+    EXPECT_EQ(midi_events_dropped(track), 0);
+    midi_close(track);
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "tests/support/scratch_folder.h"
 #include "platform/split_mix.h"
+#include "tests/support/edited_archive.h"
 #include "tools/kpz/block_encoder.h"
 
 namespace {
@@ -180,8 +181,8 @@ TEST_F(KpzTool, PacksListsUnpacksAndChecks) {
 
     const ToolRun list = kpz({"list", "adv.kpz"});
     EXPECT_EQ(list.status, 0) << list.err;
-    for (const char* path :
-         {"s0.txt", "empty.dat", "noise.bin", "set/", "set/gly/", "set/gly/g_load0", "\x95\x5C.txt", "empty_folder/"}) {
+    for (const char* path : {"s0.txt", "empty.dat", "noise.bin", "set/", "set/gly/", "set/gly/g_load0",
+                             "\xE8\xA1\xA8.txt", "empty_folder/"}) {
         EXPECT_NE(list.out.find(std::string("  ") + path + "\n"), std::string::npos) << path << "\n" << list.out;
     }
     EXPECT_NE(list.out.find("stored  noise.bin"), std::string::npos) << list.out;  // noise does not shrink
@@ -307,6 +308,168 @@ TEST_F(KpzTool, SampleDataReadsBackFromItsArchives) {
         }
     }
     EXPECT_GT(files, 0u);
+}
+
+// ---- hostile archives ---------------------------------------------------------------------
+
+std::string zeros(size_t n, char c = 'z') { return std::string(n, c); }
+
+TEST_F(KpzTool, SharedOverlappingAndOversizedEntriesAreRefusedAtOpen) {
+    const Bytes d = random_bytes(100, 4), e_bytes = random_bytes(100, 5);
+    EditedArchive a({{"a.png", zeros(200000)},
+                     {"b.png", zeros(100000, 'y')},
+                     {"c.txt", zeros(50000, 'x')},
+                     {"d.txt", std::string(d.begin(), d.end())},
+                     {"e.txt", std::string(e_bytes.begin(), e_bytes.end())},
+                     {"f.txt", "fine"}});
+    const ArchiveEntry first = a.entry("a.png");
+    // b shares a's block, c declares more than its block's header says, e's bytes overlap d's
+    a.set_data(a.entry("b.png"), first.data_offset, first.data_size, first.compressed_size);
+    const ArchiveEntry c = a.entry("c.txt");
+    a.set_data(c, c.data_offset, c.data_size + 1, c.compressed_size);
+    const ArchiveEntry e = a.entry("e.txt");
+    ASSERT_FALSE(e.is_compressed());
+    a.set_data(e, a.entry("d.txt").data_offset + 50, e.data_size, e.compressed_size);
+    a.reopen();
+    EXPECT_EQ(archive_entry_refusal(a.index, a.entry("a.png")), EntryRefusal::shared);
+    EXPECT_EQ(archive_entry_refusal(a.index, a.entry("b.png")), EntryRefusal::shared);
+    EXPECT_EQ(archive_entry_refusal(a.index, a.entry("c.txt")), EntryRefusal::block_header);
+    EXPECT_EQ(archive_entry_refusal(a.index, a.entry("d.txt")), EntryRefusal::shared);
+    EXPECT_EQ(archive_entry_refusal(a.index, a.entry("e.txt")), EntryRefusal::shared);
+    std::vector<uint8_t> out;
+    EXPECT_FALSE(read_archive_member_in_memory(a.index, reinterpret_cast<const uint8_t*>(a.bytes.data()),
+                                               a.bytes.size(), a.entry("b.png"), out));
+    a.save("gra.kpz");
+
+    for (const char* command : {"check", "list"}) {
+        const ToolRun r = kpz({command, "gra.kpz"});
+        EXPECT_EQ(r.status, 1) << command;
+        for (const char* name : {"a.png", "b.png", "d.txt", "e.txt"}) {
+            EXPECT_NE(r.err.find(std::string("gra.kpz: ") + name + ": refused: its data overlaps"), std::string::npos)
+                << command << " " << name << "\n"
+                << r.err;
+        }
+        EXPECT_NE(r.err.find("c.txt: refused: its sizes disagree"), std::string::npos) << r.err;
+    }
+
+    // the game refuses them like damaged files
+    SetUseArchive(1);
+    SetArchiveExtension("kpz");
+    std::vector<uint8_t> bytes;
+    EXPECT_FALSE(read_whole_data_file("gra\\b.png", bytes));
+    EXPECT_FALSE(read_whole_data_file("gra\\c.txt", bytes));
+    ASSERT_TRUE(read_whole_data_file("gra\\f.txt", bytes));  // the others stay usable
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "fine");
+
+    // past the member budget
+    a.index.member_budget = 100000;
+    vet_archive_entries(a.index, [&](uint64_t offset, uint8_t* to, size_t count) {
+        if (offset + count > a.bytes.size()) return false;
+        std::copy_n(a.bytes.data() + offset, count, to);
+        return true;
+    });
+    EXPECT_EQ(archive_entry_refusal(a.index, a.entry("a.png")), EntryRefusal::over_budget);
+    EXPECT_STREQ(entry_refusal_text(EntryRefusal::over_budget),
+                 "over the memory budget (it decodes to more than an archive member may)");
+}
+
+TEST_F(KpzTool, ManyEntriesOfOneBlockAreCheckedWithoutDecodingThem) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (int i = 0; i < 300; ++i) files.emplace_back("p" + std::to_string(1000 + i) + ".png", "x");
+    files.emplace_back("big.png", zeros(4 << 20));
+    EditedArchive a(files);
+    const ArchiveEntry big = a.entry("big.png");
+    for (int i = 0; i < 300; ++i) {
+        a.set_data(a.entry("p" + std::to_string(1000 + i) + ".png"), big.data_offset, big.data_size,
+                   big.compressed_size);
+    }
+    a.save("gra.kpz");
+    const ToolRun check = kpz({"check", "gra.kpz"});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_NE(check.err.find("p1299.png: refused"), std::string::npos) << check.err;
+    const ToolRun unpack = kpz({"unpack", "gra.kpz", "out"});
+    EXPECT_EQ(unpack.status, 1);
+    EXPECT_TRUE(fs::is_empty("out"));
+}
+
+TEST_F(KpzTool, UnpackWritesOnlyBelowItsFolderAndReplacesNothingUnasked) {
+    EditedArchive a({{"sub/a.txt", "new a"}, {"b.txt", "new b"}, {"c.txt", "new c"}});
+    a.save("x.kpz");
+    // a link to a file outside and a link to a folder outside
+    put_file("outside/b.txt", "outside b");
+    fs::create_directories("target");
+    fs::create_symlink(folder_ / "outside" / "b.txt", "target/b.txt");
+    fs::create_symlink(folder_ / "outside", "target/sub");
+    ToolRun r = kpz({"unpack", "x.kpz", "target"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("sub is a symbolic link or no folder; not followed"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("b.txt: already there"), std::string::npos) << r.err;
+    EXPECT_EQ(file_bytes("outside/b.txt"), "outside b");
+    EXPECT_FALSE(fs::exists("outside/a.txt"));
+    EXPECT_EQ(file_bytes("target/c.txt"), "new c");
+    r = kpz({"--overwrite", "unpack", "x.kpz", "target"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(file_bytes("outside/b.txt"), "outside b");  // a link is never written through
+    EXPECT_FALSE(fs::exists("outside/a.txt"));
+
+    // an existing file: an error naming it, replaced only with --overwrite
+    put_file("plain/c.txt", "old c");
+    r = kpz({"unpack", "x.kpz", "plain"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("c.txt: already there; not replaced"), std::string::npos) << r.err;
+    EXPECT_EQ(file_bytes("plain/c.txt"), "old c");
+    EXPECT_EQ(kpz({"unpack", "--overwrite", "x.kpz", "plain"}).status, 0);
+    EXPECT_EQ(file_bytes("plain/c.txt"), "new c");
+    EXPECT_EQ(file_bytes("plain/sub/a.txt"), "new a");
+}
+
+TEST_F(KpzTool, UnpackRefusesDuplicateAndSplittingNamesAndStopsAtItsLimit) {
+    EditedArchive a({{"aa.txt", "first"}, {"ab.txt", "second"}, {"ac.txt", "third"}, {"zz.txt", zeros(3000)}});
+    a.rename(a.entry("ab.txt"), "aa.txt", "aa.txt");  // a second entry of the same name
+    a.rename(a.entry("ac.txt"), "a/c.tx", "a/c.tx");  // a name of two components
+    a.save("x.kpz");
+    ToolRun r = kpz({"unpack", "x.kpz", "out"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("aa.txt: a second entry of the same name"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("a/c.tx: a name that cannot be unpacked safely"), std::string::npos) << r.err;
+    EXPECT_EQ(file_bytes("out/aa.txt"), "first");
+    EXPECT_FALSE(fs::exists("out/a"));
+    EXPECT_EQ(fs::file_size("out/zz.txt"), 3000u);
+
+    r = kpz({"unpack", "--max-bytes", "2000", "x.kpz", "small"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("zz.txt: stopped: unpacking it would write more than 2000 bytes (--max-bytes)"),
+              std::string::npos)
+        << r.err;
+    EXPECT_FALSE(fs::exists("small/zz.txt"));
+    EXPECT_EQ(kpz({"unpack", "--max-bytes", "many", "x.kpz", "small"}).status, 2);
+}
+
+TEST_F(KpzTool, NamesAreShownAsTheGameFindsThemAndEscaped) {
+    EditedArchive a({{"scn/harmless.txt", "played"}, {"esc\x1B[31mred.txt", "red"}, {"ok.txt", "ok"}});
+    a.rename(a.entry("scn/harmless.txt"), "s00a_xxx.txt", "harmless.txt");
+    a.save("adv.kpz");
+    for (const char* command : {"list", "check", "unpack"}) {
+        std::vector<std::string> args = {command, "adv.kpz"};
+        if (std::string(command) == "unpack") args.push_back("out");
+        const ToolRun r = kpz(args);
+        EXPECT_EQ(r.status, 1) << command;
+        EXPECT_NE(r.err.find("scn/harmless.txt: the game finds this entry as \"scn/S00A_XXX.TXT\""), std::string::npos)
+            << command << "\n"
+            << r.err;
+        EXPECT_EQ((r.out + r.err).find('\x1B'), std::string::npos) << command;
+    }
+    const ToolRun list = kpz({"list", "adv.kpz"});
+    EXPECT_NE(list.out.find("  scn/S00A_XXX.TXT\n"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("  esc\\x1B[31mred.txt\n"), std::string::npos) << list.out;
+    EXPECT_TRUE(fs::exists("out/scn/S00A_XXX.TXT"));
+
+    SetUseArchive(1);
+    SetArchiveExtension("kpz");
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(read_whole_data_file("adv\\scn\\s00a_xxx.txt", bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "played");
+    EXPECT_FALSE(read_whole_data_file("adv\\scn\\harmless.txt", bytes));
 }
 
 }  // namespace

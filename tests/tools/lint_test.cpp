@@ -195,6 +195,11 @@ std::vector<Case> cases() {
          {{"save/save00.dat", std::string("\x0B\0\0\0", 4)}},
          {"save/save00.dat"},
          "save\\save00.dat:1:1: warning: the progress is 11; 0 to 10 expected\n"},
+        {"outside-data", scene("@@lb ..\\..\\secret.jpg;@@end;"), scene0,
+         "adv\\s.txt:1:6: error: @@lb: the background's file name \"adv\\..\\..\\secret.jpg\" leads outside the data "
+         "folder; the game does not open it\n"},
+        {"escaped", scene("@@lb a\x1B[2Jb.jpg;@@end;"), scene0,
+         "adv\\s.txt:1:6: error: picture \"adv\\a\\x1B[2Jb.jpg\" is missing\n"},
         {"archive",
          {{"adv.kpz", "not an archive"}},
          {"adv.kpz"},

@@ -9,6 +9,7 @@ struct Frame {
     std::vector<ArchiveEntry> entries;
     size_t next = 0;
     std::string prefix;
+    std::vector<std::string> names;
 };
 
 bool open_folder(const ArchiveIndex& index, uint64_t record, const std::string& shown, Frame& frame,
@@ -41,21 +42,38 @@ void walk_archive(const ArchiveIndex& index, std::vector<WalkedEntry>& entries, 
             continue;
         }
         const ArchiveEntry e = top.entries[top.next++];
-        const std::string name = archive_entry_name(index, e);
-        if (name.empty()) {
+        const std::string stored = archive_entry_name(index, e);
+        if (stored.empty()) {
             problems.push_back(top.prefix + "(entry at " + std::to_string(e.entry_offset) +
                                "): its name lies outside the table or is empty");
             continue;
         }
-        const std::string path = top.prefix + name;
+        const std::string name = archive_entry_search_name(index, e);
+        if (name.empty()) {
+            problems.push_back(top.prefix + stored + ": the game never finds this entry (its name record" +
+                               " does not agree with itself)");
+            continue;
+        }
+        // the stored name as a lookup would form it, up to its first zero
+        ArchiveSearchName stored_form;
+        const bool agrees = make_archive_search_name(stored, stored_form) &&
+                            std::string(reinterpret_cast<const char*>(stored_form.form.data())) == name;
+        if (!agrees) {
+            problems.push_back(top.prefix + stored + ": the game finds this entry as \"" + top.prefix + name +
+                               "\"; it is named so here");
+        }
+        const std::string path = top.prefix + (agrees ? stored : name);
         if (!seen_entries.insert(e.entry_offset).second) {
             problems.push_back(path + ": an entry reached a second time");
             continue;
         }
-        entries.push_back({path, e});
+        std::vector<std::string> names = top.names;
+        names.push_back(agrees ? stored : name);
+        entries.push_back({path, e, names});
         if (e.is_directory()) {
             Frame frame;
             frame.prefix = path + "/";
+            frame.names = std::move(names);
             if (open_folder(index, e.data_offset, path, frame, seen_folders, problems))
                 stack.push_back(std::move(frame));
         }

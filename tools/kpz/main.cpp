@@ -2,20 +2,33 @@
 //
 //   kpz [--key STRING] pack DIR OUT.kpz
 //   kpz [--key STRING] list ARCHIVE
-//   kpz [--key STRING] unpack ARCHIVE DIR
+//   kpz [--key STRING] [--overwrite] [--max-bytes N] unpack ARCHIVE DIR
 //   kpz [--key STRING] check ARCHIVE
 //
 // Exit status: 0 done, 1 failed (the message names the path), 2 bad use.
+// Everything printed from an archive (names) is escaped: valid UTF-8 without
+// control characters.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/archive_files.h"
 #include "platform/archive_format.h"
+#include "platform/text_encoding.h"
 #include "tools/kpz/archive_walk.h"
 #include "tools/kpz/archive_writer.h"
 #include "tools/kpz/folder_scan.h"
+#include "tools/kpz/unpack.h"
 
 namespace {
 
@@ -31,7 +44,9 @@ const char* const kUsage =
     "       kpz [--key STRING] unpack ARCHIVE DIR  write every entry under DIR\n"
     "       kpz [--key STRING] check ARCHIVE       read every entry back\n"
     "The key string defaults to the game's own; an archive made with another key\n"
-    "is read only with that key (or an unscrambled one with any).\n";
+    "is read only with that key (or an unscrambled one with any).\n"
+    "unpack never replaces a file unless --overwrite is given, and stops before\n"
+    "writing more than --max-bytes N bytes (default 1 GiB).\n";
 
 int bad_use(const std::string& message) {
     std::fprintf(stderr, "kpz: %s\n%s", message.c_str(), kUsage);
@@ -39,8 +54,24 @@ int bad_use(const std::string& message) {
 }
 
 int fail(const std::string& message) {
-    std::fprintf(stderr, "kpz: %s\n", message.c_str());
+    std::fprintf(stderr, "kpz: %s\n", escaped_utf8_text(message).c_str());
     return kFailed;
+}
+
+// A path from the archive as printed.
+std::string shown(const std::string& archive_path) { return escaped_text(archive_path); }
+
+// Lines for the entries the archive's opening refused.
+int report_refused(const std::string& path, const ArchiveIndex& index, const std::vector<WalkedEntry>& entries) {
+    int status = kDone;
+    for (const WalkedEntry& w : entries) {
+        if (w.entry.is_directory()) continue;
+        const EntryRefusal refusal = archive_entry_refusal(index, w.entry);
+        if (refusal != EntryRefusal::none) {
+            status = fail(path + ": " + shown(w.path) + ": refused: " + entry_refusal_text(refusal));
+        }
+    }
+    return status;
 }
 
 bool open_for_reading(const std::string& path, const ArchiveKey& key, ArchiveFile& archive, std::string& error) {
@@ -116,60 +147,30 @@ int list(const std::string& path, const ArchiveKey& key) {
     std::vector<std::string> problems;
     walk_archive(archive.index, entries, problems);
     for (const WalkedEntry& w : entries) {
+        const std::string name = shown(w.path);
         if (w.entry.is_directory()) {
-            std::printf("%10s %10s  %s/\n", "-", "-", w.path.c_str());
+            std::printf("%10s %10s  %s/\n", "-", "-", name.c_str());
         } else if (archive.index.header.version >= 2 && w.entry.is_compressed()) {
-            std::printf("%10u %10u  %s\n", w.entry.data_size, w.entry.compressed_size, w.path.c_str());
+            std::printf("%10u %10u  %s\n", w.entry.data_size, w.entry.compressed_size, name.c_str());
         } else {
-            std::printf("%10u %10s  %s\n", w.entry.data_size, "stored", w.path.c_str());
+            std::printf("%10u %10s  %s\n", w.entry.data_size, "stored", name.c_str());
         }
     }
+    int status = report_refused(path, archive.index, entries);
     close_archive_file(archive);
-    for (const std::string& p : problems) std::fprintf(stderr, "kpz: %s: %s\n", path.c_str(), p.c_str());
-    return problems.empty() ? kDone : kFailed;
+    for (const std::string& p : problems) status = fail(path + ": " + p);
+    return status;
 }
 
-int unpack(const std::string& path, const std::string& folder, const ArchiveKey& key) {
+int unpack(const std::string& path, const std::string& folder, const ArchiveKey& key, const UnpackLimits& limits) {
     ArchiveFile archive;
     std::string error;
     if (!open_for_reading(path, key, archive, error)) return fail(error);
-    std::vector<WalkedEntry> entries;
-    std::vector<std::string> problems;
-    walk_archive(archive.index, entries, problems);
-    int status = kDone;
-    for (const std::string& p : problems) status = fail(path + ": " + p);
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) return fail(folder + ": cannot be created");
-    for (const WalkedEntry& w : entries) {
-        // every name on the way must stay inside the folder
-        bool safe = true;
-        for (const std::string_view part : split_archive_path(w.path)) {
-            if (pack_name_problem(std::string(part))) safe = false;
-        }
-        if (!safe) {
-            status = fail(path + ": " + w.path + ": a name that cannot be unpacked safely");
-            continue;
-        }
-        const fs::path target = fs::path(folder) / w.path;
-        if (w.entry.is_directory()) {
-            fs::create_directories(target, ec);
-            if (ec) status = fail(target.string() + ": cannot be created");
-            continue;
-        }
-        std::vector<uint8_t> bytes;
-        if (!read_archive_member(archive, w.entry, bytes)) {
-            status = fail(path + ": " + w.path + ": broken entry");
-            continue;
-        }
-        fs::create_directories(target.parent_path(), ec);
-        FILE* f = std::fopen(target.c_str(), "wb");
-        const bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-        if (f && std::fclose(f) != 0) status = fail(target.string() + ": cannot be written");
-        if (!ok) status = fail(target.string() + ": cannot be written");
-    }
+    std::vector<std::string> errors;
+    const bool done = unpack_archive(archive, path, folder, limits, errors);
     close_archive_file(archive);
-    return status;
+    for (const std::string& e : errors) fail(e);
+    return done ? kDone : kFailed;
 }
 
 int check(const std::string& path, const ArchiveKey& key) {
@@ -188,12 +189,20 @@ int check(const std::string& path, const ArchiveKey& key) {
             continue;
         }
         ++files;
+        // a refused entry is reported without decoding it: the time stays in
+        // proportion to the archive's size
+        if (const EntryRefusal refusal = archive_entry_refusal(archive.index, w.entry); refusal != EntryRefusal::none) {
+            status = fail(path + ": " + shown(w.path) + ": refused: " + entry_refusal_text(refusal));
+            continue;
+        }
         std::vector<uint8_t> bytes;
-        if (!read_archive_member(archive, w.entry, bytes)) status = fail(path + ": " + w.path + ": broken entry");
+        if (!read_archive_member(archive, w.entry, bytes))
+            status = fail(path + ": " + shown(w.path) + ": broken entry");
     }
     close_archive_file(archive);
     if (status == kDone)
-        std::printf("%s: %zu files in %zu folders, every one reads back\n", path.c_str(), files, folders);
+        std::printf("%s: %zu files in %zu folders, every one reads back\n", escaped_utf8_text(path).c_str(), files,
+                    folders);
     return status;
 }
 
@@ -202,9 +211,21 @@ int check(const std::string& path, const ArchiveKey& key) {
 int main(int argc, char** argv) {
     std::vector<std::string> args;
     ArchiveKey key = default_archive_key();
+    UnpackLimits limits;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--key") {
+        if (a == "--overwrite") {
+            limits.overwrite = true;
+        } else if (a == "--max-bytes") {
+            if (i + 1 == argc) return bad_use("--max-bytes needs a number of bytes");
+            const std::string n = argv[++i];
+            char* end = nullptr;
+            errno = 0;
+            const unsigned long long value = std::strtoull(n.c_str(), &end, 10);
+            if (n.empty() || n[0] == '-' || *end != 0 || errno != 0)
+                return bad_use("--max-bytes needs a number of bytes");
+            limits.max_bytes = value;
+        } else if (a == "--key") {
             if (i + 1 == argc) return bad_use("--key needs a key string");
             const std::string s = argv[++i];
             if (s.empty()) return bad_use("--key needs a key string of at least one byte");
@@ -231,7 +252,7 @@ int main(int argc, char** argv) {
     }
     if (command == "unpack") {
         if (operands != 2) return bad_use("unpack takes an archive path and a folder");
-        return unpack(args[1], args[2], key);
+        return unpack(args[1], args[2], key, limits);
     }
     if (command == "check") {
         if (operands != 1) return bad_use("check takes an archive path");

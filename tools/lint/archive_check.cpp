@@ -78,6 +78,12 @@ void check_archive(LintContext& ctx, const std::string& archive_path) {
             }
         }
         if (w.entry.is_directory()) continue;
+        // refused when the archive was opened: the game never reads it (and it is not decoded here)
+        if (const EntryRefusal refusal = archive_entry_refusal(archive.index, w.entry); refusal != EntryRefusal::none) {
+            ctx.findings.error(game_name(folder, w.path), 1, 1, "archive",
+                               "refused in " + archive_path + ": " + entry_refusal_text(refusal));
+            continue;
+        }
         std::vector<uint8_t> bytes;
         if (!read_archive_member(archive, w.entry, bytes)) {
             ctx.findings.error(game_name(folder, w.path), 1, 1, "archive",

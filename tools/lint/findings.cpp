@@ -59,10 +59,10 @@ std::vector<Finding> Findings::sorted() const {
 
 std::string gcc_line(const Finding& f) {
     std::string out = shown(f.path) + ":" + std::to_string(f.line) + ":" + std::to_string(f.column) + ": " +
-                      (f.severity == Severity::error ? "error" : "warning") + ": " + f.message;
+                      (f.severity == Severity::error ? "error" : "warning") + ": " + escaped_utf8_text(f.message);
     for (const Note& n : f.notes) {
         out += "\n" + shown(n.path) + ":" + std::to_string(n.line) + ":" + std::to_string(n.column) +
-               ": note: " + n.message;
+               ": note: " + escaped_utf8_text(n.message);
     }
     return out;
 }
@@ -77,7 +77,7 @@ std::string json_line(const Finding& f) {
     out += ",\"kind\":";
     json_append_string(out, f.kind);
     out += ",\"message\":";
-    json_append_string(out, f.message);
+    json_append_string(out, escaped_utf8_text(f.message));
     if (!f.notes.empty()) {
         out += ",\"notes\":[";
         for (size_t i = 0; i < f.notes.size(); ++i) {
@@ -86,7 +86,7 @@ std::string json_line(const Finding& f) {
             out += "{\"path\":";
             json_append_string(out, shown(n.path));
             out += ",\"line\":" + std::to_string(n.line) + ",\"column\":" + std::to_string(n.column) + ",\"message\":";
-            json_append_string(out, n.message);
+            json_append_string(out, escaped_utf8_text(n.message));
             out += "}";
         }
         out += "]";
@@ -95,14 +95,6 @@ std::string json_line(const Finding& f) {
     return out;
 }
 
-std::string shown(const std::string& sjis) { return sjis_to_utf8(sjis); }
+std::string shown(const std::string& sjis) { return escaped_text(sjis); }
 
-std::string shown_utf8(const std::string& utf8) {
-    std::string out;
-    for (size_t pos = 0; pos < utf8.size();) {
-        const DecodedCharacter c = decode_utf8_character(utf8, pos);
-        append_utf8(out, c.code);
-        pos += c.length;
-    }
-    return out;
-}
+std::string shown_utf8(const std::string& utf8) { return escaped_utf8_text(utf8); }

@@ -74,8 +74,8 @@ std::string gcc_line(const Finding& finding);
 // with "notes": [{"path","line","column","message"}...] when it has notes.
 std::string json_line(const Finding& finding);
 
-// Text of the game (Shift-JIS bytes) as UTF-8 for messages; bytes that form
-// no character become U+FFFD.
+// Text of the game (Shift-JIS bytes) as UTF-8 for messages, escaped (control
+// bytes and bytes that form no character as \xNN: escaped_text).
 std::string shown(const std::string& sjis);
-// Text of a UTF-8 script for messages; bytes that form no character become U+FFFD.
+// Text of a UTF-8 script for messages, escaped the same way (escaped_utf8_text).
 std::string shown_utf8(const std::string& utf8);

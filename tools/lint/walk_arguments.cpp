@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/platform.h"
 #include "story/engine/command_handlers.h"
 #include "story/engine/script_readers.h"
 #include "story/engine/script_variables.h"
@@ -75,6 +76,12 @@ void Walker::asset(const State& s, const KeywordEntry& e, AssetKind kind, const 
     if (!name(s, e, what, n, at)) return;
     char path[path_capacity];
     make_asset_path(n.text, path);
+    if (!DataPathStaysInside(path)) {
+        error(s, at, "outside-data",
+              std::string("@@") + keyword(e) + ": " + what + " \"" + shown(path) +
+                  "\" leads outside the data folder; the game does not open it");
+        return;
+    }
     ctx_.check_asset(s.script, at, kind, path);
 }
 
