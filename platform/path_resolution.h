@@ -4,12 +4,14 @@
 // does not must find "GRA\Title.PNG" as gra/title.png.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <ctime>
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 // Returns the host path to open for a game path:
 // - backslashes and slashes both separate components; the result uses '/';
@@ -33,6 +35,12 @@ std::string resolve_game_path(const std::string& game_path);
 // For a folder whose components all exist, resolve_game_path(F + "/" + name)
 // is resolve_in_folder(resolve_game_path(F), name).
 std::string resolve_in_folder(const std::string& host_folder, const std::string& name, bool* found = nullptr);
+
+// resolve_in_folder for a folder whose own stat (following links) the caller
+// has just taken: answered from the folder's kept listing, without a system
+// call, while that listing is kept and still current; else resolve_in_folder.
+std::string resolve_in_stated_folder(const std::string& host_folder, const struct stat& folder_stat,
+                                     const std::string& name, bool* found = nullptr);
 
 // The folder the game's "save\..." paths lead to. Empty (the default): the
 // "save" folder of the working directory, found like any other path. The
@@ -60,6 +68,7 @@ struct FolderListing {
     timespec changed{};
     bool settled = false;
     std::unordered_map<std::string, std::string> by_folded_name;
+    std::unordered_set<std::string> names;  // every entry as written
 };
 
 // The lookup's state: the listings kept and the save folder set.
