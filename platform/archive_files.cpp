@@ -78,8 +78,7 @@ bool is_regular_file(const std::string& host_path, struct stat& st) {
     return ::stat(host_path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool is_folder(const std::string& host_path) {
-    struct stat st;
+bool is_folder(const std::string& host_path, struct stat& st) {
     return ::stat(host_path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -158,11 +157,15 @@ ArchiveLookup open_from_archive(const std::string& game_path, std::vector<uint8_
 
     // Each folder of the path from the data folder down (never a folder above
     // it): its archive, then the folder itself, resolved in the folder above
-    // (found a moment before).
+    // (found a moment before). Each folder is looked at once (its stat), and
+    // its entries are then taken from its kept listing where there is one.
     std::string folder;
+    struct stat folder_stat {};
+    if (!is_folder(".", folder_stat)) folder_stat = {};
     for (size_t i = 0; i + 1 < parts.size(); ++i) {
         bool candidate_there = false;
-        const std::string candidate = resolve_in_folder(folder, parts[i] + "." + extension, &candidate_there);
+        const std::string candidate =
+            resolve_in_stated_folder(folder, folder_stat, parts[i] + "." + extension, &candidate_there);
         struct stat st;
         if (candidate_there && is_regular_file(candidate, st)) {
             note_data_file_used(candidate);
@@ -210,8 +213,8 @@ ArchiveLookup open_from_archive(const std::string& game_path, std::vector<uint8_
         }
         // a folder that is not there holds no archive further down
         bool folder_there = false;
-        folder = resolve_in_folder(folder, parts[i], &folder_there);
-        if (!folder_there || !is_folder(folder)) return ArchiveLookup::no_archive;
+        folder = resolve_in_stated_folder(folder, folder_stat, parts[i], &folder_there);
+        if (!folder_there || !is_folder(folder, folder_stat)) return ArchiveLookup::no_archive;
     }
     return ArchiveLookup::no_archive;
 }

@@ -242,6 +242,20 @@ WIDE inline __m256i pack_x16(__m256i r, __m256i g, __m256i b) {
 
 WIDE inline __m256i expand5_x16(__m256i v) { return _mm256_or_si256(_mm256_slli_epi16(v, 3), _mm256_srli_epi16(v, 2)); }
 
+// Eight pixels 0xAARRGGBB straight to 5-6-5 in their 32-bit lanes: the top
+// five bits of red and blue side by side in the two halves of each lane,
+// joined by one multiply-add (blue + red 2^11), and green's top six bits
+// between them.
+WIDE inline __m256i to565_x8(__m256i p) {
+    const __m256i rb = _mm256_madd_epi16(_mm256_and_si256(_mm256_srli_epi32(p, 3), _mm256_set1_epi32(0x001F001F)),
+                                         _mm256_set1_epi32(0x08000001));
+    return _mm256_or_si256(rb, _mm256_and_si256(_mm256_srli_epi32(p, 5), _mm256_set1_epi32(0x07E0)));
+}
+
+// Sixteen pixels laid down unchanged (full coverage, full brightness); q0,
+// q1 as channel_x16 takes them, so the lane-wise pack puts them in order.
+WIDE inline __m256i opaque_x16(__m256i q0, __m256i q1) { return _mm256_packus_epi32(to565_x8(q0), to565_x8(q1)); }
+
 template <int Mode, bool Transparent, bool Bright>
 WIDE void blend_span_wide(uint16_t* d, const uint32_t* s, int n, const Blend& t) {
     const __m256i zero = _mm256_setzero_si256();
@@ -257,11 +271,22 @@ WIDE void blend_span_wide(uint16_t* d, const uint32_t* s, int n, const Blend& t)
         const __m256i p1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + k + 8));
         const __m256i q0 = _mm256_permute2x128_si256(p0, p1, 0x20);
         const __m256i q1 = _mm256_permute2x128_si256(p0, p1, 0x31);
+        __m256i* out = reinterpret_cast<__m256i*>(d + k);
+        if constexpr (Mode == 0 && !Transparent && !Bright) {
+            _mm256_storeu_si256(out, opaque_x16(q0, q1));
+            continue;
+        }
         __m256i c = opaquev;
         if constexpr (Transparent) {
             c = _mm256_packs_epi32(_mm256_srli_epi32(q0, 24), _mm256_srli_epi32(q1, 24));
             if constexpr (Mode != 0) c = div255_x16(_mm256_mullo_epi16(c, paramv));
             if (_mm256_movemask_epi8(_mm256_cmpeq_epi16(c, zero)) == -1) continue;
+            if constexpr (Mode <= 1 && !Bright) {
+                if (_mm256_movemask_epi8(_mm256_cmpeq_epi16(c, full)) == -1) {
+                    _mm256_storeu_si256(out, opaque_x16(q0, q1));
+                    continue;
+                }
+            }
         }
         __m256i sr = channel_x16<16>(q0, q1), sg = channel_x16<8>(q0, q1), sb = channel_x16<0>(q0, q1);
         if constexpr (Bright) {
@@ -269,12 +294,11 @@ WIDE void blend_span_wide(uint16_t* d, const uint32_t* s, int n, const Blend& t)
             sg = div255_x16(_mm256_mullo_epi16(sg, bgv));
             sb = div255_x16(_mm256_mullo_epi16(sb, bbv));
         }
-        __m256i* out = reinterpret_cast<__m256i*>(d + k);
         if constexpr (Mode == 0 && !Transparent) {
             _mm256_storeu_si256(out, pack_x16(sr, sg, sb));
             continue;
         }
-        if constexpr (Mode <= 1 && Transparent) {
+        if constexpr (Mode <= 1 && Transparent && Bright) {
             if (_mm256_movemask_epi8(_mm256_cmpeq_epi16(c, full)) == -1) {
                 _mm256_storeu_si256(out, pack_x16(sr, sg, sb));
                 continue;

@@ -72,6 +72,7 @@ std::string find_ignoring_case(const std::string& dir, const std::string& name) 
         while (const dirent* e = ::readdir(d)) {
             const std::string_view entry(e->d_name);
             if (entry == "." || entry == "..") continue;
+            listing.names.emplace(entry);
             std::string& best = listing.by_folded_name[folded_name(entry)];
             // std::string compares as unsigned bytes
             if (best.empty() || std::string(entry) < best) best.assign(entry);
@@ -147,6 +148,32 @@ bool is_confined_game_path(std::string_view game_path) {
         start = end + 1;
     }
     return true;
+}
+
+std::string resolve_in_stated_folder(const std::string& host_folder, const struct stat& folder_stat,
+                                     const std::string& name, bool* found) {
+    if (!name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos) {
+        PathResolutionState& state = path_resolution_state();
+        std::unique_lock<std::mutex> hold(state.listings_lock);
+        const auto kept = state.listings.find(host_folder.empty() ? "." : host_folder);
+        if (kept != state.listings.end()) {
+            const FolderListing& listing = kept->second;
+            if (listing.settled && S_ISDIR(folder_stat.st_mode) && listing.device == folder_stat.st_dev &&
+                listing.inode == folder_stat.st_ino && same_time(listing.modified, folder_stat.st_mtim) &&
+                same_time(listing.changed, folder_stat.st_ctim)) {
+                std::string entry = name;
+                bool there = listing.names.count(name) > 0;
+                if (!there) {
+                    const auto match = listing.by_folded_name.find(folded_name(name));
+                    there = match != listing.by_folded_name.end();
+                    if (there) entry = match->second;
+                }
+                if (found) *found = there;
+                return join(host_folder, entry);
+            }
+        }
+    }
+    return resolve_in_folder(host_folder, name, found);
 }
 
 std::string resolve_game_path(const std::string& game_path) {

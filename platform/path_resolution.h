@@ -4,6 +4,7 @@
 // does not must find "GRA\Title.PNG" as gra/title.png.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <ctime>
@@ -11,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 // Returns the host path to open for a game path:
 // - backslashes and slashes both separate components; the result uses '/';
@@ -40,6 +42,12 @@ bool is_confined_game_path(std::string_view game_path);
 // is resolve_in_folder(resolve_game_path(F), name).
 std::string resolve_in_folder(const std::string& host_folder, const std::string& name, bool* found = nullptr);
 
+// resolve_in_folder for a folder whose own stat (following links) the caller
+// has just taken: answered from the folder's kept listing, without a system
+// call, while that listing is kept and still current; else resolve_in_folder.
+std::string resolve_in_stated_folder(const std::string& host_folder, const struct stat& folder_stat,
+                                     const std::string& name, bool* found = nullptr);
+
 // The folder the game's "save\..." paths lead to. Empty (the default): the
 // "save" folder of the working directory, found like any other path. The
 // windowed game sets another folder (a host path) when the data folder cannot
@@ -66,6 +74,7 @@ struct FolderListing {
     timespec changed{};
     bool settled = false;
     std::unordered_map<std::string, std::string> by_folded_name;
+    std::unordered_set<std::string> names;  // every entry as written
 };
 
 // The lookup's state: the listings kept and the save folder set.

@@ -1,6 +1,9 @@
 #include "platform/path_resolution.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <mutex>
 #include <string>
 
 #include "platform/data_files.h"
@@ -87,6 +90,37 @@ TEST_F(PathResolution, FilesAddedRenamedOrRemovedAfterALookupAreSeen) {
     EXPECT_EQ(resolve_game_path("GRA\\TITLE.PNG"), "gra/TITLE.PNG");  // gone: kept as written
     std::filesystem::remove("gra/Later.png");
     EXPECT_EQ(resolve_game_path("gra\\LATER.PNG"), "gra/LATER.PNG");
+}
+
+TEST_F(PathResolution, AFolderStatedByTheCallerAnswersFromItsKeptListingAsTheLookupDoes) {
+    put_file("dup/save.dat", "lower");
+    put_file("dup/Save.dat", "mixed");
+    put_file("dup/SAVE.DAT", "upper");
+    std::filesystem::create_directories("dup/Inner");
+    if (folder_entries("dup").size() != 4) GTEST_SKIP() << "the file system ignores case";
+    resolve_in_folder("dup", "none.kpz");  // reads the listing
+    {
+        PathResolutionState& state = path_resolution_state();
+        std::lock_guard<std::mutex> hold(state.listings_lock);
+        FolderListing& listing = state.listings["dup"];
+        ASSERT_EQ(listing.names.size(), 4u);
+        listing.settled = true;  // as if the folder had not changed for a while
+    }
+    struct stat st;
+    ASSERT_EQ(::stat("dup", &st), 0);
+    const char* names[] = {"save.dat", "Save.dat", "SAVE.DAT", "sAVE.dat", "inner", "Inner", "dup.kpz", "", ".", ".."};
+    for (const char* name : names) {
+        bool stated_found = false, found = false;
+        EXPECT_EQ(resolve_in_stated_folder("dup", st, name, &stated_found), resolve_in_folder("dup", name, &found))
+            << name;
+        EXPECT_EQ(stated_found, found) << name;
+    }
+    // A file added since is found: the folder's times no longer match its listing.
+    put_file("dup/Later.kpz", "later");
+    ASSERT_EQ(::stat("dup", &st), 0);
+    bool found = false;
+    EXPECT_EQ(resolve_in_stated_folder("dup", st, "LATER.KPZ", &found), "dup/Later.kpz");
+    EXPECT_TRUE(found);
 }
 
 TEST_F(PathResolution, DataFilesOpenThroughTheLookup) {
