@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -49,10 +50,31 @@ std::string shell_quoted(const std::string& s) {
     return q + "'";
 }
 
-// The runner under a 1 GiB address-space limit; its exit status.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool address_sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool address_sanitized = true;
+#else
+constexpr bool address_sanitized = false;
+#endif
+#else
+constexpr bool address_sanitized = false;
+#endif
+
+// The runner under a 1 GiB address-space limit; its exit status. A runner
+// built with AddressSanitizer reserves terabytes of address space for its
+// shadow memory, so it gets the sanitizer's own 1 GiB bound on its resident
+// memory instead (passing it ends the run with a report, not exit status 0).
 int run_limited(const fs::path& data, const std::vector<std::string>& arguments) {
-    std::string command =
-        "ulimit -v 1048576 && exec " + shell_quoted(QUILLONDRA_HEADLESS) + " --data " + shell_quoted(data.string());
+    const char* asan_options = std::getenv("ASAN_OPTIONS");
+    const std::string limit =
+        address_sanitized ? "ASAN_OPTIONS=" +
+                                shell_quoted(std::string(asan_options ? asan_options : "") +
+                                             (asan_options && *asan_options ? ":" : "") + "hard_rss_limit_mb=1024") +
+                                " exec "
+                          : std::string("ulimit -v 1048576 && exec ");
+    std::string command = limit + shell_quoted(QUILLONDRA_HEADLESS) + " --data " + shell_quoted(data.string());
     for (const std::string& a : arguments) command += " " + shell_quoted(a);
     command += " > /dev/null 2>&1";
     const int status = std::system(command.c_str());
