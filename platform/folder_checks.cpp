@@ -91,19 +91,14 @@ SaveLocation choose_save_location(const std::string& data_folder, const char* xd
     }
 
     location.in_data_folder = false;
-    std::string base;
-    if (xdg_data_home && xdg_data_home[0] == '/') {
-        base = xdg_data_home;
-    } else if (home && home[0] != '\0') {
-        base = join(home, ".local/share");
-    } else {
+    const std::string player_folder = player_data_folder(xdg_data_home, home);
+    if (player_folder.empty()) {
         location.problem = "Nowhere to keep the save files: the data folder \"" + data_folder +
                            "\" cannot be written, and neither XDG_DATA_HOME nor HOME names a "
                            "folder to use instead.";
         return location;
     }
-    while (base.size() > 1 && base.back() == '/') base.pop_back();
-    location.folder = join(base, "quillondra/save");
+    location.folder = join(player_folder, "save");
     if (!can_use_folder(location.folder, writable)) {
         location.problem = "Nowhere to keep the save files: the data folder \"" + data_folder +
                            "\" cannot be written, and \"" + location.folder +

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "json_text.h"
+#include "platform/text_encoding.h"
 #include "state_log.h"
 #include "story/engine/page_history.h"
 #include "story/engine/scene_records.h"
@@ -47,24 +48,6 @@ void append_cp932_character(std::string& out, const char* bytes, size_t count) {
         } else {
             out += "\xEF\xBF\xBD";
         }
-    }
-}
-
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
     }
 }
 
