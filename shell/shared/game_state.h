@@ -24,12 +24,15 @@ using enum GameMode;
 // Keyboard scan codes the game uses.
 enum KeyCode : int {
     scan_escape = 0x01,
+    scan_backspace = 0x0E,
+    scan_tab = 0x0F,
     scan_f1 = 0x3B,  // the player's menu (the port's own key)
     scan_r = 0x13,
     scan_t = 0x14,
     scan_p = 0x19,
     scan_enter = 0x1C,
     scan_left_ctrl = 0x1D,
+    scan_a = 0x1E,
     scan_z = 0x2C,
     scan_x = 0x2D,
     scan_c = 0x2E,
@@ -39,9 +42,11 @@ enum KeyCode : int {
     scan_f5 = 0x3F,
     scan_right_ctrl = 0x9D,
     scan_up = 0xC8,
+    scan_page_up = 0xC9,
     scan_left = 0xCB,
     scan_right = 0xCD,
     scan_down = 0xD0,
+    scan_page_down = 0xD1,
 };
 
 // The program-wide state: the mode, the fade, the input model, the score and

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/platform.h"
+#include "shell/shared/game_state.h"
 #include "story/engine/page_history.h"
 #include "story/engine/read_marks.h"
 #include "story/engine/scene_records.h"
@@ -13,18 +14,6 @@
 #include "story/view/text_window.h"
 
 namespace {
-
-constexpr int key_backspace = 0x0E;
-constexpr int key_tab = 0x0F;
-constexpr int key_enter = 0x1C;
-constexpr int key_a = 0x1E;
-constexpr int key_z = 0x2C;
-constexpr int key_x = 0x2D;
-constexpr int key_space = 0x39;
-constexpr int key_up = 0xC8;
-constexpr int key_page_up = 0xC9;
-constexpr int key_down = 0xD0;
-constexpr int key_page_down = 0xD1;
 
 constexpr int pad_x = 0x40;
 constexpr int pad_y = 0x80;
@@ -102,11 +91,11 @@ bool run_history_tick() {
     if (story_state.timed_wait_active) return r.history_open;
     const bool at_menu = story_state.menu_open;
     // At a menu Up and Down move its highlight; the wheel and Page Up open the history there.
-    const bool back = in.wheel > 0 || story_key_pressed(key_page_up) ||
-                      (story_key_pressed(key_up) && (r.history_open || !at_menu)) ||
+    const bool back = in.wheel > 0 || story_key_pressed(scan_page_up) ||
+                      (story_key_pressed(scan_up) && (r.history_open || !at_menu)) ||
                       (in.pad_pressed & pad_left_shoulder);
-    const bool forward = in.wheel < 0 || story_key_pressed(key_page_down) ||
-                         (story_key_pressed(key_down) && (r.history_open || !at_menu)) ||
+    const bool forward = in.wheel < 0 || story_key_pressed(scan_page_down) ||
+                         (story_key_pressed(scan_down) && (r.history_open || !at_menu)) ||
                          (in.pad_pressed & pad_right_shoulder);
     // A right click is undone here when the history takes it.
     const int32_t bar_mode_before = in.right_click ? (story_state.bar_mode == 2 ? 0 : 2) : story_state.bar_mode;
@@ -117,9 +106,9 @@ bool run_history_tick() {
         draw_history();
         return true;
     }
-    const bool close = in.left_click || in.pad_click || in.right_click || story_key_pressed(key_x) ||
-                       story_key_pressed(key_backspace) || story_key_pressed(key_z) || story_key_pressed(key_space) ||
-                       story_key_pressed(key_enter);
+    const bool close = in.left_click || in.pad_click || in.right_click || story_key_pressed(scan_x) ||
+                       story_key_pressed(scan_backspace) || story_key_pressed(scan_z) ||
+                       story_key_pressed(scan_space) || story_key_pressed(scan_enter);
     if (!close && back) {
         r.history_back = std::min(r.history_back + 1, history_pages_kept());
     } else if (!close && forward) {
@@ -150,8 +139,8 @@ void step_auto_advance() {
     ReaderState& r = story_state.reader;
     StoryInput& in = story_state.story_input;
     if (!r.auto_advance) return;
-    if (in.left_click || in.pad_click || story_key_pressed(key_z) || story_key_pressed(key_space) ||
-        story_key_pressed(key_enter)) {
+    if (in.left_click || in.pad_click || story_key_pressed(scan_z) || story_key_pressed(scan_space) ||
+        story_key_pressed(scan_enter)) {
         r.auto_advance = false;  // the reader takes over
         r.auto_timing = false;
         return;
@@ -187,7 +176,7 @@ void step_skip() {
     StoryInput& in = story_state.story_input;
     if (!r.skip) return;
     if (in.left_click || in.pad_click || in.right_click || in.wheel != 0 || (in.pad_pressed & ~pad_x) ||
-        any_story_key_pressed_but(key_tab) || story_state.menu_open) {
+        any_story_key_pressed_but(scan_tab) || story_state.menu_open) {
         r.skip = false;
         return;
     }
@@ -211,11 +200,11 @@ void step_reader_modes() {
     ReaderState& r = story_state.reader;
     if (story_state.timed_wait_active) return;
     const int pressed = story_state.story_input.pad_pressed;
-    if (story_key_pressed(key_a) || (pressed & pad_y)) {
+    if (story_key_pressed(scan_a) || (pressed & pad_y)) {
         r.auto_advance = !r.auto_advance;
         r.auto_timing = false;
     }
-    const bool skip_toggled = story_key_pressed(key_tab) || (pressed & pad_x);
+    const bool skip_toggled = story_key_pressed(scan_tab) || (pressed & pad_x);
     if (skip_toggled) {
         r.skip = !r.skip;
         r.skip_went_on = false;

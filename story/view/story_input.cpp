@@ -3,18 +3,11 @@
 #include <limits>
 
 #include "platform/platform.h"
+#include "shell/shared/game_state.h"
 #include "story/engine/script_state.h"
 #include "story/engine/story_state.h"
 
 namespace {
-
-constexpr int key_enter = 28;
-constexpr int key_left_ctrl = 29;
-constexpr int key_z = 44;
-constexpr int key_space = 57;
-constexpr int key_right_ctrl = 157;
-constexpr int key_up = 0xC8;
-constexpr int key_down = 0xD0;
 
 constexpr int pad_down = 0x1;
 constexpr int pad_up = 0x8;
@@ -133,8 +126,8 @@ bool move_choice_highlight() {
     ReaderState& r = story_state.reader;
     if (!story_state.menu_open || r.menu_lines <= 0) return false;
     const int pressed = story_state.story_input.pad_pressed;
-    const bool up = story_key_pressed(key_up) || (pressed & pad_up);
-    const bool down = story_key_pressed(key_down) || (pressed & pad_down);
+    const bool up = story_key_pressed(scan_up) || (pressed & pad_up);
+    const bool down = story_key_pressed(scan_down) || (pressed & pad_down);
     if (up || down) {
         if (r.choice < 0) {
             r.choice = 0;
@@ -151,21 +144,21 @@ bool move_choice_highlight() {
 
 void act_on_story_keys() {
     const bool highlight = move_choice_highlight();
-    if (highlight && (story_key_pressed(key_z) || story_key_pressed(key_space))) {
+    if (highlight && (story_key_pressed(scan_z) || story_key_pressed(scan_space))) {
         story_state.reader.take_choice = true;  // the highlighted line, not a click where the mouse is
-    } else if (story_key_pressed(key_z) || story_key_pressed(key_space)) {
+    } else if (story_key_pressed(scan_z) || story_key_pressed(scan_space)) {
         // A key press acts as a left click at the next input step.
         story_state.story_input.left_down = 1;
         story_state.story_input.left_was_down = 1;
     }
-    if (story_key_pressed(key_left_ctrl) || story_key_pressed(key_right_ctrl)) {
+    if (story_key_pressed(scan_left_ctrl) || story_key_pressed(scan_right_ctrl)) {
         if (story_state.bar_mode == 0) {
             story_state.bar_mode = 2;
         } else if (story_state.bar_mode == 2) {
             story_state.bar_mode = 0;
         }
     }
-    if (story_key_pressed(key_enter)) {
+    if (story_key_pressed(scan_enter)) {
         // The scene is abandoned; sounds of the one-slot sound player play on.
         StopMusic();
         finish_scene();
